@@ -1,0 +1,64 @@
+#pragma once
+// The random generator and what is made with it: typed integers, shuffled
+// alphabet pairs and random keys. The generator is fixed to the bit: the
+// receiver of a message rebuilds the shuffled alphabets from the start
+// number, so any change here breaks the exchange of texts between copies.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/alphabet.h"
+
+namespace tessaplex {
+
+// A linear congruential generator with one 32-bit state.
+class Generator {
+ public:
+  explicit Generator(std::uint32_t state = 0) noexcept : state_(state) {}
+
+  // state := milliseconds since midnight UTC of the system clock.
+  void SeedFromClock();
+  // state := the 32 bits of `number` (two's complement).
+  void Seed(std::int32_t number) noexcept { state_ = static_cast<std::uint32_t>(number); }
+
+  // Advances the state (state * 08088405h + 1 mod 2^32) and returns
+  // floor(state * m / 2^32), a value in 0..m-1. m must be >= 1.
+  std::uint32_t Draw(std::uint32_t m) noexcept {
+    state_ = state_ * 134775813u + 1u;
+    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(state_) * m) >> 32);
+  }
+
+  std::uint32_t state() const noexcept { return state_; }
+
+ private:
+  std::uint32_t state_;
+};
+
+// The one generator of the process, shared by every command.
+Generator& ProcessGenerator() noexcept;
+
+// Milliseconds since midnight UTC now, 0..86399999.
+std::uint32_t MillisecondsSinceMidnightUtc();
+
+// Reads a typed integer: leading blanks (code 32 only); then either a
+// hexadecimal number after "$", "x", "X", "0x" or "0X" (at most eight
+// significant digits, 80000000 and above give the negative number with the
+// same bits, no sign), or an optional "+"/"-" and decimal digits (leading
+// zeros are decimal) in -2147483648..2147483647; nothing may follow.
+// Throws NotAnInteger with "'<text>' ist kein gültiger Integerwert"
+// (Windows-1252) otherwise.
+std::int32_t ParseInteger(std::string_view text);
+
+// A permutation of `base`: m times, draw positions Draw(m) until one is not
+// yet taken, then take it. `base` must not be empty.
+std::string Shuffle(Generator& generator, std::string_view base);
+
+// Seeds from `number`, then plain := Shuffle(base), code := Shuffle(base).
+AlphabetPair RandomPair(Generator& generator, std::string_view base, std::int32_t number);
+
+// `count` characters drawn from `alphabet` (empty when count <= 0); the
+// generator is not seeded again. `alphabet` must not be empty.
+std::string RandomKey(Generator& generator, std::string_view alphabet, std::int64_t count);
+
+}  // namespace tessaplex

@@ -1,0 +1,57 @@
+#pragma once
+// The Vigenère transform: encrypts or decrypts lines with a key word and
+// an alphabet pair. Characters outside the plain alphabet are copied and
+// leave the key cursor where it was; the cursor runs on across line ends.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/alphabet.h"
+
+namespace tessaplex {
+
+enum class Direction { kEncrypt, kDecrypt };
+
+// One run of the transform: the pair, the key and the direction, with a key
+// cursor that starts at the key's beginning and runs on across every call.
+class Transformer {
+ public:
+  // `key` is the joined key field; it must not be empty (std::invalid_argument).
+  // Every key character takes its turn; one outside the code alphabet
+  // selects the unrotated code alphabet. Costs O(|key|) once.
+  Transformer(const AlphabetPair& pair, std::string_view key, Direction direction);
+
+  // Transforms `text` and appends the result to `out`; characters not in
+  // the plain alphabet (line breaks among them) are copied unchanged.
+  void Append(std::string_view text, std::string& out);
+
+  // Transforms one line.
+  std::string Line(std::string_view line);
+
+ private:
+  Direction direction_;
+  std::uint32_t n_;
+  std::string plain_;
+  std::string code_twice_;            // the code alphabet written twice
+  PositionTable plain_pos_;
+  PositionTable code_pos_;
+  std::vector<std::uint32_t> shifts_;  // 0-based row start for each key character
+  std::size_t cursor_ = 0;             // index of the next key character
+};
+
+// Transforms each line in order with one key cursor; one output line per
+// input line. `key` must not be empty (std::invalid_argument).
+std::vector<std::string> Transform(const std::vector<std::string>& lines, std::string_view key,
+                                   const AlphabetPair& pair, Direction direction);
+
+// The output field's text after Start: each transformed line of the input
+// field's text (CR LF breaks, read by the field's line rules) followed by
+// CR LF, then `start_number_line` and CR LF when it is given (the mode
+// "Standard zufällig"). An input text without lines gives an empty text.
+// `key` must not be empty (std::invalid_argument). O(|text| + |key|).
+std::string StartOutput(std::string_view input_text, std::string_view key, const AlphabetPair& pair,
+                        Direction direction, const std::string* start_number_line);
+
+}  // namespace tessaplex

@@ -1,0 +1,106 @@
+#include "modal_answer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <algorithm>
+
+namespace tessaplex::testing {
+namespace {
+
+QString Plain(QString text) { return text.remove(QLatin1Char('&')); }
+
+QList<QAbstractButton*> ButtonsLeftToRight(QDialog* dialog) {
+  QList<QAbstractButton*> buttons;
+  for (auto* b : dialog->findChildren<QAbstractButton*>()) {
+    if (b->isVisible() && !b->text().isEmpty()) buttons.append(b);
+  }
+  std::sort(buttons.begin(), buttons.end(), [dialog](QAbstractButton* a, QAbstractButton* b) {
+    return a->mapTo(dialog, QPoint()).x() < b->mapTo(dialog, QPoint()).x();
+  });
+  return buttons;
+}
+
+QString TextOf(QDialog* dialog) {
+  if (auto* box = qobject_cast<QMessageBox*>(dialog)) return box->text();
+  QStringList texts;
+  for (auto* label : dialog->findChildren<QLabel*>()) {
+    if (label->isVisible() && !label->text().isEmpty()) texts.append(label->text());
+  }
+  return texts.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+ModalAnswer::ModalAnswer(QString caption, std::function<bool(QDialog*)> act)
+    : caption_(std::move(caption)), act_(std::move(act)) {
+  timer_.setInterval(10);
+  connect(&timer_, &QTimer::timeout, this, &ModalAnswer::Poll);
+  timer_.start();
+}
+
+ModalAnswer::~ModalAnswer() { timer_.stop(); }
+
+void ModalAnswer::Poll() {
+  if (answered_) return;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<QDialog*>(w);
+    if (!dialog || !dialog->isVisible()) continue;
+    if (!caption_.isEmpty() && dialog->windowTitle() != caption_) continue;
+    caption_seen_ = dialog->windowTitle();
+    text_seen_ = TextOf(dialog);
+    buttons_seen_.clear();
+    for (auto* b : ButtonsLeftToRight(dialog)) buttons_seen_.append(Plain(b->text()));
+    // Stop before acting: the act may open a nested event loop.
+    answered_ = true;
+    timer_.stop();
+    if (!act_(dialog)) {
+      answered_ = false;
+      timer_.start();
+    }
+    return;
+  }
+}
+
+std::function<bool(QDialog*)> ModalAnswer::Press(const QString& button) {
+  return [button](QDialog* dialog) {
+    for (auto* b : ButtonsLeftToRight(dialog)) {
+      if (Plain(b->text()) == button) {
+        b->click();
+        return true;
+      }
+    }
+    return false;
+  };
+}
+
+std::function<bool(QDialog*)> ModalAnswer::Type(const QString& text, const QString& button) {
+  return [text, press = Press(button)](QDialog* dialog) {
+    auto* edit = dialog->findChild<QLineEdit*>();
+    if (!edit) return false;
+    edit->setText(text);
+    return press(dialog);
+  };
+}
+
+std::function<bool(QDialog*)> ModalAnswer::CloseWindow() {
+  return [](QDialog* dialog) {
+    dialog->close();
+    return true;
+  };
+}
+
+bool WaitUntil(const std::function<bool()>& done, int ms) {
+  QDeadlineTimer deadline(ms);
+  while (!done() && !deadline.hasExpired()) {
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return done();
+}
+
+}  // namespace tessaplex::testing
