@@ -1,0 +1,169 @@
+#include "cli/command_line.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include <QCommandLineParser>
+
+#include "cli/command_table.h"
+#include "cli/failure.h"
+#include "cli/help_text.h"
+
+namespace tessaplex::cli {
+namespace {
+
+constexpr std::array<std::pair<const char*, AlphabetMode>, 4> kModeNames = {{
+    {"standard", AlphabetMode::kStandardNormal},
+    {"standard-random", AlphabetMode::kStandardRandom},
+    {"extended", AlphabetMode::kExtendedNormal},
+    {"extended-random", AlphabetMode::kExtendedRandom},
+}};
+
+// A usage failure whose message ends with where to read more.
+Failure UsageError(const CommandSpec* command, const QString& message) {
+  const QString help = command ? "tessaplex-cli " + command->name + " --help"
+                               : QStringLiteral("tessaplex-cli --help");
+  return Failure(kExitUsage, (message + "\nMehr dazu: " + help).toStdString());
+}
+
+AlphabetMode ModeNamed(const CommandSpec& command, const QString& name) {
+  for (const auto& [mode_name, mode] : kModeNames) {
+    if (name == QLatin1String(mode_name)) return mode;
+  }
+  throw UsageError(&command, "Unbekanntes Alphabet \"" + name +
+                                 "\": möglich sind standard, standard-random, extended und "
+                                 "extended-random.");
+}
+
+// The options of one command, read from a parser that knows exactly them.
+class ParsedOptions {
+ public:
+  ParsedOptions(const CommandSpec& command, const QStringList& arguments) : command_(command) {
+    for (Option option : command.options) {
+      const OptionSpec& spec = SpecOf(option);
+      parser_.addOption(spec.value_name.isEmpty()
+                            ? QCommandLineOption(spec.names, spec.description)
+                            : QCommandLineOption(spec.names, spec.description, spec.value_name));
+    }
+    // Qt's messages for unknown options and missing values come in German
+    // when its German translation is installed.
+    if (!parser_.parse(arguments)) throw UsageError(&command, parser_.errorText());
+  }
+
+  bool Has(Option option) const {
+    const auto& options = command_.options;
+    return std::find(options.begin(), options.end(), option) != options.end() &&
+           parser_.isSet(SpecOf(option).names.back());
+  }
+
+  std::optional<QString> Value(Option option) const {
+    if (!Has(option)) return std::nullopt;
+    return parser_.value(SpecOf(option).names.back());
+  }
+
+  QStringList Positional() const { return parser_.positionalArguments(); }
+
+ private:
+  const CommandSpec& command_;
+  QCommandLineParser parser_;
+};
+
+void CheckPositional(const CommandSpec& command, Request& request) {
+  const QStringList& files = request.inputs;
+  switch (command.command) {
+    case Command::kEncrypt:
+    case Command::kDecrypt:
+      if (files.size() > 1) throw UsageError(&command, "Zu viele Dateien: \"" + files[1] + "\".");
+      if (files.isEmpty()) request.inputs.append(QStringLiteral("-"));
+      if (request.key_file == QStringLiteral("-") && request.inputs.front() == QStringLiteral("-")) {
+        throw UsageError(&command,
+                         "Text und Schlüsseldatei können nicht beide von der Standardeingabe "
+                         "kommen.");
+      }
+      break;
+    case Command::kReconstruct:
+      if (files.size() != 2) {
+        throw UsageError(&command, "reconstruct braucht genau zwei Dateien: KLARTEXT und "
+                                   "GEHEIMTEXT.");
+      }
+      if (files[0] == QStringLiteral("-") && files[1] == QStringLiteral("-")) {
+        throw UsageError(&command, "Nur eine der beiden Dateien kann die Standardeingabe (-) sein.");
+      }
+      break;
+    case Command::kKey:
+    case Command::kAlphabet:
+      if (!files.isEmpty()) throw UsageError(&command, "Unerwartetes Argument \"" + files[0] + "\".");
+      break;
+  }
+}
+
+Request RequestFrom(const CommandSpec& command, const ParsedOptions& options) {
+  Request request;
+  request.command = command.command;
+  if (auto mode = options.Value(Option::kAlphabet)) request.mode = ModeNamed(command, *mode);
+  request.start_number = options.Value(Option::kStart);
+  request.key = options.Value(Option::kKey);
+  request.key_file = options.Value(Option::kKeyFile);
+  request.length = options.Value(Option::kLength);
+  request.seed = options.Value(Option::kSeed);
+  if (auto output = options.Value(Option::kOutput)) request.output = *output;
+  request.utf8 = options.Has(Option::kUtf8);
+  request.inputs = options.Positional();
+
+  // A start number or seed that would be ignored is refused: a user who
+  // believes the text is under a shuffled alphabet should not be wrong.
+  if (request.start_number && !IsRandomMode(request.mode)) {
+    throw UsageError(&command,
+                     "-s/--start gilt nur für die Alphabete standard-random und extended-random.");
+  }
+  if (request.seed && IsRandomMode(request.mode)) {
+    throw UsageError(&command, "--seed gilt nur für die Alphabete standard und extended; in den "
+                               "zufälligen Alphabeten bestimmt die Startzahl (-s) den Schlüssel.");
+  }
+  const bool cipher = command.command == Command::kEncrypt || command.command == Command::kDecrypt;
+  if (cipher && request.key && request.key_file) {
+    throw UsageError(&command, "Gib das Schlüsselwort entweder mit -k oder mit --key-file an.");
+  }
+  if (cipher && !request.key && !request.key_file) {
+    throw UsageError(&command, "Gib das Schlüsselwort mit -k SCHLÜSSEL oder --key-file DATEI an.");
+  }
+  if (command.command == Command::kKey && !request.length) {
+    throw UsageError(&command, "Gib die Länge des Schlüssels mit -n LÄNGE an.");
+  }
+  CheckPositional(command, request);
+  return request;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const QStringList& arguments) {
+  CommandLine line;
+  if (arguments.size() < 2) throw UsageError(nullptr, "Es fehlt der Befehl.");
+  const QString& first = arguments[1];
+  if (first == QStringLiteral("-h") || first == QStringLiteral("--help")) {
+    line.kind = CommandLine::Kind::kHelp;
+    line.help = GeneralHelp();
+    return line;
+  }
+  if (first == QStringLiteral("-v") || first == QStringLiteral("--version")) {
+    line.kind = CommandLine::Kind::kVersion;
+    return line;
+  }
+  const CommandSpec* command = FindCommand(first);
+  if (!command) throw UsageError(nullptr, "Unbekannter Befehl \"" + first + "\".");
+
+  // The parser skips its first argument, the program's name.
+  QStringList rest = arguments.mid(2);
+  rest.prepend(arguments[0]);
+  const ParsedOptions options(*command, rest);
+  if (options.Has(Option::kHelp)) {
+    line.kind = CommandLine::Kind::kHelp;
+    line.help = CommandHelp(*command);
+    return line;
+  }
+  line.request = RequestFrom(*command, options);
+  return line;
+}
+
+}  // namespace tessaplex::cli

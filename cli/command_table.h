@@ -1,0 +1,42 @@
+#pragma once
+// The commands and options of tessaplex-cli with their German help texts:
+// one table that both the parser and the help read, so the two never
+// disagree.
+
+#include <span>
+
+#include <QString>
+#include <QStringList>
+
+#include "cli/command_line.h"
+
+namespace tessaplex::cli {
+
+enum class Option { kAlphabet, kStart, kKey, kKeyFile, kLength, kSeed, kOutput, kUtf8, kHelp };
+
+struct OptionSpec {
+  Option option;
+  QStringList names;    // short name first when there is one
+  QString value_name;   // empty for a switch
+  QString description;  // may hold line breaks
+};
+
+struct CommandSpec {
+  Command command;
+  QString name;
+  QString summary;      // one line for the overview
+  QString synopsis;     // the usage line after the program name
+  QString description;  // a paragraph, already broken into lines
+  std::span<const Option> options;
+};
+
+// Every option, in the order the help lists them.
+std::span<const OptionSpec> AllOptions();
+const OptionSpec& SpecOf(Option option);
+
+// Every command, in the order the help lists them.
+std::span<const CommandSpec> AllCommands();
+// The command called `name`, or nullptr.
+const CommandSpec* FindCommand(const QString& name);
+
+}  // namespace tessaplex::cli

@@ -1,0 +1,131 @@
+#include "cli/commands.h"
+
+#include <optional>
+
+#include "cli/failure.h"
+#include "cli/messages.h"
+#include "cli/text_io.h"
+#include "engine/defaults.h"
+#include "engine/cp1252.h"
+#include "engine/error.h"
+#include "engine/random.h"
+#include "engine/reconstruct.h"
+#include "engine/text_lines.h"
+#include "engine/vigenere.h"
+
+namespace tessaplex::cli {
+namespace {
+
+TextEncoding EncodingOf(const Request& request) {
+  return request.utf8 ? TextEncoding::kUtf8 : TextEncoding::kWindows1252;
+}
+
+// Reads a typed integer by the window's rules; `what` names it when it
+// holds a character that Windows-1252 lacks. Throws Failure with
+// "'<text>' ist kein gültiger Integerwert." when it is no integer.
+std::int32_t ParseIntegerText(const QString& text, const QString& what) {
+  try {
+    return ParseInteger(FromCommandLine(text, what));
+  } catch (const NotAnInteger& error) {
+    throw Failure(kExitFailure, cp1252::ToUtf8(error.message()) + ".");
+  }
+}
+
+// The start number text of a random mode: as typed, or the window's default.
+QString StartNumberText(const Request& request) {
+  return request.start_number.value_or(
+      QString::fromLatin1(kDefaultStartNumberText.data(), static_cast<qsizetype>(kDefaultStartNumberText.size())));
+}
+
+// The alphabet pair of the mode. A random pair seeds the process's
+// generator from the start number, as the window's alphabet menu does.
+AlphabetPair PairFor(const Request& request) {
+  if (!IsRandomMode(request.mode)) {
+    return request.mode == AlphabetMode::kExtendedNormal ? ExtendedPair() : StandardPair();
+  }
+  const std::int32_t number = ParseIntegerText(StartNumberText(request), QStringLiteral("Startzahl"));
+  return RandomPair(ProcessGenerator(), BaseSet(request.mode), number);
+}
+
+std::string OneLine(std::string_view line) {
+  std::string text;
+  AddLine(text, line);
+  return text;
+}
+
+// The key word: -k as typed, or the key file's lines joined, as the key
+// field's are. Line breaks typed into -k drop out the same way.
+std::string KeyWord(const Request& request) {
+  if (request.key) {
+    return JoinLines(TextFromFileBytes(FromCommandLine(*request.key, QStringLiteral("Schlüsselwort"))));
+  }
+  return JoinLines(ReadFieldText(*request.key_file, EncodingOf(request)));
+}
+
+std::string Cipher(const Request& request) {
+  const AlphabetPair pair = PairFor(request);
+  const std::string text = ReadFieldText(request.inputs.front(), EncodingOf(request));
+  if (!HasLines(text)) throw Failure(kExitFailure, std::string(kNothingToProcess));
+  const std::string key = KeyWord(request);
+  if (key.empty()) throw Failure(kExitFailure, std::string(kNoKeyWord));
+
+  const Direction direction =
+      request.command == Command::kEncrypt ? Direction::kEncrypt : Direction::kDecrypt;
+  // Only "Standard zufällig" writes the start number under the text.
+  std::optional<std::string> start_line;
+  // The start number has parsed, so it is ASCII text.
+  if (request.mode == AlphabetMode::kStandardRandom) start_line = StartNumberText(request).toStdString();
+  return StartOutput(text, key, pair, direction, start_line ? &*start_line : nullptr);
+}
+
+std::string Reconstruct(const Request& request) {
+  const AlphabetPair pair = PairFor(request);
+  const std::string plain = ReadFieldText(request.inputs[0], EncodingOf(request));
+  const std::string cipher = ReadFieldText(request.inputs[1], EncodingOf(request));
+  if (!HasLines(plain) || !HasLines(cipher)) throw Failure(kExitFailure, std::string(kNothingToProcess));
+  const std::optional<std::string> key = ReconstructKey(JoinLines(plain), JoinLines(cipher), pair);
+  if (!key) throw Failure(kExitFailure, std::string(kLengthsDiffer));
+  return OneLine(*key);
+}
+
+std::string Key(const Request& request) {
+  const AlphabetPair pair = PairFor(request);
+  const std::int32_t length = ParseIntegerText(*request.length, QStringLiteral("Länge"));
+  if (length > kMaxKeyLength) {
+    throw Failure(kExitFailure, "Die Länge " + std::to_string(length) + " ist zu groß: höchstens " +
+                                    std::to_string(kMaxKeyLength) + " Zeichen.");
+  }
+  Generator& generator = ProcessGenerator();
+  if (!IsRandomMode(request.mode)) {
+    if (request.seed) {
+      generator.Seed(ParseIntegerText(*request.seed, QStringLiteral("Startwert")));
+    } else {
+      generator.SeedFromClock();
+    }
+  }
+  return OneLine(RandomKey(generator, pair.plain, length));
+}
+
+std::string Alphabets(const Request& request) {
+  const AlphabetPair pair = PairFor(request);
+  return TextFromLines({pair.plain, pair.code});
+}
+
+}  // namespace
+
+std::string RunCommand(const Request& request) {
+  switch (request.command) {
+    case Command::kEncrypt:
+    case Command::kDecrypt:
+      return Cipher(request);
+    case Command::kReconstruct:
+      return Reconstruct(request);
+    case Command::kKey:
+      return Key(request);
+    case Command::kAlphabet:
+      return Alphabets(request);
+  }
+  return {};
+}
+
+}  // namespace tessaplex::cli

@@ -1,0 +1,70 @@
+#include "cli/help_text.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace tessaplex::cli {
+namespace {
+
+const QString kProgram = QStringLiteral("tessaplex-cli");
+
+// "  -a, --alphabet MODUS" or "      --key-file DATEI".
+QString OptionTerm(const OptionSpec& spec) {
+  QString term = QStringLiteral("  ");
+  if (spec.names.front().size() == 1) {
+    term += "-" + spec.names.front() + ", --" + spec.names.back();
+  } else {
+    term += "    --" + spec.names.front();
+  }
+  if (!spec.value_name.isEmpty()) term += " " + spec.value_name;
+  return term;
+}
+
+// Terms in a column, their descriptions beside them; a description's
+// further lines are indented to the same column.
+QString TwoColumns(const std::vector<std::pair<QString, QString>>& rows) {
+  qsizetype width = 0;
+  for (const auto& row : rows) width = std::max(width, row.first.size());
+  width += 2;
+  QString text;
+  for (const auto& [term, description] : rows) {
+    QString indented = description;
+    indented.replace('\n', "\n" + QString(width, ' '));
+    text += term.leftJustified(width) + indented + "\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+QString GeneralHelp() {
+  std::vector<std::pair<QString, QString>> commands;
+  for (const CommandSpec& spec : AllCommands()) commands.emplace_back("  " + spec.name, spec.summary);
+
+  return "Aufruf: " + kProgram + " BEFEHL [OPTIONEN] [DATEI ...]\n\n" +
+         "Ver- und entschlüsselt Texte mit dem Vigenère-Verfahren wie das Fenster von\n"
+         "Tessaplex. Dateien sind Windows-1252-Text mit CR LF als Zeilenumbruch und\n"
+         "mit denen des Fensters austauschbar.\n\n"
+         "Befehle:\n" +
+         TwoColumns(commands) +
+         "\nOptionen:\n" +
+         TwoColumns({{"  -h, --help", "zeigt diese Hilfe"},
+                     {"  -v, --version", "zeigt die Versionsnummer"}}) +
+         "\nDie Optionen eines Befehls zeigt \"" + kProgram + " BEFEHL --help\".\n" +
+         "Rückgabewert: 0 bei Erfolg, 1 bei einem Fehler, 2 bei falschem Aufruf.\n";
+}
+
+QString CommandHelp(const CommandSpec& command) {
+  std::vector<std::pair<QString, QString>> options;
+  for (Option option : command.options) {
+    const OptionSpec& spec = SpecOf(option);
+    options.emplace_back(OptionTerm(spec), spec.description);
+  }
+  return "Aufruf: " + kProgram + " " + command.synopsis + "\n\n" + command.description + "\n\n" +
+         "Optionen:\n" + TwoColumns(options);
+}
+
+QString VersionText() { return kProgram + " " + QStringLiteral(TESSAPLEX_VERSION) + "\n"; }
+
+}  // namespace tessaplex::cli

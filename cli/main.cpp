@@ -1,0 +1,63 @@
+// tessaplex-cli: encrypts, decrypts, rebuilds keys and makes random keys
+// and alphabets for scripts, with the same engine and files as the window.
+
+#include <cstdio>
+#include <new>
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "cli/failure.h"
+#include "cli/help_text.h"
+#include "cli/text_io.h"
+#include "engine/error.h"
+
+namespace {
+
+using namespace tessaplex::cli;
+
+void PrintError(const std::string& message_utf8) {
+  std::fprintf(stderr, "tessaplex-cli: %s\n", message_utf8.c_str());
+}
+
+int Run(const QStringList& arguments) {
+  try {
+    const CommandLine line = ParseCommandLine(arguments);
+    switch (line.kind) {
+      case CommandLine::Kind::kHelp:
+        WriteToStandardOutput(line.help.toStdString());
+        return kExitSuccess;
+      case CommandLine::Kind::kVersion:
+        WriteToStandardOutput(VersionText().toStdString());
+        return kExitSuccess;
+      case CommandLine::Kind::kRun:
+        break;
+    }
+    const Request& request = line.request;
+    WriteResult(request.output, RunCommand(request),
+                request.utf8 ? TextEncoding::kUtf8 : TextEncoding::kWindows1252);
+    return kExitSuccess;
+  } catch (const Failure& failure) {
+    PrintError(failure.what());
+    return failure.status();
+  } catch (const std::bad_alloc&) {
+    PrintError("Zu wenig Speicher für diesen Text.");
+    return kExitFailure;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  // The application object reads the arguments in the terminal's encoding
+  // and lets Qt's argument parser speak German.
+  QCoreApplication app(argc, argv);
+  QTranslator qt_german;
+  if (qt_german.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(&qt_german);
+  }
+  return Run(QCoreApplication::arguments());
+}
