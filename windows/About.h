@@ -1,0 +1,32 @@
+#pragma once
+// The author window: the author's picture with a one-word hint. A click on
+// the author line of the about window shows it modally; only its title bar
+// and window menu close it.
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class TAutor;
+}
+
+class TAutor : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Builds the hidden window from its form and puts in the author's picture
+  // and hint from the author settings.
+  explicit TAutor(QWidget* parent = nullptr);
+  ~TAutor() override;
+
+ protected:
+  // Swallows Escape and Enter, which would close a QDialog.
+  void keyPressEvent(QKeyEvent* event) override;
+  // Centres the window on the screen each time it is shown.
+  void showEvent(QShowEvent* event) override;
+  // Shows the picture's hint for 2.5 seconds, as the program's hints last.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  std::unique_ptr<Ui::TAutor> ui;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// What the instructions, about and author windows have in common: a small
+// fixed window with only the window menu and the close button, centred on
+// the screen, that Escape and Enter do not close, with fonts whose sizes the
+// forms give as character heights in pixels.
+
+class QDialog;
+class QKeyEvent;
+class QWidget;
+
+namespace tessaplex::help {
+
+// Gives `window` a title bar with the window menu and the close button only
+// (no minimise or maximise button) and fixes it at its current size, which
+// its form sets; it also gets the program icon. Call once after setupUi().
+void UseHelpWindowFrame(QDialog* window);
+
+// Gives `window` the background of an active window's title bar. Qt has no
+// colour role for it; the highlight colour of the application's palette is
+// the system's accent and the nearest match.
+void UseTitleBarBackground(QWidget* window);
+
+// True for the keys with which a QDialog would close itself (Escape, Return
+// and Enter, and whatever the platform takes for Cancel). The help windows
+// swallow them: only the title bar and the window menu close them.
+bool IsClosingKey(const QKeyEvent* event);
+
+// Moves the top-level `window` so that its frame is centred on the available
+// area of its screen. Does nothing when it has no screen.
+void CentreOnScreen(QWidget* window);
+
+// Sets the font's pixel size of `root` and of every widget below it that
+// carries the property "characterHeight" (a positive int, the character
+// height in pixels that its form gives). Qt's forms know font sizes in whole
+// points only, which cannot express these heights. Other widgets are left
+// alone.
+void ApplyCharacterHeights(QWidget* root);
+
+// The character height in pixels of a font of `points` points on a screen
+// of `dots_per_inch`: points * dots_per_inch / 72, rounded to the nearest
+// whole number (halves away from zero). 14 points give 19 pixels at 96 dpi.
+int PointsToPixels(int points, double dots_per_inch);
+
+}  // namespace tessaplex::help

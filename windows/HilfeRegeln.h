@@ -1,0 +1,31 @@
+#pragma once
+// The instructions window: the Vigenère method with its table and a worked
+// example on the sample texts the main window starts with. Hilfe › Tips
+// shows it modally; only its title bar and window menu close it.
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class TRegelnBox;
+}
+
+class TRegelnBox : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Builds the hidden window from its form; it lives until its owner ends
+  // and keeps its text and scroll position between showings.
+  explicit TRegelnBox(QWidget* parent = nullptr);
+  ~TRegelnBox() override;
+
+ protected:
+  // Swallows Escape and Enter, which would close a QDialog; other keys go
+  // their usual way.
+  void keyPressEvent(QKeyEvent* event) override;
+  // Centres the window on the screen each time it is shown.
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  std::unique_ptr<Ui::TRegelnBox> ui;
+};

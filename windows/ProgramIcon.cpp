@@ -1,0 +1,21 @@
+#include "windows/ProgramIcon.h"
+
+// Q_INIT_RESOURCE must be used outside any namespace.
+static void InitHelpWindowResources() { Q_INIT_RESOURCE(help_windows); }
+
+namespace tessaplex {
+
+void UseHelpWindowResources() {
+  static const bool done = (InitHelpWindowResources(), true);
+  (void)done;
+}
+
+QIcon ProgramIcon() {
+  UseHelpWindowResources();
+  QIcon icon;
+  icon.addFile(QStringLiteral(":/tessaplex/icon32.png"), QSize(32, 32));
+  icon.addFile(QStringLiteral(":/tessaplex/icon128.png"), QSize(128, 128));
+  return icon;
+}
+
+}  // namespace tessaplex
