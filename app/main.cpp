@@ -1,0 +1,43 @@
+// The window program's entry: sets up the toolkit, creates the main window
+// and the three help windows, and runs the event loop until the close of
+// the main window is confirmed.
+
+#include <QApplication>
+#include <QDialog>
+#include <QSessionManager>
+#include <QTimer>
+
+#include "toolkit/fonts.h"
+#include "windows/Morvel2.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  tessaplex::InstallFontSubstitutes();
+  tessaplex::InstallGermanTranslations(app);
+
+  tessaplex::TMorvel morvel;
+
+  // help windows
+  QDialog info_box(&morvel);
+  QDialog regeln_box(&morvel);
+  QDialog autor(&morvel);
+  morvel.setHelpWindows(&info_box, &regeln_box);
+  // end of help windows
+
+#ifndef QT_NO_SESSIONMANAGER
+  // Logging off asks the same question as closing the window; any answer
+  // but Ja refuses the end of the session.
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, &morvel, [&morvel](QSessionManager& manager) {
+    if (manager.allowsInteraction()) {
+      const bool confirmed = morvel.ConfirmEnd();
+      if (!confirmed) manager.cancel();
+      manager.release();
+      if (confirmed) QTimer::singleShot(0, &morvel, &QWidget::close);
+    }
+  });
+#endif
+
+  morvel.show();
+  app.exec();
+  return 0;
+}

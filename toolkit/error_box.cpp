@@ -1,0 +1,46 @@
+#include "toolkit/error_box.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <exception>
+#include <new>
+
+#include "engine/error.h"
+#include "toolkit/app_title.h"
+#include "toolkit/field_text.h"
+#include "toolkit/message_dialog.h"
+
+namespace tessaplex {
+
+std::string WithClosingPeriod(std::string message) {
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.')) {
+    message.push_back('.');
+  }
+  return message;
+}
+
+void ShowErrorBox(const std::string& message_cp1252) {
+  QPointer<QWidget> was_active = QApplication::activeWindow();
+  {
+    MessageDialog box(was_active, ApplicationTitle(), QStyle::SP_MessageBoxCritical,
+                      FromCp1252(WithClosingPeriod(message_cp1252)), kButtonOk);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.CentreOnScreen();
+    box.exec();
+  }
+  if (was_active) was_active->activateWindow();
+}
+
+void RunCommand(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (const Error& error) {
+    ShowErrorBox(error.message());
+  } catch (const std::bad_alloc&) {
+    ShowErrorBox("Zu wenig Arbeitsspeicher");
+  } catch (const std::exception& error) {
+    ShowErrorBox(ToCp1252(QString::fromUtf8("Interner Fehler: ") + QString::fromLocal8Bit(error.what())));
+  }
+}
+
+}  // namespace tessaplex

@@ -1,0 +1,99 @@
+#include "toolkit/field_text.h"
+
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <array>
+
+#include "engine/cp1252.h"
+
+namespace tessaplex {
+namespace {
+
+// The Unicode form of every byte, built once.
+const std::array<char16_t, 256>& UnicodeOfByte() {
+  static const std::array<char16_t, 256> table = [] {
+    std::array<char16_t, 256> t{};
+    for (int b = 0; b < 256; ++b) t[b] = static_cast<char16_t>(cp1252::ToUnicode(static_cast<unsigned char>(b)));
+    return t;
+  }();
+  return table;
+}
+
+char ByteOf(char32_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+  const auto b = cp1252::FromUnicode(c);
+  return b ? static_cast<char>(*b) : '?';
+}
+
+bool IsBreak(char16_t c) { return c == u'\n' || c == 0x2029 || c == 0x2028; }
+
+}  // namespace
+
+QString FromCp1252(std::string_view bytes) {
+  const auto& table = UnicodeOfByte();
+  QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+  char16_t* out = reinterpret_cast<char16_t*>(text.data());
+  for (char b : bytes) *out++ = table[static_cast<unsigned char>(b)];
+  return text;
+}
+
+std::string ToCp1252(QStringView text) {
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(text.size()));
+  const char16_t* p = text.utf16();
+  const char16_t* end = p + text.size();
+  while (p != end) {
+    const char16_t c = *p++;
+    if (QChar::isHighSurrogate(c) && p != end && QChar::isLowSurrogate(*p)) {
+      ++p;  // a character beyond the basic plane: never in the code page
+      bytes.push_back('?');
+    } else {
+      bytes.push_back(ByteOf(c));
+    }
+  }
+  return bytes;
+}
+
+std::string FieldText(const QPlainTextEdit& field) {
+  const QString raw = field.document()->toRawText();
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(raw.size()) + static_cast<std::size_t>(raw.size()) / 16);
+  const char16_t* p = reinterpret_cast<const char16_t*>(raw.utf16());
+  const char16_t* end = p + raw.size();
+  while (p != end) {
+    const char16_t c = *p++;
+    if (IsBreak(c)) {
+      bytes += "\r\n";
+    } else if (c == u'\r') {
+      // A field cannot hold a lone CR; a CR LF pair is one break.
+      if (p != end && *p == u'\n') ++p;
+      bytes += "\r\n";
+    } else if (QChar::isHighSurrogate(c) && p != end && QChar::isLowSurrogate(*p)) {
+      ++p;
+      bytes.push_back('?');
+    } else {
+      bytes.push_back(ByteOf(c));
+    }
+  }
+  return bytes;
+}
+
+void SetFieldText(QPlainTextEdit& field, std::string_view text) {
+  const auto& table = UnicodeOfByte();
+  QString unicode(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
+  char16_t* out = reinterpret_cast<char16_t*>(unicode.data());
+  const char16_t* start = out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char b = static_cast<unsigned char>(text[i]);
+    if (b == '\r') {
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      *out++ = u'\n';
+    } else {
+      *out++ = table[b];
+    }
+  }
+  unicode.truncate(out - start);
+  field.setPlainText(unicode);
+}
+
+}  // namespace tessaplex

@@ -1,0 +1,35 @@
+#pragma once
+// The text of the program's text fields. Every text the program handles is
+// Windows-1252 bytes with CR LF line breaks; a QPlainTextEdit holds Unicode
+// paragraphs. These functions are the only way the windows read and fill
+// their fields, so that the two forms never mix.
+
+#include <QString>
+#include <QStringView>
+#include <string>
+#include <string_view>
+
+class QPlainTextEdit;
+
+namespace tessaplex {
+
+// Unicode text of Windows-1252 bytes; line breaks are copied as they are.
+// Never fails: every byte has a Unicode form.
+QString FromCp1252(std::string_view bytes);
+
+// Windows-1252 bytes of Unicode text. A character without a Windows-1252
+// form (a surrogate pair counts as one character) becomes "?". Line
+// breaks are copied as they are.
+std::string ToCp1252(QStringView text);
+
+// The field's text: its paragraphs joined by CR LF, a no-break space kept
+// as byte A0, a typed character without a Windows-1252 form read as "?".
+// A line separator (Shift+Enter) also counts as CR LF.
+std::string FieldText(const QPlainTextEdit& field);
+
+// Replaces the field's whole text in one step. CR LF, and a lone CR or LF,
+// each start a new paragraph; since a field cannot hold a lone CR or LF,
+// those are read back as CR LF.
+void SetFieldText(QPlainTextEdit& field, std::string_view text);
+
+}  // namespace tessaplex

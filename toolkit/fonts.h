@@ -1,0 +1,30 @@
+#pragma once
+// Fonts and translations: the program names the fonts of its original
+// platform; these set up installed substitutes, pixel-exact character
+// heights from the forms, and Qt's own German texts.
+
+class QCoreApplication;
+class QWidget;
+
+namespace tessaplex {
+
+// The dynamic property of a form's widget that gives its font's character
+// height in pixels (forms can only store point sizes).
+inline constexpr char kCharacterHeightProperty[] = "characterHeight";
+
+// Makes "MS Sans Serif" fall back to Liberation Sans or DejaVu Sans,
+// "Times New Roman" to Liberation Serif (or DejaVu Serif), and "Kids" to
+// Comic Neue, whichever is installed. Process-wide; call once at start.
+void InstallFontSubstitutes();
+
+// Gives `root` and each of its descendants that carries the property
+// kCharacterHeightProperty a font of that pixel size; family and style
+// stay as the form set them.
+void ApplyCharacterHeights(QWidget* root);
+
+// Loads Qt's German translation (qtbase_de from Qt's translations folder)
+// into `app`. Returns false, and leaves Qt's texts English, when it is not
+// installed.
+bool InstallGermanTranslations(QCoreApplication& app);
+
+}  // namespace tessaplex

@@ -1,0 +1,68 @@
+#include "toolkit/message_box.h"
+
+#include <QEventLoop>
+#include <QPointer>
+
+#include "toolkit/app_title.h"
+#include "toolkit/message_dialog.h"
+
+namespace tessaplex {
+namespace {
+
+QStyle::StandardPixmap IconOf(BoxKind kind) {
+  switch (kind) {
+    case BoxKind::kWarning: return QStyle::SP_MessageBoxWarning;
+    case BoxKind::kError: return QStyle::SP_MessageBoxCritical;
+    case BoxKind::kInformation: return QStyle::SP_MessageBoxInformation;
+    case BoxKind::kConfirmation: return QStyle::SP_MessageBoxQuestion;
+  }
+  return QStyle::SP_MessageBoxInformation;
+}
+
+// A carriage return starts a new line; CR LF is one break.
+QString WithLineBreaks(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text;
+}
+
+}  // namespace
+
+QString CaptionOf(BoxKind kind) {
+  switch (kind) {
+    case BoxKind::kWarning: return QStringLiteral("Warnung");
+    case BoxKind::kError: return QStringLiteral("Fehler");
+    case BoxKind::kInformation: return QStringLiteral("Information");
+    case BoxKind::kConfirmation: return QStringLiteral("Bestätigung");
+  }
+  return {};
+}
+
+BoxResult ShowMessageBox(QWidget* owner, BoxKind kind, const QString& text, unsigned buttons) {
+  MessageDialog box(owner, CaptionOf(kind), IconOf(kind), text, buttons);
+  box.CentreOnScreen();
+  box.exec();
+  return box.answer();
+}
+
+void ShowPlainMessage(QWidget* owner, const QString& text) {
+  MessageDialog box(owner, ApplicationTitle(), std::nullopt, WithLineBreaks(text), kButtonOk);
+  box.CentreOnScreen();
+  box.exec();
+}
+
+void ShowUnownedErrorBox(const QString& caption, const QString& text) {
+  // exec() would block every window; this box is shown on its own and
+  // waited for in a local loop, so the rest of the program stays usable.
+  MessageDialog box(nullptr, caption, QStyle::SP_MessageBoxCritical, text, kButtonOk);
+  box.setWindowModality(Qt::NonModal);
+  box.CentreOnScreen();
+  QEventLoop loop;
+  QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
+  box.show();
+  box.raise();
+  box.activateWindow();
+  loop.exec();
+}
+
+}  // namespace tessaplex

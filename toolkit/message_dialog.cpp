@@ -1,0 +1,103 @@
+#include "toolkit/message_dialog.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace tessaplex {
+namespace {
+
+constexpr int kIconSize = 32;
+constexpr int kMinimumButtonWidth = 75;
+
+QScreen* ScreenFor(const QWidget* owner) {
+  if (owner && owner->screen()) return owner->screen();
+  return QGuiApplication::primaryScreen();
+}
+
+}  // namespace
+
+MessageDialog::MessageDialog(QWidget* owner, const QString& caption,
+                             std::optional<QStyle::StandardPixmap> icon, const QString& text,
+                             unsigned buttons)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+  setWindowTitle(caption);
+
+  auto* message_row = new QHBoxLayout;
+  message_row->setSpacing(16);
+  if (icon) {
+    auto* icon_label = new QLabel(this);
+    icon_label->setObjectName(QStringLiteral("icon"));
+    icon_label->setPixmap(style()->standardIcon(*icon, nullptr, this).pixmap(kIconSize, kIconSize));
+    icon_label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    message_row->addWidget(icon_label, 0, Qt::AlignTop);
+  }
+  auto* text_label = new QLabel(text, this);
+  text_label->setObjectName(QStringLiteral("text"));
+  text_label->setTextFormat(Qt::PlainText);
+  text_label->setWordWrap(true);
+  if (QScreen* screen = ScreenFor(owner)) text_label->setMaximumWidth(screen->availableGeometry().width() / 2);
+  message_row->addWidget(text_label, 1);
+
+  auto* button_row = new QHBoxLayout;
+  button_row->addStretch();
+  QList<QPushButton*> all;
+  QPushButton* ja = nullptr;
+  QPushButton* nein = nullptr;
+  QPushButton* ok = nullptr;
+  if (buttons & kButtonJa) all.append(ja = AddButton(QStringLiteral("&Ja"), BoxResult::kJa));
+  if (buttons & kButtonNein) all.append(nein = AddButton(QStringLiteral("&Nein"), BoxResult::kNein));
+  if (buttons & kButtonOk) all.append(ok = AddButton(QStringLiteral("OK"), BoxResult::kOk));
+  int width = kMinimumButtonWidth;
+  for (auto* b : all) width = std::max(width, b->sizeHint().width());
+  for (auto* b : all) {
+    b->setFixedWidth(width);
+    button_row->addWidget(b);
+  }
+  button_row->addStretch();
+
+  if (QPushButton* default_button = ok ? ok : ja) default_button->setDefault(true);
+  escape_button_ = nein ? nein : ok;
+  if (!all.isEmpty()) all.front()->setFocus();
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  layout->addLayout(message_row);
+  layout->addSpacing(8);
+  layout->addLayout(button_row);
+}
+
+QPushButton* MessageDialog::AddButton(const QString& text, BoxResult result) {
+  auto* button = new QPushButton(text, this);
+  connect(button, &QPushButton::clicked, this, [this, result] {
+    answer_ = result;
+    accept();
+  });
+  return button;
+}
+
+void MessageDialog::CentreOnScreen() {
+  adjustSize();
+  if (QScreen* screen = ScreenFor(parentWidget())) {
+    const QRect area = screen->availableGeometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+  }
+}
+
+void MessageDialog::keyPressEvent(QKeyEvent* event) {
+  // Escape answers with a button, unlike closing the box, which answers
+  // with none.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    if (escape_button_) escape_button_->click();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+}  // namespace tessaplex

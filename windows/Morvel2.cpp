@@ -1,0 +1,282 @@
+#include "windows/Morvel2.h"
+
+#include <QCloseEvent>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
+
+#include "engine/defaults.h"
+#include "engine/error.h"
+#include "engine/random.h"
+#include "engine/reconstruct.h"
+#include "engine/text_lines.h"
+#include "toolkit/error_box.h"
+#include "toolkit/field_text.h"
+#include "toolkit/fonts.h"
+#include "toolkit/input_box.h"
+#include "toolkit/message_box.h"
+
+namespace tessaplex {
+namespace {
+
+const QString kNichtsZuVerarbeiten = QStringLiteral("Es gibt nichts zu verarbeiten!");
+
+void NameSeparators(QMenu* menu, const QString& name) {
+  for (QAction* action : menu->actions()) {
+    if (action->isSeparator()) action->setObjectName(name);
+  }
+}
+
+// A text of lines, as Clear followed by one Add line.
+std::string OneLine(std::string_view line) {
+  std::string text;
+  AddLine(text, line);
+  return text;
+}
+
+}  // namespace
+
+auto TMorvel::Command(void (TMorvel::*handler)()) {
+  return [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); };
+}
+
+TMorvel::TMorvel(QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+  setupUi(this);
+  ApplyCharacterHeights(this);
+  // The client area is fixed; the menu bar comes on top of it.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  NameSeparators(Datei, QStringLiteral("N1"));
+  NameSeparators(Hilfe, QStringLiteral("N2"));
+  QPalette highlight = LabelUeberschrift->palette();
+  highlight.setColor(QPalette::WindowText, highlight.color(QPalette::Highlight));
+  LabelUeberschrift->setPalette(highlight);
+  for (QLabel* label : {LabelAnzeige, LabelUeberschrift, LabelOriginal}) label->adjustSize();
+  Eingabe->setFocus();
+
+  connect(Laden, &QAction::triggered, this, Command(&TMorvel::LadenClick));
+  connect(Speichern, &QAction::triggered, this, Command(&TMorvel::SpeichernClick));
+  connect(Ende, &QAction::triggered, this, Command(&TMorvel::EndeClick));
+  connect(Verschluesseln, &QAction::triggered, this, Command(&TMorvel::VerschluesselnClick));
+  connect(entschluesseln, &QAction::triggered, this, Command(&TMorvel::EntschluesselnClick));
+  connect(StandardNormal, &QAction::triggered, this, Command(&TMorvel::StandardNormalClick));
+  connect(StandardZufall, &QAction::triggered, this, Command(&TMorvel::StandardZufallClick));
+  connect(ErweitertNormal, &QAction::triggered, this, Command(&TMorvel::ErweitertNormalClick));
+  connect(ErweitertZufall, &QAction::triggered, this, Command(&TMorvel::ErweitertZufallClick));
+  connect(Neu, &QAction::triggered, this, Command(&TMorvel::NeuClick));
+  connect(generieren, &QAction::triggered, this, Command(&TMorvel::GenerierenClick));
+  connect(SWLaden, &QAction::triggered, this, Command(&TMorvel::SWLadenClick));
+  connect(SwSpeichern, &QAction::triggered, this, Command(&TMorvel::SwSpeichernClick));
+  connect(SWB, &QAction::triggered, this, Command(&TMorvel::SWBClick));
+  connect(Start, &QAction::triggered, this, Command(&TMorvel::StartClick));
+  connect(Tips, &QAction::triggered, this, Command(&TMorvel::TipsClick));
+  connect(Info1, &QAction::triggered, this, Command(&TMorvel::Info1Click));
+
+  FormCreate();
+}
+
+void TMorvel::setHelpWindows(QDialog* infoBox, QDialog* regelnBox) {
+  info_box_ = infoBox;
+  regeln_box_ = regelnBox;
+}
+
+void TMorvel::setAlphabetPair(const AlphabetPair& pair) {
+  KlartextAlphabet = pair.plain;
+  CodierungsAlphabet = pair.code;
+}
+
+// --- window events ---
+
+void TMorvel::FormCreate() {
+  ProcessGenerator().SeedFromClock();
+  StandardNormal->setChecked(true);
+  setAlphabetPair(StandardPair());
+}
+
+void TMorvel::FormCloseQuery(bool& can_close) {
+  if (ShowMessageBox(this, BoxKind::kConfirmation, QStringLiteral("Willst du wirklich beenden?"),
+                     kButtonJa | kButtonNein) != BoxResult::kJa) {
+    can_close = false;
+    return;
+  }
+  ShowMessageBox(this, BoxKind::kInformation, QStringLiteral("Herr Vigenére verabschiedet sich."), kButtonOk);
+}
+
+bool TMorvel::ConfirmEnd() {
+  if (end_confirmed_) return true;
+  bool can_close = true;
+  FormCloseQuery(can_close);
+  end_confirmed_ = can_close;
+  return can_close;
+}
+
+void TMorvel::closeEvent(QCloseEvent* event) {
+  if (ConfirmEnd()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void TMorvel::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shown_before_) return;
+  shown_before_ = true;
+  if (QScreen* screen = this->screen()) {
+    const QRect frame = frameGeometry();
+    move(screen->availableGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
+  }
+}
+
+// --- Datei ---
+
+void TMorvel::LadenClick() {
+  // The file commands are wired in next.
+}
+
+void TMorvel::SpeichernClick() {
+  // The file commands are wired in next.
+}
+
+void TMorvel::EndeClick() { close(); }
+
+// --- Codierungsart ---
+
+Direction TMorvel::CurrentDirection() const {
+  return Verschluesseln->isChecked() ? Direction::kEncrypt : Direction::kDecrypt;
+}
+
+void TMorvel::SetAnzeige(const QString& caption, const QColor& colour) {
+  LabelAnzeige->setText(caption);
+  QPalette palette = LabelAnzeige->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  LabelAnzeige->setPalette(palette);
+  LabelAnzeige->adjustSize();
+}
+
+void TMorvel::VerschluesselnClick() {
+  Verschluesseln->setChecked(true);
+  SetAnzeige(QStringLiteral("verschlüsselte Datei"), QColor(255, 0, 0));
+}
+
+void TMorvel::EntschluesselnClick() {
+  entschluesseln->setChecked(true);
+  SetAnzeige(QStringLiteral("entschlüsselte Datei"), QColor(0, 255, 0));
+}
+
+// --- Alphabet ---
+
+void TMorvel::StandardNormalClick() {
+  StandardNormal->setChecked(true);
+  setAlphabetPair(StandardPair());
+}
+
+void TMorvel::StandardZufallClick() {
+  StandardZufall->setChecked(true);
+  Zufall();
+}
+
+void TMorvel::ErweitertNormalClick() {
+  ErweitertNormal->setChecked(true);
+  setAlphabetPair(ExtendedPair());
+}
+
+void TMorvel::ErweitertZufallClick() {
+  ErweitertZufall->setChecked(true);
+  Zufall();
+}
+
+void TMorvel::Zufall() {
+  StartZahl = std::string(kDefaultStartNumberText);
+  QString text = FromCp1252(StartZahl);
+  if (InputQuery(this, QStringLiteral("Zufallsalfabet"), QStringLiteral("Gib die Startzahl ein"), text)) {
+    StartZahl = ToCp1252(text);
+  } else {
+    StartZahl = std::string(kFallbackStartNumberText);
+  }
+  // A text that is no integer ends the command here: the item stays
+  // checked, StartZahl keeps the text, the pair and generator stay.
+  const std::int32_t number = ParseInteger(StartZahl);
+  const std::string_view base = StandardZufall->isChecked() ? kStandardSet : ExtendedSet();
+  setAlphabetPair(RandomPair(ProcessGenerator(), base, number));
+  ShowPlainMessage(this, FromCp1252(KlartextAlphabet + '\r' + CodierungsAlphabet));
+}
+
+// --- Schlüsselwort ---
+
+void TMorvel::NeuClick() { SetFieldText(*SchluesselWort, {}); }
+
+void TMorvel::GenerierenClick() {
+  QString text = FromCp1252(kDefaultKeyLengthText);
+  if (!InputQuery(this, QStringLiteral("Zufallsschlüssel"), QStringLiteral("Gib die Länge ein"), text)) {
+    text = FromCp1252(kCancelledKeyLengthText);
+  }
+  const std::int32_t length = ParseInteger(ToCp1252(text));
+  // Refused before any draw, so the key field and the generator stay.
+  if (length > kMaxKeyLength) {
+    throw Error(ToCp1252(QStringLiteral("Ein Schlüssel von %1 Zeichen ist zu lang für das Schlüsselfeld; "
+                                        "höchstens %2 Zeichen sind möglich")
+                             .arg(length)
+                             .arg(kMaxKeyLength)));
+  }
+  SetFieldText(*SchluesselWort, OneLine(RandomKey(ProcessGenerator(), KlartextAlphabet, length)));
+}
+
+void TMorvel::SWLadenClick() {
+  // The file commands are wired in next.
+}
+
+void TMorvel::SwSpeichernClick() {
+  // The file commands are wired in next.
+}
+
+void TMorvel::SWBClick() {
+  const std::string input = FieldText(*Eingabe);
+  const std::string output = FieldText(*Ausgabe);
+  if (!HasLines(input) || !HasLines(output)) {
+    ShowMessageBox(this, BoxKind::kInformation, kNichtsZuVerarbeiten, kButtonOk);
+    return;
+  }
+  const auto key = ReconstructKey(JoinLines(input), JoinLines(output), alphabetPair());
+  if (!key) {
+    ShowMessageBox(this, BoxKind::kInformation, QStringLiteral("Ein- und Ausgabe sind verschieden lang!"),
+                   kButtonOk);
+    return;
+  }
+  SetFieldText(*SchluesselWort, OneLine(*key));
+}
+
+// --- Start ---
+
+void TMorvel::StartClick() {
+  const std::string input = FieldText(*Eingabe);
+  if (!HasLines(input)) {
+    ShowMessageBox(this, BoxKind::kInformation, kNichtsZuVerarbeiten, kButtonOk);
+    return;
+  }
+  const std::string key = JoinLines(FieldText(*SchluesselWort));
+  if (key.empty()) {
+    // Unowned, so the window stays usable while it is open.
+    ShowUnownedErrorBox(QStringLiteral("Eingabefehler"), QStringLiteral("Du hast kein Schlüsselwort eingegeben!"));
+    return;
+  }
+  const std::string* start_number_line = StandardZufall->isChecked() ? &StartZahl : nullptr;
+  // The whole output is made first and set in one step: a failure leaves
+  // the output field as it was, and a large text is laid out only once.
+  SetFieldText(*Ausgabe, StartOutput(input, key, alphabetPair(), CurrentDirection(), start_number_line));
+}
+
+// --- Hilfe ---
+
+void TMorvel::TipsClick() {
+  if (regeln_box_) regeln_box_->exec();
+}
+
+void TMorvel::Info1Click() {
+  if (info_box_) info_box_->exec();
+}
+
+}  // namespace tessaplex

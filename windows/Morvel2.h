@@ -1,0 +1,91 @@
+#pragma once
+// The main window: the key field, the input and output fields, the menu of
+// directions, alphabets and key commands, and Start. It owns all of the
+// program's state: the three fields, the alphabet pair and the text of the
+// last start number. The cipher work itself is done by the engine.
+
+#include <QMainWindow>
+#include <QPointer>
+#include <string>
+
+#include "engine/alphabet.h"
+#include "engine/vigenere.h"
+#include "ui_Morvel2.h"
+
+class QDialog;
+
+namespace tessaplex {
+
+class TMorvel : public QMainWindow, private Ui::TMorvel {
+ public:
+  // Builds the window from its form, connects every menu item to its
+  // handler and runs FormCreate. The window is hidden until shown.
+  explicit TMorvel(QWidget* parent = nullptr);
+
+  // The about and instructions windows that Hilfe › Info and Hilfe › Tips
+  // show modally; either may be null, and then its command does nothing.
+  // The window does not own them.
+  void setHelpWindows(QDialog* infoBox, QDialog* regelnBox);
+
+  // The alphabet pair in force (`KlartextAlphabet`, `CodierungsAlphabet`).
+  AlphabetPair alphabetPair() const { return {KlartextAlphabet, CodierungsAlphabet}; }
+  // Replaces the pair; both alphabets must hold the same distinct characters.
+  void setAlphabetPair(const AlphabetPair& pair);
+  // The text of the last start number (Windows-1252), "" before the first
+  // random alphabet command.
+  const std::string& startZahl() const { return StartZahl; }
+  void setStartZahl(std::string text) { StartZahl = std::move(text); }
+
+  // Asks the close question of the window (for the end of the desktop
+  // session). Returns true when the user answered Ja; then the goodbye has
+  // been shown and a later close of the window asks no more.
+  bool ConfirmEnd();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  // Runs `handler` as a menu command: an error raised in it ends it and is
+  // shown in the error box.
+  auto Command(void (TMorvel::*handler)());
+
+  void FormCreate();
+  void FormCloseQuery(bool& can_close);
+
+  void LadenClick();
+  void SpeichernClick();
+  void EndeClick();
+  void VerschluesselnClick();
+  void EntschluesselnClick();
+  void StandardNormalClick();
+  void StandardZufallClick();
+  void ErweitertNormalClick();
+  void ErweitertZufallClick();
+  void NeuClick();
+  void GenerierenClick();
+  void SWLadenClick();
+  void SwSpeichernClick();
+  void SWBClick();
+  void StartClick();
+  void TipsClick();
+  void Info1Click();
+
+  // Asks for a start number and builds the random pair from it (base set
+  // by the checked random item), then shows the two alphabets.
+  void Zufall();
+
+  Direction CurrentDirection() const;
+  void SetAnzeige(const QString& caption, const QColor& colour);
+
+  std::string KlartextAlphabet;
+  std::string CodierungsAlphabet;
+  std::string StartZahl;
+
+  QPointer<QDialog> info_box_;
+  QPointer<QDialog> regeln_box_;
+  bool end_confirmed_ = false;
+  bool shown_before_ = false;
+};
+
+}  // namespace tessaplex
