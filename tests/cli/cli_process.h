@@ -1,0 +1,22 @@
+#pragma once
+// Runs the built tessaplex-cli as a separate process, as a script would.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace tessaplex::testing {
+
+struct CliRun {
+  int exit_code = -1;  // -1 when the program crashed or did not finish
+  QByteArray out;      // standard output, byte for byte
+  QByteArray err;      // standard error (UTF-8)
+};
+
+// Runs tessaplex-cli with `arguments` in the folder `folder`, feeding
+// `input` to its standard input; with `stdout_file` set, standard output
+// goes to that file instead. Waits at most 30 seconds.
+CliRun RunCli(const QStringList& arguments, const QString& folder, const QByteArray& input = {},
+              const QString& stdout_file = {});
+
+}  // namespace tessaplex::testing
