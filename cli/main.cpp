@@ -4,6 +4,11 @@
 #include <cstdio>
 #include <new>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -52,6 +57,11 @@ int Run(const QStringList& arguments) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+#ifdef _WIN32
+  // Texts are bytes: no CR LF translation and no end of text at Ctrl+Z.
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
   // The application object reads the arguments in the terminal's encoding
   // and lets Qt's argument parser speak German.
   QCoreApplication app(argc, argv);

@@ -2,9 +2,11 @@
 // bytes it writes and the exit status it ends with.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <QDir>
 #include <QFile>
@@ -196,6 +198,7 @@ TEST_F(CliTest, OutputFileIsReplacedWholeOrNotAtAll) {
   EXPECT_TRUE(no_folder.err.contains("Datei missing/out.txt kann nicht erstellt werden."));
 }
 
+#ifndef _WIN32  // named pipes and /dev/full
 TEST_F(CliTest, SpecialFilesAreWrittenInPlaceNotReplaced) {
   // A named pipe stands for /dev/stdout and other devices: renaming a
   // file over it would replace the node itself.
@@ -220,6 +223,7 @@ TEST_F(CliTest, AFullStandardOutputIsAWriteError) {
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_TRUE(run.err.contains("Stream-Schreibfehler.")) << run.err.toStdString();
 }
+#endif
 
 // --- refusals ---
 
