@@ -23,7 +23,7 @@ QString DisplayName(const QString& name) {
   return IsStandardStream(name) ? QStringLiteral("Standardeingabe") : name;
 }
 
-std::string ReadAllBytes(const QString& name) {
+QByteArray ReadAllBytes(const QString& name) {
   QFile file;
   bool opened;
   if (IsStandardStream(name)) {
@@ -33,9 +33,9 @@ std::string ReadAllBytes(const QString& name) {
     opened = file.open(QIODevice::ReadOnly);
   }
   if (!opened) throw Failure(kExitFailure, CannotOpen(DisplayName(name)));
-  const QByteArray bytes = file.readAll();
+  QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) throw Failure(kExitFailure, CannotOpen(DisplayName(name)));
-  return bytes.toStdString();
+  return bytes;
 }
 
 // The line (counted from 1) that byte `offset` of `text` stands on, by the
@@ -96,7 +96,8 @@ void WriteInPlace(const QString& name, std::string_view bytes) {
 }  // namespace
 
 std::string ReadFieldText(const QString& name, TextEncoding encoding) {
-  const std::string bytes = ReadAllBytes(name);
+  const QByteArray file_bytes = ReadAllBytes(name);
+  const std::string_view bytes(file_bytes.constData(), static_cast<std::size_t>(file_bytes.size()));
   if (encoding == TextEncoding::kUtf8) return TextFromFileBytes(Windows1252FromUtf8File(bytes, name));
   return TextFromFileBytes(bytes);
 }
