@@ -21,13 +21,13 @@ constexpr std::array<std::pair<const char*, AlphabetMode>, 4> kModeNames = {{
 }};
 
 // A usage failure whose message ends with where to read more.
-Failure UsageError(const CommandSpec* command, const QString& message) {
+Failure UsageError(const CommandEntry* command, const QString& message) {
   const QString help = command ? "tessaplex-cli " + command->name + " --help"
                                : QStringLiteral("tessaplex-cli --help");
   return Failure(kExitUsage, (message + "\nMehr dazu: " + help).toStdString());
 }
 
-AlphabetMode ModeNamed(const CommandSpec& command, const QString& name) {
+AlphabetMode ModeNamed(const CommandEntry& command, const QString& name) {
   for (const auto& [mode_name, mode] : kModeNames) {
     if (name == QLatin1String(mode_name)) return mode;
   }
@@ -39,12 +39,12 @@ AlphabetMode ModeNamed(const CommandSpec& command, const QString& name) {
 // The options of one command, read from a parser that knows exactly them.
 class ParsedOptions {
  public:
-  ParsedOptions(const CommandSpec& command, const QStringList& arguments) : command_(command) {
+  ParsedOptions(const CommandEntry& command, const QStringList& arguments) : command_(command) {
     for (Option option : command.options) {
-      const OptionSpec& spec = SpecOf(option);
-      parser_.addOption(spec.value_name.isEmpty()
-                            ? QCommandLineOption(spec.names, spec.description)
-                            : QCommandLineOption(spec.names, spec.description, spec.value_name));
+      const OptionEntry& entry = EntryOf(option);
+      parser_.addOption(entry.value_name.isEmpty()
+                            ? QCommandLineOption(entry.names, entry.description)
+                            : QCommandLineOption(entry.names, entry.description, entry.value_name));
     }
     // Qt's messages for unknown options and missing values come in German
     // when its German translation is installed.
@@ -54,22 +54,22 @@ class ParsedOptions {
   bool Has(Option option) const {
     const auto& options = command_.options;
     return std::find(options.begin(), options.end(), option) != options.end() &&
-           parser_.isSet(SpecOf(option).names.back());
+           parser_.isSet(EntryOf(option).names.back());
   }
 
   std::optional<QString> Value(Option option) const {
     if (!Has(option)) return std::nullopt;
-    return parser_.value(SpecOf(option).names.back());
+    return parser_.value(EntryOf(option).names.back());
   }
 
   QStringList Positional() const { return parser_.positionalArguments(); }
 
  private:
-  const CommandSpec& command_;
+  const CommandEntry& command_;
   QCommandLineParser parser_;
 };
 
-void CheckPositional(const CommandSpec& command, Request& request) {
+void CheckPositional(const CommandEntry& command, Request& request) {
   const QStringList& files = request.inputs;
   switch (command.command) {
     case Command::kEncrypt:
@@ -98,7 +98,7 @@ void CheckPositional(const CommandSpec& command, Request& request) {
   }
 }
 
-Request RequestFrom(const CommandSpec& command, const ParsedOptions& options) {
+Request RequestFrom(const CommandEntry& command, const ParsedOptions& options) {
   Request request;
   request.command = command.command;
   if (auto mode = options.Value(Option::kAlphabet)) request.mode = ModeNamed(command, *mode);
@@ -150,7 +150,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     line.kind = CommandLine::Kind::kVersion;
     return line;
   }
-  const CommandSpec* command = FindCommand(first);
+  const CommandEntry* command = FindCommand(first);
   if (!command) throw UsageError(nullptr, "Unbekannter Befehl \"" + first + "\".");
 
   // The parser skips its first argument, the program's name.

@@ -26,8 +26,8 @@ QString Latin1(std::string_view text) {
 
 }  // namespace
 
-std::span<const OptionSpec> AllOptions() {
-  static const std::array<OptionSpec, 9> options = {{
+std::span<const OptionEntry> AllOptions() {
+  static const std::array<OptionEntry, 9> options = {{
       {Option::kAlphabet, {"a", "alphabet"}, "MODUS",
        "standard (Vorgabe), standard-random, extended oder\nextended-random"},
       {Option::kStart, {"s", "start"}, "ZAHL",
@@ -49,14 +49,14 @@ std::span<const OptionSpec> AllOptions() {
   return options;
 }
 
-const OptionSpec& SpecOf(Option option) {
+const OptionEntry& EntryOf(Option option) {
   const auto options = AllOptions();
   return *std::find_if(options.begin(), options.end(),
-                       [&](const OptionSpec& spec) { return spec.option == option; });
+                       [&](const OptionEntry& entry) { return entry.option == option; });
 }
 
-std::span<const CommandSpec> AllCommands() {
-  static const std::array<CommandSpec, 5> commands = {{
+std::span<const CommandEntry> AllCommands() {
+  static const std::array<CommandEntry, 5> commands = {{
       {Command::kEncrypt, "encrypt", "verschlüsselt einen Text",
        "encrypt [-a MODUS] [-s ZAHL] (-k SCHLÜSSEL | --key-file DATEI) [-o AUSGABE] [EINGABE]",
        "Verschlüsselt die Zeilen von EINGABE (ohne EINGABE oder mit \"-\" die\n"
@@ -92,9 +92,9 @@ std::span<const CommandSpec> AllCommands() {
   return commands;
 }
 
-const CommandSpec* FindCommand(const QString& name) {
-  for (const CommandSpec& spec : AllCommands()) {
-    if (spec.name == name) return &spec;
+const CommandEntry* FindCommand(const QString& name) {
+  for (const CommandEntry& entry : AllCommands()) {
+    if (entry.name == name) return &entry;
   }
   return nullptr;
 }

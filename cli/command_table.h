@@ -14,14 +14,14 @@ namespace tessaplex::cli {
 
 enum class Option { kAlphabet, kStart, kKey, kKeyFile, kLength, kSeed, kOutput, kUtf8, kHelp };
 
-struct OptionSpec {
+struct OptionEntry {
   Option option;
   QStringList names;    // short name first when there is one
   QString value_name;   // empty for a switch
   QString description;  // may hold line breaks
 };
 
-struct CommandSpec {
+struct CommandEntry {
   Command command;
   QString name;
   QString summary;      // one line for the overview
@@ -31,12 +31,12 @@ struct CommandSpec {
 };
 
 // Every option, in the order the help lists them.
-std::span<const OptionSpec> AllOptions();
-const OptionSpec& SpecOf(Option option);
+std::span<const OptionEntry> AllOptions();
+const OptionEntry& EntryOf(Option option);
 
 // Every command, in the order the help lists them.
-std::span<const CommandSpec> AllCommands();
+std::span<const CommandEntry> AllCommands();
 // The command called `name`, or nullptr.
-const CommandSpec* FindCommand(const QString& name);
+const CommandEntry* FindCommand(const QString& name);
 
 }  // namespace tessaplex::cli

@@ -47,12 +47,6 @@ AlphabetPair PairFor(const Request& request) {
   return RandomPair(ProcessGenerator(), BaseSet(request.mode), number);
 }
 
-std::string OneLine(std::string_view line) {
-  std::string text;
-  AddLine(text, line);
-  return text;
-}
-
 // The key word: -k as typed, or the key file's lines joined, as the key
 // field's are. Line breaks typed into -k drop out the same way.
 std::string KeyWord(const Request& request) {
@@ -85,7 +79,7 @@ std::string Reconstruct(const Request& request) {
   if (!HasLines(plain) || !HasLines(cipher)) throw Failure(kExitFailure, std::string(kNothingToProcess));
   const std::optional<std::string> key = ReconstructKey(JoinLines(plain), JoinLines(cipher), pair);
   if (!key) throw Failure(kExitFailure, std::string(kLengthsDiffer));
-  return OneLine(*key);
+  return TextFromLines({*key});
 }
 
 std::string Key(const Request& request) {
@@ -103,7 +97,7 @@ std::string Key(const Request& request) {
       generator.SeedFromClock();
     }
   }
-  return OneLine(RandomKey(generator, pair.plain, length));
+  return TextFromLines({RandomKey(generator, pair.plain, length)});
 }
 
 std::string Alphabets(const Request& request) {

@@ -10,14 +10,14 @@ namespace {
 const QString kProgram = QStringLiteral("tessaplex-cli");
 
 // "  -a, --alphabet MODUS" or "      --key-file DATEI".
-QString OptionTerm(const OptionSpec& spec) {
+QString OptionTerm(const OptionEntry& entry) {
   QString term = QStringLiteral("  ");
-  if (spec.names.front().size() == 1) {
-    term += "-" + spec.names.front() + ", --" + spec.names.back();
+  if (entry.names.front().size() == 1) {
+    term += "-" + entry.names.front() + ", --" + entry.names.back();
   } else {
-    term += "    --" + spec.names.front();
+    term += "    --" + entry.names.front();
   }
-  if (!spec.value_name.isEmpty()) term += " " + spec.value_name;
+  if (!entry.value_name.isEmpty()) term += " " + entry.value_name;
   return term;
 }
 
@@ -40,7 +40,7 @@ QString TwoColumns(const std::vector<std::pair<QString, QString>>& rows) {
 
 QString GeneralHelp() {
   std::vector<std::pair<QString, QString>> commands;
-  for (const CommandSpec& spec : AllCommands()) commands.emplace_back("  " + spec.name, spec.summary);
+  for (const CommandEntry& entry : AllCommands()) commands.emplace_back("  " + entry.name, entry.summary);
 
   return "Aufruf: " + kProgram + " BEFEHL [OPTIONEN] [DATEI ...]\n\n" +
          "Ver- und entschlüsselt Texte mit dem Vigenère-Verfahren wie das Fenster von\n"
@@ -55,11 +55,11 @@ QString GeneralHelp() {
          "Rückgabewert: 0 bei Erfolg, 1 bei einem Fehler, 2 bei falschem Aufruf.\n";
 }
 
-QString CommandHelp(const CommandSpec& command) {
+QString CommandHelp(const CommandEntry& command) {
   std::vector<std::pair<QString, QString>> options;
   for (Option option : command.options) {
-    const OptionSpec& spec = SpecOf(option);
-    options.emplace_back(OptionTerm(spec), spec.description);
+    const OptionEntry& entry = EntryOf(option);
+    options.emplace_back(OptionTerm(entry), entry.description);
   }
   return "Aufruf: " + kProgram + " " + command.synopsis + "\n\n" + command.description + "\n\n" +
          "Optionen:\n" + TwoColumns(options);

@@ -11,7 +11,7 @@ namespace tessaplex::cli {
 QString GeneralHelp();
 
 // The help of one command: its usage line, what it does, its options.
-QString CommandHelp(const CommandSpec& command);
+QString CommandHelp(const CommandEntry& command);
 
 // "tessaplex-cli <version>".
 QString VersionText();

@@ -71,22 +71,9 @@ std::string Windows1252FromUtf8File(std::string_view bytes, const QString& name)
                                   .toStdString());
 }
 
-// Writes a regular file under a temporary name in its folder and renames
-// it over `name` once all is written; until then `name` keeps what it had.
-void WriteByRenaming(const QString& name, std::string_view bytes) {
-  QSaveFile file(name);
-  if (!file.open(QIODevice::WriteOnly)) throw Failure(kExitFailure, CannotCreate(name));
-  const auto size = static_cast<qint64>(bytes.size());
-  if (file.write(bytes.data(), size) != size || !file.commit()) {
-    throw Failure(kExitFailure, std::string(kStreamWriteError));
-  }
-}
-
-// Writes to a device, pipe or socket such as /dev/stdout directly: renaming
-// a file over it would replace the device node itself.
-void WriteInPlace(const QString& name, std::string_view bytes) {
-  QFile file(name);
-  if (!file.open(QIODevice::WriteOnly)) throw Failure(kExitFailure, CannotCreate(name));
+// Writes all of `bytes` to the open `file` and flushes them. Throws Failure
+// "Stream-Schreibfehler." when any byte is lost.
+void WriteAll(QFileDevice& file, std::string_view bytes) {
   const auto size = static_cast<qint64>(bytes.size());
   if (file.write(bytes.data(), size) != size || !file.flush()) {
     throw Failure(kExitFailure, std::string(kStreamWriteError));
@@ -125,12 +112,21 @@ void WriteResult(const QString& name, std::string_view bytes, TextEncoding encod
     WriteToStandardOutput(bytes);
     return;
   }
+  // A device, pipe or socket such as /dev/stdout is written directly:
+  // renaming a file over it would replace the node itself.
   const QFileInfo target(name);
   if (target.exists() && !target.isFile() && !target.isDir()) {
-    WriteInPlace(name, bytes);
-  } else {
-    WriteByRenaming(name, bytes);
+    QFile device(name);
+    if (!device.open(QIODevice::WriteOnly)) throw Failure(kExitFailure, CannotCreate(name));
+    WriteAll(device, bytes);
+    return;
   }
+  // A regular file is written under a temporary name in its folder and
+  // renamed over `name` once all is written; until then it keeps what it had.
+  QSaveFile file(name);
+  if (!file.open(QIODevice::WriteOnly)) throw Failure(kExitFailure, CannotCreate(name));
+  WriteAll(file, bytes);
+  if (!file.commit()) throw Failure(kExitFailure, std::string(kStreamWriteError));
 }
 
 }  // namespace tessaplex::cli
