@@ -6,3 +6,6 @@ cd "$(dirname "$0")"
 ./scripts/setup.sh
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 ctest --test-dir build --output-on-failure --parallel "$(nproc 2>/dev/null || echo 2)"
+# The same suite under AddressSanitizer and UndefinedBehaviorSanitizer, then
+# short fuzz runs of the engine.
+./scripts/sanitize_and_fuzz.sh
