@@ -3,6 +3,8 @@
 // an alphabet pair. Characters outside the plain alphabet are copied and
 // leave the key cursor where it was; the cursor runs on across line ends.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,7 +22,8 @@ class Transformer {
  public:
   // `key` is the joined key field; it must not be empty (std::invalid_argument).
   // Every key character takes its turn; one outside the code alphabet
-  // selects the unrotated code alphabet. Costs O(|key|) once.
+  // selects the unrotated code alphabet. Costs O(|key|) once, plus a
+  // 256-entry table per distinct key character.
   Transformer(const AlphabetPair& pair, std::string_view key, Direction direction);
 
   // Transforms `text` and appends the result to `out`; characters not in
@@ -31,14 +34,21 @@ class Transformer {
   std::string Line(std::string_view line);
 
  private:
-  Direction direction_;
-  std::uint32_t n_;
-  std::string plain_;
-  std::string code_twice_;            // the code alphabet written twice
-  PositionTable plain_pos_;
-  PositionTable code_pos_;
-  std::vector<std::uint32_t> shifts_;  // 0-based row start for each key character
-  std::size_t cursor_ = 0;             // index of the next key character
+  // The text is taken in blocks of at most this many characters; the key
+  // cursor moves at most one per character, so within a block it needs no
+  // wrap-around check.
+  static constexpr std::size_t kBlock = 256;
+
+  // One table per distinct key character, in order of first appearance:
+  // rows_[r * 256 + c] is c transformed under row r (c itself when c is
+  // not in the plain alphabet).
+  std::vector<unsigned char> rows_;
+  std::array<std::uint8_t, 256> turns_{};  // 1 for a plain alphabet character: it takes a key turn
+  // The table of each key character, followed by those of its first kBlock
+  // characters (cyclically) again.
+  std::vector<std::uint8_t> key_rows_;
+  std::size_t key_length_;
+  std::size_t cursor_ = 0;                 // index of the next key character
 };
 
 // Transforms each line in order with one key cursor; one output line per
