@@ -81,6 +81,31 @@ TEST(VigenereTest, RandomPairMatchesTheReferenceCipher) {
             Lines{"AHPPSWDDLHIUQEOSO"});
 }
 
+TEST(VigenereTest, KeyCursorWrapsRightOverLongTexts) {
+  // "A" encrypts to the key character itself (or stays "A" for a key
+  // character outside the alphabet), so the output shows which key
+  // character each letter used. The text is longer than the pieces the
+  // transform works in, the keys are shorter and longer than those pieces,
+  // and the text is handed over in uneven parts.
+  for (const int key_length : {7, 301}) {
+    std::string key;
+    for (int i = 0; i < key_length; ++i) key += i % 5 == 4 ? ' ' : static_cast<char>('B' + i % 25);
+    std::string text, expected;
+    for (std::size_t i = 0; i < 1500; ++i) {
+      const char k = key[i % key.size()];
+      text += "Aa";
+      expected += k == ' ' ? 'A' : k;
+      expected += 'a';
+    }
+    Transformer transformer(StandardPair(), key, kEnc);
+    std::string out;
+    for (std::size_t at = 0, part = 1; at < text.size(); at += part, part = part * 3 % 509 + 1) {
+      transformer.Append(std::string_view(text).substr(at, part), out);
+    }
+    EXPECT_EQ(out, expected) << "key length " << key_length;
+  }
+}
+
 TEST(VigenereTest, EmptyKeyIsRejected) {
   EXPECT_THROW(Transformer(StandardPair(), "", kEnc), std::invalid_argument);
 }
