@@ -26,7 +26,10 @@ inline constexpr std::string_view kCancelledKeyLengthText = "4711";
 inline constexpr std::size_t kFieldCapacity = std::size_t{64} * 1024 * 1024;
 
 // The longest random key that is made; a longer one is refused before
-// anything is drawn. The key field shows the key as one wrapped line.
-inline constexpr std::int64_t kMaxKeyLength = 1'000'000;
+// anything is drawn. The key field shows the key as one line wrapped at
+// word boundaries, and a line without blanks costs the field time that
+// grows with the square of its length: 50 000 characters are laid out in
+// about 0.2 s, 100 000 already take 2 s and a million two minutes.
+inline constexpr std::int64_t kMaxKeyLength = 50'000;
 
 }  // namespace tessaplex
