@@ -1,0 +1,262 @@
+// The two file dialog objects, driven through Qt's real (non-native) dialog.
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "modal_answer.h"
+#include "toolkit/file_dialog.h"
+
+namespace tessaplex {
+namespace {
+
+using testing::ModalAnswer;
+
+const QString kOpenFilter = QString::fromUtf8(
+    "TextDateien (*.txt)|*.txt|Schl\u00fcsselDateien (*.swd)|*.swd |Code-Dateien (*.cod)|*.cod|Alle (*.*)|*.*");
+const QString kKeyLoadFilter = QString::fromUtf8("Schl\u00fcsselDateien (*.swd) | *.swd");
+const QString kCodeSaveFilter = "Code-Dateien (*.cod)|*.cod";
+
+// Types `name` into the name field, as a user does. (QFileDialog::selectFile
+// ignores a focused name field, so tests type instead.)
+bool Type(QFileDialog* dialog, const QString& name) {
+  QLineEdit* edit = nullptr;
+  for (auto* label : dialog->findChildren<QLabel*>()) {
+    if (label->text() == "Datei&name:") edit = qobject_cast<QLineEdit*>(label->buddy());
+  }
+  if (!edit) return false;
+  edit->setText(name);
+  return true;
+}
+
+// Selects the type at `position` (from 1, 0 keeps it), puts `name` in the
+// name field and accepts, as a user does.
+std::function<bool(QDialog*)> Choose(const QString& name, int position = 0) {
+  return [=](QDialog* d) {
+    auto* dialog = qobject_cast<QFileDialog*>(d);
+    if (!dialog) return false;
+    if (position > 0) dialog->selectNameFilter(dialog->nameFilters().at(position - 1));
+    if (!Type(dialog, name)) return false;
+    d->accept();  // QFileDialog::accept, as the accept button calls it
+    return true;
+  };
+}
+
+// What the dialog offered when it opened.
+struct Offer {
+  QString directory, file, type;
+};
+
+// Records the offer, then cancels after selecting another type, which must
+// not be kept.
+std::function<bool(QDialog*)> LookAndCancel(Offer* offer) {
+  return [offer](QDialog* d) {
+    auto* dialog = qobject_cast<QFileDialog*>(d);
+    if (!dialog) return false;
+    offer->directory = dialog->directory().absolutePath();
+    offer->file = dialog->selectedFiles().value(0);
+    offer->type = dialog->selectedNameFilter();
+    dialog->selectNameFilter(dialog->nameFilters().constLast());
+    dialog->reject();
+    return true;
+  };
+}
+
+class FileDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    root_ = QDir(dir_.path()).canonicalPath();
+    ASSERT_TRUE(QDir::setCurrent(root_));
+  }
+  void TearDown() override { QDir::setCurrent(old_current_); }
+
+  QString Path(const QString& name) const { return root_ + "/" + name; }
+
+  const QString old_current_ = QDir::currentPath();
+  QTemporaryDir dir_;
+  QString root_;
+};
+
+TEST_F(FileDialogTest, NameWithoutExtensionGetsTheDefaultOne) {
+  struct Case {
+    FileDialog::Kind kind;
+    QString filter, suffix, typed, chosen;
+    const char* why;
+  } cases[] = {
+      {FileDialog::Kind::Open, kOpenFilter, "pas", "brief", "brief.pas", "open: missing file accepted, .pas added"},
+      {FileDialog::Kind::Open, kOpenFilter, "pas", "brief.txt", "brief.txt", "an extension of its own stays"},
+      {FileDialog::Kind::Save, kCodeSaveFilter, "cod", "geheim", "geheim.cod", "save: .cod added"},
+  };
+  for (const auto& c : cases) {
+    FileDialog dialog(c.kind);
+    dialog.setFilter(c.filter);
+    dialog.setDefaultSuffix(c.suffix);
+    ModalAnswer answer(c.kind == FileDialog::Kind::Open ? FileDialog::OpenCaption() : FileDialog::SaveCaption(),
+                       Choose(c.typed));
+    EXPECT_EQ(dialog.execute(nullptr), Path(c.chosen)) << c.why;
+    EXPECT_TRUE(answer.answered()) << c.why;
+  }
+}
+
+TEST_F(FileDialogTest, KeepsNameAndTypeForTheNextUseAndCancelKeepsThem) {
+  FileDialog lesen(FileDialog::Kind::Open, "DateiLesen");
+  lesen.setFilter(kOpenFilter);
+  lesen.setDefaultSuffix("pas");
+  {
+    Offer first;
+    ModalAnswer answer(FileDialog::OpenCaption(), LookAndCancel(&first));
+    EXPECT_EQ(lesen.execute(nullptr), std::nullopt);
+    EXPECT_EQ(first.directory, root_) << "starts in the current directory";
+    EXPECT_TRUE(lesen.fileName().isEmpty()) << "nothing kept yet";
+    EXPECT_TRUE(first.type.startsWith("TextDateien")) << "position 1 at first";
+  }
+  {
+    ModalAnswer answer(FileDialog::OpenCaption(), Choose("geheim.cod", 3));
+    EXPECT_EQ(lesen.execute(nullptr), Path("geheim.cod"));
+  }
+  EXPECT_EQ(lesen.fileName(), Path("geheim.cod"));
+  EXPECT_EQ(lesen.filterIndex(), 3);
+  for (int use = 0; use < 2; ++use) {  // the cancelled first look changes nothing for the second
+    Offer again;
+    ModalAnswer answer(FileDialog::OpenCaption(), LookAndCancel(&again));
+    EXPECT_EQ(lesen.execute(nullptr), std::nullopt);
+    EXPECT_EQ(again.file, Path("geheim.cod")) << "use " << use;
+    EXPECT_TRUE(again.type.startsWith("Code-Dateien")) << "use " << use;
+    EXPECT_EQ(lesen.fileName(), Path("geheim.cod"));
+    EXPECT_EQ(lesen.filterIndex(), 3);
+  }
+
+  // Schlüsselwort › Laden uses the same object with one type: the kept
+  // position 3 lies beyond it, so the first type is preselected.
+  lesen.setFilter(kKeyLoadFilter);
+  lesen.setDefaultSuffix("swd");
+  {
+    Offer key;
+    ModalAnswer answer(FileDialog::OpenCaption(), LookAndCancel(&key));
+    EXPECT_EQ(lesen.execute(nullptr), std::nullopt);
+    EXPECT_TRUE(key.type.startsWith(QString::fromUtf8("Schl\u00fcsselDateien")));
+    EXPECT_EQ(key.file, Path("geheim.cod")) << "the name is offered whatever the command";
+  }
+  {
+    ModalAnswer answer(FileDialog::OpenCaption(), Choose("schluessel"));
+    EXPECT_EQ(lesen.execute(nullptr), Path("schluessel.swd"));
+    EXPECT_EQ(lesen.filterIndex(), 1);
+  }
+}
+
+TEST_F(FileDialogTest, CurrentDirectoryFollowsTheChosenFile) {
+  ASSERT_TRUE(QDir(root_).mkdir("sub"));
+  FileDialog speichern(FileDialog::Kind::Save, "DateiSpeichern");
+  speichern.setFilter(kCodeSaveFilter);
+  speichern.setDefaultSuffix("cod");
+  {
+    ModalAnswer answer(FileDialog::SaveCaption(), Choose(Path("sub/code")));
+    EXPECT_EQ(speichern.execute(nullptr), Path("sub/code.cod"));
+  }
+  EXPECT_EQ(QDir::currentPath(), Path("sub"));
+
+  // The other dialog now starts there.
+  FileDialog lesen(FileDialog::Kind::Open);
+  lesen.setFilter(kOpenFilter);
+  Offer offer;
+  ModalAnswer answer(FileDialog::OpenCaption(), LookAndCancel(&offer));
+  EXPECT_EQ(lesen.execute(nullptr), std::nullopt);
+  EXPECT_EQ(offer.directory, Path("sub"));
+  EXPECT_EQ(QDir::currentPath(), Path("sub")) << "cancel does not move it";
+}
+
+TEST_F(FileDialogTest, SaveAsksBeforeOverwritingAnExistingFile) {
+  QFile existing(Path("alt.cod"));
+  ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  existing.close();
+  struct Case {
+    bool prompt;
+    QString reply;  // "" when no question may come
+    std::optional<QString> chosen;
+    const char* why;
+  } cases[] = {
+      {true, "Ja", Path("alt.cod"), "replacing confirmed"},
+      {true, "Nein", std::nullopt, "replacing refused: the dialog stays open (then cancelled)"},
+      {false, "", Path("alt.cod"), "no prompt asked for"},
+  };
+  for (const auto& c : cases) {
+    FileDialog speichern(FileDialog::Kind::Save);
+    speichern.setFilter(kCodeSaveFilter);
+    speichern.setDefaultSuffix("cod");
+    speichern.setOverwritePrompt(c.prompt);
+    ModalAnswer question(FileDialog::OverwriteCaption(), ModalAnswer::Press(c.reply.isEmpty() ? "Nein" : c.reply));
+    ModalAnswer answer(FileDialog::SaveCaption(), [](QDialog* d) {
+      auto* dialog = qobject_cast<QFileDialog*>(d);
+      if (!dialog) return false;
+      if (!Type(dialog, "alt")) return false;
+      d->accept();  // the question, if any, is answered in here
+      if (dialog->isVisible()) dialog->reject();
+      return true;
+    });
+    EXPECT_EQ(speichern.execute(nullptr), c.chosen) << c.why;
+    EXPECT_EQ(question.answered(), !c.reply.isEmpty()) << c.why;
+    if (question.answered()) {
+      EXPECT_TRUE(question.text().contains("alt.cod")) << c.why;
+    }
+  }
+}
+
+TEST_F(FileDialogTest, ShowsDescriptionsAndListsMatchingFiles) {
+  for (const char* name : {"a.swd", "b.txt", "c"}) {
+    QFile f(Path(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  struct Case {
+    QString filter;
+    int position;
+    QStringList descriptions, listed;
+    const char* why;
+  } cases[] = {
+      {kKeyLoadFilter, 1, {QString::fromUtf8("Schl\u00fcsselDateien (*.swd)")}, {"a.swd"}, "blanks around the bar"},
+      {kOpenFilter, 2, {}, {"a.swd"}, "a blank after the pattern"},
+      {kOpenFilter, 4, {}, {"a.swd", "b.txt", "c"}, "*.* lists names without a dot too"},
+  };
+  for (const auto& c : cases) {
+    FileDialog lesen(FileDialog::Kind::Open);
+    lesen.setFilter(c.filter);
+    QStringList shown, listed;
+    ModalAnswer answer(FileDialog::OpenCaption(), [&](QDialog* d) {
+      auto* dialog = qobject_cast<QFileDialog*>(d);
+      if (!dialog) return false;
+      dialog->selectNameFilter(dialog->nameFilters().at(c.position - 1));
+      for (auto* types : dialog->findChildren<QComboBox*>()) {  // the list showing the selected type
+        if (types->currentText() != dialog->selectedNameFilter()) continue;
+        for (int i = 0; i < types->count(); ++i) shown.append(types->itemText(i));
+      }
+      QAbstractItemView* files = nullptr;
+      for (auto* view : dialog->findChildren<QAbstractItemView*>()) {
+        if (qobject_cast<QFileSystemModel*>(view->model()) && view->isVisible()) files = view;
+      }
+      if (files) {
+        testing::WaitUntil([&] { return files->model()->rowCount(files->rootIndex()) > 0; });
+        testing::WaitUntil([] { return false; }, 200);  // let the filter settle
+        for (int r = 0; r < files->model()->rowCount(files->rootIndex()); ++r)
+          listed.append(files->model()->index(r, 0, files->rootIndex()).data().toString());
+      }
+      dialog->reject();
+      return true;
+    });
+    EXPECT_EQ(lesen.execute(nullptr), std::nullopt);
+    if (!c.descriptions.isEmpty()) {
+      EXPECT_EQ(shown, c.descriptions) << c.why;
+    }
+    listed.sort();
+    EXPECT_EQ(listed, c.listed) << c.why;
+  }
+}
+
+}  // namespace
+}  // namespace tessaplex

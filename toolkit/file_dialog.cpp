@@ -1,0 +1,127 @@
+#include "toolkit/file_dialog.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "toolkit/file_filter.h"
+
+namespace tessaplex {
+namespace {
+
+// Asks whether the existing file `path` may be replaced; Enter and Escape
+// both keep it.
+bool ConfirmOverwrite(QWidget* parent, const QString& path) {
+  QMessageBox box(QMessageBox::Warning, FileDialog::OverwriteCaption(),
+                  QDir::toNativeSeparators(path) +
+                      QStringLiteral(" ist bereits vorhanden.\nM\u00f6chten Sie sie ersetzen?"),
+                  QMessageBox::NoButton, parent);
+  QPushButton* yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
+  box.setDefaultButton(no);
+  box.setEscapeButton(no);
+  box.exec();
+  return box.clickedButton() == yes;
+}
+
+// Qt's dialog with our own overwrite question, in German like the rest of
+// the program.
+class Dialog : public QFileDialog {
+ public:
+  Dialog(QWidget* parent, bool ask_overwrite) : QFileDialog(parent), ask_overwrite_(ask_overwrite) {}
+
+  void accept() override {
+    if (ask_overwrite_) {
+      const QStringList files = selectedFiles();
+      if (files.size() == 1) {
+        const QFileInfo info(files.first());
+        if (info.exists() && !info.isDir() && !ConfirmOverwrite(this, info.absoluteFilePath())) return;
+      }
+    }
+    QFileDialog::accept();
+  }
+
+ private:
+  bool ask_overwrite_;
+};
+
+// The position (from 0) of the selected type in `filters`, -1 when none.
+// With hidden filter details Qt names the selected type by its shown
+// description only, which is the filter without its " (patterns)" end.
+qsizetype SelectedTypeIndex(const QFileDialog& dialog, const QStringList& filters) {
+  const QString selected = dialog.selectedNameFilter();
+  for (qsizetype i = 0; i < filters.size(); ++i) {
+    const QString& f = filters[i];
+    if (f == selected || f.left(f.lastIndexOf(QLatin1String(" ("))) == selected) return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+QString FileDialog::OpenCaption() { return QStringLiteral("\u00d6ffnen"); }
+QString FileDialog::SaveCaption() { return QStringLiteral("Speichern unter"); }
+QString FileDialog::OverwriteCaption() { return QStringLiteral("Speichern unter best\u00e4tigen"); }
+
+FileDialog::FileDialog(Kind kind, QString object_name) : kind_(kind), object_name_(std::move(object_name)) {}
+
+void FileDialog::setFilter(const QString& filter) { name_filters_ = NameFiltersFromProgramFilter(filter); }
+
+void FileDialog::setDefaultSuffix(const QString& suffix) { default_suffix_ = suffix; }
+
+void FileDialog::setOverwritePrompt(bool ask) { overwrite_prompt_ = ask; }
+
+std::optional<QString> FileDialog::execute(QWidget* parent) {
+  const bool save = kind_ == Kind::Save;
+  Dialog dialog(parent, save && overwrite_prompt_);
+  dialog.setObjectName(object_name_);
+  dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails |
+                    QFileDialog::DontConfirmOverwrite);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  // AnyFile: a name that does not exist is accepted for opening too; the
+  // load then reports it.
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setWindowTitle(save ? SaveCaption() : OpenCaption());
+  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Suchen in:"));
+  dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Datei&name:"));
+  dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Datei&typ:"));
+  dialog.setLabelText(QFileDialog::Accept, save ? QStringLiteral("&Speichern") : QStringLiteral("\u00d6&ffnen"));
+  dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
+  dialog.setDefaultSuffix(default_suffix_);
+
+  if (!name_filters_.isEmpty()) {
+    dialog.setNameFilters(name_filters_);
+    const bool in_list = filter_index_ >= 1 && filter_index_ <= name_filters_.size();
+    dialog.selectNameFilter(name_filters_.at(in_list ? filter_index_ - 1 : 0));
+  }
+
+  dialog.setDirectory(QDir::currentPath());
+  if (!file_name_.isEmpty()) {
+    // A full name opens the dialog in its folder; if that folder is gone,
+    // offer the bare name in the current directory.
+    const QFileInfo kept(file_name_);
+    dialog.selectFile(kept.absoluteDir().exists() ? file_name_ : kept.fileName());
+  }
+
+  if (save) {
+    // The save dialog keeps its size.
+    dialog.setSizeGripEnabled(false);
+    dialog.setFixedSize(dialog.sizeHint());
+  }
+
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList files = dialog.selectedFiles();
+  if (files.isEmpty()) return std::nullopt;
+
+  file_name_ = files.first();
+  if (!name_filters_.isEmpty()) {
+    const qsizetype at = SelectedTypeIndex(dialog, name_filters_);
+    filter_index_ = at >= 0 && at < name_filters_.size() ? static_cast<int>(at) + 1 : 1;
+  }
+  QDir::setCurrent(QFileInfo(file_name_).absolutePath());
+  return file_name_;
+}
+
+}  // namespace tessaplex
