@@ -2,6 +2,7 @@
 // them: shown modally, typed at, hovered and clicked, under the offscreen
 // platform. Links are caught by recording URL handlers, so no browser or
 // mail program is ever started.
+#include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -29,6 +30,7 @@
 #include "windows/HelpWindowFrame.h"
 #include "windows/HilfeRegeln.h"
 #include "windows/Info.h"
+#include "windows/Morvel2.h"
 #include "windows/ProgramIcon.h"
 
 using tessaplex::testing::ModalAnswer;
@@ -278,6 +280,31 @@ TEST(HelpWindowKeys, EscapeAndEnterLeaveEachWindowOpenAndTheCloseButtonCloses) {
     EXPECT_EQ(still_open_after, (std::vector<int>{Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}));
     EXPECT_FALSE(window->isVisible());
   }
+}
+
+TEST(HelpWindowKeys, HelpMenuCommandsShowTheirWindowsWithTheSameTextsEachTime) {
+  tessaplex::TMorvel morvel;
+  HelpWindows windows;
+  morvel.setHelpWindows(&windows.info, &windows.regeln);
+  struct Case {
+    const char* action;
+    const char* caption;
+  };
+  for (const Case& c : {Case{"Tips", "Anleitung"}, Case{"Info1", "Über das Programm"}}) {
+    SCOPED_TRACE(c.action);
+    auto* action = morvel.findChild<QAction*>(QString::fromLatin1(c.action));
+    ASSERT_NE(action, nullptr);
+    QStringList seen;
+    for (int opening = 0; opening < 2; ++opening) {
+      ModalAnswer answer(QString::fromUtf8(c.caption), ModalAnswer::CloseWindow());
+      action->trigger();
+      ASSERT_TRUE(answer.answered()) << "opening " << opening + 1;
+      seen.append(answer.text());
+    }
+    EXPECT_FALSE(seen[0].isEmpty());
+    EXPECT_EQ(seen[1], seen[0]);
+  }
+  EXPECT_EQ(MemoLines(windows.regeln).size(), 45);
 }
 
 TEST(HelpWindowKeys, InstructionsKeepTextAndScrollPositionAndRefuseTyping) {
