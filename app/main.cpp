@@ -8,19 +8,25 @@
 #include <QTimer>
 
 #include "toolkit/fonts.h"
+#include "windows/About.h"
+#include "windows/HilfeRegeln.h"
+#include "windows/Info.h"
 #include "windows/Morvel2.h"
+#include "windows/ProgramIcon.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
+  QApplication::setWindowIcon(tessaplex::ProgramIcon());
   tessaplex::InstallFontSubstitutes();
   tessaplex::InstallGermanTranslations(app);
 
   tessaplex::TMorvel morvel;
 
   // help windows
-  QDialog info_box(&morvel);
-  QDialog regeln_box(&morvel);
-  QDialog autor(&morvel);
+  TInfoBox info_box(&morvel);
+  TRegelnBox regeln_box(&morvel);
+  TAutor autor(&morvel);
+  info_box.setAuthorWindow(&autor);
   morvel.setHelpWindows(&info_box, &regeln_box);
   // end of help windows
 
