@@ -59,6 +59,8 @@ class UrlRecorder : public QObject {
 
 namespace {
 
+// The control `name` of `window`; a failed expectation (and null) when the
+// form lacks it.
 template <typename T>
 T* Child(QWidget* window, const char* name) {
   T* child = window->findChild<T*>(QString::fromLatin1(name));
@@ -85,6 +87,7 @@ void MoveMouseTo(QWidget* control, QPoint inside) {
   QApplication::processEvents();
 }
 
+// The lines of the instructions text as the window holds it.
 QStringList MemoLines(TRegelnBox& box) {
   return Child<QPlainTextEdit>(&box, "MemoTip")->toPlainText().split(QLatin1Char('\n'));
 }
@@ -103,6 +106,7 @@ struct WindowCase {
   std::function<QDialog*(HelpWindows&)> pick;
 };
 
+// The three windows with their captions and client sizes.
 const std::vector<WindowCase>& AllWindows() {
   static const std::vector<WindowCase> cases = {
       {"Anleitung", {574, 329}, [](HelpWindows& w) -> QDialog* { return &w.regeln; }},
