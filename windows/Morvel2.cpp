@@ -246,6 +246,13 @@ void TMorvel::SWBClick() {
                    kButtonOk);
     return;
   }
+  // The key field stalls on very long lines; refused before it changes.
+  if (key->size() > static_cast<std::size_t>(kMaxKeyLength)) {
+    throw Error(ToCp1252(QStringLiteral("Der rekonstruierte Schlüssel hat %1 Zeichen und ist zu lang für das "
+                                        "Schlüsselfeld; höchstens %2 Zeichen sind möglich")
+                             .arg(key->size())
+                             .arg(kMaxKeyLength)));
+  }
   SetFieldText(*SchluesselWort, OneLine(*key));
 }
 

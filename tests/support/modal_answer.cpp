@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -85,6 +86,17 @@ std::function<bool(QDialog*)> ModalAnswer::Type(const QString& text, const QStri
     if (!edit) return false;
     edit->setText(text);
     return press(dialog);
+  };
+}
+
+std::function<bool(QDialog*)> ModalAnswer::Key(int key) {
+  return [key](QDialog* dialog) {
+    QWidget* target = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+    return true;
   };
 }
 

@@ -31,6 +31,9 @@ class ModalAnswer : public QObject {
   // Replaces the text of the dialog's one line edit by `text`, then
   // presses `button`.
   static std::function<bool(QDialog*)> Type(const QString& text, const QString& button);
+  // Presses and releases `key` (Qt::Key) on the dialog's focused widget,
+  // as the keyboard does: keys the widget ignores go on to the dialog.
+  static std::function<bool(QDialog*)> Key(int key);
   // Closes the dialog as the title bar's close button does.
   static std::function<bool(QDialog*)> CloseWindow();
 

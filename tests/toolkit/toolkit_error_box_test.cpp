@@ -1,0 +1,104 @@
+// The error box: the closing-period rule and the command wrapper that ends
+// a failing command and shows its message.
+
+#include <QLabel>
+#include <QStyle>
+#include <QApplication>
+#include <QDialog>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
+
+#include "engine/error.h"
+#include "modal_answer.h"
+#include "toolkit/app_title.h"
+#include "toolkit/error_box.h"
+
+namespace tessaplex {
+namespace {
+
+using testing::ModalAnswer;
+
+TEST(ClosingPeriod, AddedOnlyAfterACharacterAboveThePeriod) {
+  const struct {
+    std::string message;
+    std::string shown;
+    const char* why;
+  } cases[] = {
+      {"", "", "an empty message stays empty"},
+      {"Stream-Schreibfehler", "Stream-Schreibfehler.", "a letter is above '.'"},
+      {"Fertig.", "Fertig.", "'.' itself is not above '.'"},
+      {"Keine Daten!", "Keine Daten!", "'!' is below '.'"},
+      {"'x' ist kein gültiger Integerwert", "'x' ist kein gültiger Integerwert.", "ends with a letter"},
+      {"Wert 'x'", "Wert 'x'", "a quote is below '.'"},
+      {"Zeile 5", "Zeile 5.", "digits are above '.'"},
+      {"Wirklich?", "Wirklich?.", "'?' is above '.'"},
+      {"a-", "a-", "'-' is just below '.'"},
+      {"a/", "a/.", "'/' is just above '.'"},
+      {"Ende ", "Ende ", "a blank is below '.'"},
+      {"Gr\xFC", "Gr\xFC.", "bytes above 7F count as above '.', not as negative"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WithClosingPeriod(c.message), c.shown) << c.why;
+}
+
+TEST(RunCommand, AnErrorEndsTheCommandKeepsWhatItChangedAndIsShown) {
+  int changed = 0;
+  bool ran_past_the_error = false;
+  ModalAnswer answer(ApplicationTitle(), ModalAnswer::Press("OK"));
+  RunCommand([&] {
+    changed = 1;
+    throw Error("Datei /tmp/x.txt kann nicht ge\xF6" "ffnet werden");
+    ran_past_the_error = true;
+  });
+  ASSERT_TRUE(answer.answered());
+  EXPECT_EQ(answer.text(), "Datei /tmp/x.txt kann nicht geöffnet werden.");
+  EXPECT_EQ(answer.buttons(), QStringList({"OK"}));
+  EXPECT_EQ(changed, 1);
+  EXPECT_FALSE(ran_past_the_error);
+}
+
+TEST(RunCommand, ShowsTheErrorIconAndReactivatesTheWindowThatWasActive) {
+  QWidget window;
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(testing::WaitUntil([&] { return QApplication::activeWindow() == &window; }));
+  bool window_blocked = false;
+  QImage icon;
+  ModalAnswer answer(ApplicationTitle(), [&](QDialog* dialog) {
+    window_blocked = QApplication::activeModalWidget() == dialog;
+    icon = dialog->findChild<QLabel*>(QStringLiteral("icon"))->pixmap().toImage();
+    return ModalAnswer::Press("OK")(dialog);
+  });
+  RunCommand([] { throw NotAnInteger("'abc' ist kein g\xFCltiger Integerwert"); });
+  EXPECT_EQ(answer.text(), "'abc' ist kein gültiger Integerwert.");
+  EXPECT_TRUE(window_blocked);
+  EXPECT_EQ(icon, QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(32, 32).toImage());
+  EXPECT_TRUE(testing::WaitUntil([&] { return QApplication::activeWindow() == &window; }));
+}
+
+TEST(RunCommand, OtherFailuresAreShownInGermanInsteadOfEndingTheProgram) {
+  {
+    ModalAnswer answer(ApplicationTitle(), ModalAnswer::Press("OK"));
+    RunCommand([] { throw std::bad_alloc(); });
+    EXPECT_EQ(answer.text(), "Zu wenig Arbeitsspeicher.");
+  }
+  {
+    ModalAnswer answer(ApplicationTitle(), ModalAnswer::Press("OK"));
+    RunCommand([] { throw std::invalid_argument("bad"); });
+    EXPECT_EQ(answer.text(), "Interner Fehler: bad.");
+  }
+}
+
+TEST(RunCommand, ACommandWithoutErrorShowsNothing) {
+  ModalAnswer answer(QString(), ModalAnswer::Press("OK"));
+  bool ran = false;
+  RunCommand([&] { ran = true; });
+  QApplication::processEvents();
+  EXPECT_TRUE(ran);
+  EXPECT_FALSE(answer.answered());
+}
+
+}  // namespace
+}  // namespace tessaplex
