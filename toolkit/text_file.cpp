@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 #include <vector>
 
 #include "engine/cp1252.h"
@@ -45,6 +46,9 @@ std::string LoadFieldText(const QString& path, std::size_t capacity) {
   // Every file byte before the first 00 becomes at least one text byte, so
   // more than `capacity` of them can never fit: stop reading there.
   std::string bytes;
+  if (!file.isSequential()) {
+    bytes.reserve(std::min(static_cast<std::size_t>(std::max<qint64>(file.size(), 0)), capacity));
+  }
   std::vector<char> piece(std::size_t{1} << 16);
   for (;;) {
     const qint64 got = file.read(piece.data(), static_cast<qint64>(piece.size()));

@@ -241,20 +241,24 @@ TEST_F(FileDialogTest, ShowsDescriptionsAndListsMatchingFiles) {
         if (qobject_cast<QFileSystemModel*>(view->model()) && view->isVisible()) files = view;
       }
       if (files) {
-        testing::WaitUntil([&] { return files->model()->rowCount(files->rootIndex()) > 0; });
-        testing::WaitUntil([] { return false; }, 200);  // let the filter settle
-        for (int r = 0; r < files->model()->rowCount(files->rootIndex()); ++r)
-          listed.append(files->model()->index(r, 0, files->rootIndex()).data().toString());
+        // The folder is read in the background: wait for the expected list,
+        // keeping the last one seen for the failure message.
+        testing::WaitUntil([&] {
+          listed.clear();
+          for (int r = 0; r < files->model()->rowCount(files->rootIndex()); ++r)
+            listed.append(files->model()->index(r, 0, files->rootIndex()).data().toString());
+          listed.sort();
+          return listed == c.listed;
+        });
       }
       dialog->reject();
       return true;
     });
     EXPECT_EQ(lesen.execute(nullptr), std::nullopt);
     if (!c.descriptions.isEmpty()) {
-      EXPECT_EQ(shown, c.descriptions) << c.why;
+      EXPECT_EQ(shown.join('|').toStdString(), c.descriptions.join('|').toStdString()) << c.why;
     }
-    listed.sort();
-    EXPECT_EQ(listed, c.listed) << c.why;
+    EXPECT_EQ(listed.join(',').toStdString(), c.listed.join(',').toStdString()) << c.why;
   }
 }
 
