@@ -1,0 +1,293 @@
+// The main window's commands: Start, the alphabet items with their start
+// number, the key commands, with their boxes answered as the user would.
+
+#include <QLineEdit>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+#include "engine/alphabet.h"
+#include "engine/defaults.h"
+#include "engine/random.h"
+#include "engine/text_lines.h"
+#include "engine/vigenere.h"
+#include "main_window_fixture.h"
+#include "toolkit/app_title.h"
+
+namespace tessaplex {
+namespace {
+
+using testing::ModalAnswer;
+
+constexpr char kCipher[] = "UDUIGYVNAELWVOTPF";
+
+// The plain message that shows a random pair.
+QString PairMessage(const AlphabetPair& pair) {
+  return FromCp1252(pair.plain) + "\n" + FromCp1252(pair.code);
+}
+
+AlphabetPair PairFor(std::string_view base, std::int32_t number) {
+  Generator generator;
+  return RandomPair(generator, base, number);
+}
+
+class Commands : public MainWindowTest {
+ protected:
+  // Chooses a random alphabet item and answers its start number prompt
+  // with `act`, then its plain message (or error box) with OK. Returns
+  // the text of that second box.
+  QString ChooseRandom(const char* item, std::function<bool(QDialog*)> act, QString* prompt_text = nullptr) {
+    ModalAnswer prompt("Zufallsalfabet", [act, prompt_text](QDialog* d) {
+      if (prompt_text) *prompt_text = d->findChild<QLineEdit*>()->text();
+      return act(d);
+    });
+    ModalAnswer shown(ApplicationTitle(), ModalAnswer::Press("OK"));
+    Trigger(item);
+    EXPECT_TRUE(prompt.answered()) << item;
+    EXPECT_TRUE(shown.answered()) << item;
+    return shown.text();
+  }
+};
+
+TEST_F(Commands, StartAtOnceEncryptsTheSampleAndRekonstruierenGivesTheKeyBack) {
+  Trigger("Start");
+  EXPECT_EQ(Text("Ausgabe"), std::string(kCipher) + "\r\n");
+  Trigger("SWB");
+  EXPECT_EQ(Text("SchluesselWort"), "SPRACHBAUMSPRACHB\r\n");
+}
+
+TEST_F(Commands, StartDecryptsWithTheSameKey) {
+  SetText("Eingabe", std::string(kCipher) + "\r\n");
+  Trigger("entschluesseln");
+  Trigger("Start");
+  EXPECT_EQ(Text("Ausgabe"), "CODIERUNGSTHEORIE\r\n");
+}
+
+TEST_F(Commands, StartWithoutKeyShowsTheUnownedBoxAndKeepsTheOutput) {
+  for (const char* key : {"", "\r\n\r\n"}) {  // no key, or line breaks only
+    SetText("SchluesselWort", key);
+    SetText("Ausgabe", "alt\r\n");
+    bool window_usable = false;
+    ModalAnswer box("Eingabefehler", [&](QDialog* d) {
+      window_usable = window_->isEnabled() && !QApplication::activeModalWidget() && d->parentWidget() == nullptr;
+      // Other commands run while the box is open.
+      Action("entschluesseln")->trigger();
+      return ModalAnswer::Press("OK")(d);
+    });
+    Trigger("Start");
+    ASSERT_TRUE(box.answered());
+    EXPECT_EQ(box.text(), "Du hast kein Schlüsselwort eingegeben!");
+    EXPECT_EQ(box.buttons(), QStringList({"OK"}));
+    EXPECT_TRUE(window_usable);
+    EXPECT_TRUE(Action("entschluesseln")->isChecked());
+    EXPECT_EQ(Text("Ausgabe"), "alt\r\n");
+  }
+}
+
+TEST_F(Commands, NothingToProcessChangesNoField) {
+  SetText("Eingabe", "");
+  SetText("Ausgabe", "alt\r\n");
+  {
+    ModalAnswer box("Information", ModalAnswer::Press("OK"));
+    Trigger("Start");
+    EXPECT_EQ(box.text(), "Es gibt nichts zu verarbeiten!");
+  }
+  {
+    ModalAnswer box("Information", ModalAnswer::Press("OK"));
+    Trigger("SWB");
+    EXPECT_EQ(box.text(), "Es gibt nichts zu verarbeiten!");
+  }
+  SetText("Eingabe", "ABC\r\n");
+  SetText("Ausgabe", "");
+  {
+    ModalAnswer box("Information", ModalAnswer::Press("OK"));
+    Trigger("SWB");
+    EXPECT_EQ(box.text(), "Es gibt nichts zu verarbeiten!");
+  }
+  EXPECT_EQ(Text("SchluesselWort"), "SPRACHBAUM\r\n");
+  EXPECT_EQ(Text("Ausgabe"), "");
+}
+
+TEST_F(Commands, OneLineBreakGivesOneEmptyLine) {
+  SetText("Eingabe", "\r\n");
+  Trigger("Start");
+  EXPECT_EQ(Text("Ausgabe"), "\r\n");
+}
+
+TEST_F(Commands, StartNumberLineOnlyInStandardZufall) {
+  QString prompt_text;
+  EXPECT_EQ(ChooseRandom("StandardZufall", ModalAnswer::Press("OK"), &prompt_text),
+            PairMessage(PairFor(kStandardSet, -815)));
+  EXPECT_EQ(prompt_text, "-815");
+  EXPECT_TRUE(Action("StandardZufall")->isChecked());
+  Trigger("Start");
+  const std::string output = Text("Ausgabe");
+  const auto lines = SplitLines(output);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1], "-815");
+  EXPECT_EQ(lines[0], StartOutput("CODIERUNGSTHEORIE", "SPRACHBAUM", PairFor(kStandardSet, -815),
+                                  Direction::kEncrypt, nullptr)
+                          .substr(0, 17));
+
+  // The whole output decrypted in the same mode: the text comes back, the
+  // start number line is copied and added once more.
+  SetText("Eingabe", output);
+  Trigger("entschluesseln");
+  Trigger("Start");
+  EXPECT_EQ(Text("Ausgabe"), "CODIERUNGSTHEORIE\r\n-815\r\n-815\r\n");
+
+  SetText("Eingabe", "\r\n");
+  Trigger("Start");
+  EXPECT_EQ(Text("Ausgabe"), "\r\n-815\r\n");
+
+  ChooseRandom("ErweitertZufall", ModalAnswer::Press("OK"));
+  EXPECT_EQ(window_->alphabetPair(), PairFor(ExtendedSet(), -815));
+  Trigger("Start");
+  EXPECT_EQ(Text("Ausgabe"), "\r\n");
+
+  Trigger("StandardNormal");  // StartZahl stays, but is not written
+  EXPECT_EQ(window_->startZahl(), "-815");
+  Trigger("Start");
+  EXPECT_EQ(Text("Ausgabe"), "\r\n");
+}
+
+TEST_F(Commands, CancelledPromptTakesTheFallbackAndThePromptAlwaysOpensWithTheDefault) {
+  EXPECT_EQ(ChooseRandom("StandardZufall", ModalAnswer::Type("7", "OK")), PairMessage(PairFor(kStandardSet, 7)));
+  EXPECT_EQ(window_->startZahl(), "7");
+  for (auto cancel : {ModalAnswer::Press("Abbrechen"), ModalAnswer::CloseWindow()}) {
+    QString prompt_text;
+    EXPECT_EQ(ChooseRandom("StandardZufall", cancel, &prompt_text), PairMessage(PairFor(kStandardSet, 2003)));
+    EXPECT_EQ(prompt_text, "-815");
+    EXPECT_EQ(window_->startZahl(), "2003");
+    EXPECT_EQ(window_->alphabetPair(), PairFor(kStandardSet, 2003));
+  }
+}
+
+TEST_F(Commands, StartNumberThatFailsKeepsThePairAndTheGeneratorButIsWritten) {
+  ChooseRandom("StandardZufall", ModalAnswer::Type("42", "OK"));
+  Trigger("ErweitertNormal");
+  const std::uint32_t state = ProcessGenerator().state();
+  EXPECT_EQ(ChooseRandom("StandardZufall", ModalAnswer::Type("12a", "OK")), "'12a' ist kein gültiger Integerwert.");
+  EXPECT_TRUE(Action("StandardZufall")->isChecked());
+  EXPECT_EQ(window_->alphabetPair(), ExtendedPair());
+  EXPECT_EQ(ProcessGenerator().state(), state);
+  EXPECT_EQ(window_->startZahl(), "12a");
+  Trigger("Start");
+  const auto lines = SplitLines(Text("Ausgabe"));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1], "12a");
+}
+
+TEST_F(Commands, TypedCharacterWithoutCodePageFormIsReadAsQuestionMark) {
+  EXPECT_EQ(ChooseRandom("StandardZufall", ModalAnswer::Type("✓", "OK")), "'?' ist kein gültiger Integerwert.");
+  EXPECT_EQ(window_->startZahl(), "?");
+}
+
+TEST_F(Commands, NormalItemsSetTheirPairs) {
+  Trigger("ErweitertNormal");
+  EXPECT_EQ(window_->alphabetPair(), ExtendedPair());
+  Trigger("StandardNormal");
+  EXPECT_EQ(window_->alphabetPair(), StandardPair());
+}
+
+TEST_F(Commands, NeuClearsTheKeyField) {
+  Trigger("Neu");
+  EXPECT_EQ(Text("SchluesselWort"), "");
+}
+
+TEST_F(Commands, GenerierenMakesAKeyOfTheLengthAskedFor) {
+  const struct {
+    std::function<bool(QDialog*)> act;
+    std::size_t length;
+    const char* why;
+  } cases[] = {
+      {ModalAnswer::Press("OK"), 100, "the prompt's own 100"},
+      {ModalAnswer::Press("Abbrechen"), 4711, "cancelled"},
+      {ModalAnswer::Type("$10", "OK"), 16, "hexadecimal"},
+      {ModalAnswer::Type("0", "OK"), 0, "an empty line"},
+      {ModalAnswer::Type("-5", "OK"), 0, "negative: an empty line"},
+      {ModalAnswer::Type("50000", "OK"), 50000, "the longest key"},
+  };
+  Trigger("ErweitertNormal");
+  for (const auto& c : cases) {
+    QString prompt_text;
+    ModalAnswer prompt("Zufallsschlüssel", [&](QDialog* d) {
+      prompt_text = d->findChild<QLineEdit*>()->text();
+      return c.act(d);
+    });
+    Trigger("generieren");
+    ASSERT_TRUE(prompt.answered()) << c.why;
+    EXPECT_EQ(prompt.text(), "Gib die Länge ein");
+    EXPECT_EQ(prompt_text, "100") << c.why;
+    const std::string text = Text("SchluesselWort");
+    ASSERT_EQ(text.size(), c.length + 2) << c.why;
+    EXPECT_EQ(text.substr(c.length), "\r\n") << c.why;
+    EXPECT_EQ(text.substr(0, c.length).find_first_not_of(ExtendedSet()), std::string::npos) << c.why;
+  }
+}
+
+TEST_F(Commands, GenerierenRefusesBadLengthsBeforeAnyDraw) {
+  const struct {
+    const char* typed;
+    QString message;
+    const char* why;
+  } cases[] = {
+      {"abc", "'abc' ist kein gültiger Integerwert.", "not an integer"},
+      {"100 ", "'100 ' ist kein gültiger Integerwert.", "trailing blank"},
+      {"50001", "Ein Schlüssel von 50001 Zeichen ist zu lang für das Schlüsselfeld; höchstens 50000 Zeichen sind "
+                "möglich.", "longer than the key field takes"},
+      {"2147483647", "Ein Schlüssel von 2147483647 Zeichen ist zu lang für das Schlüsselfeld; höchstens 50000 "
+                     "Zeichen sind möglich.", "the largest integer"},
+  };
+  for (const auto& c : cases) {
+    const std::uint32_t state = ProcessGenerator().state();
+    ModalAnswer prompt("Zufallsschlüssel", ModalAnswer::Type(c.typed, "OK"));
+    ModalAnswer error(ApplicationTitle(), ModalAnswer::Press("OK"));
+    Trigger("generieren");
+    EXPECT_EQ(error.text(), c.message) << c.why;
+    EXPECT_EQ(Text("SchluesselWort"), "SPRACHBAUM\r\n") << c.why;
+    EXPECT_EQ(ProcessGenerator().state(), state) << c.why;
+  }
+}
+
+TEST_F(Commands, RekonstruierenReportsDifferentLengthsAndKeepsTheKey) {
+  ChooseRandom("StandardZufall", ModalAnswer::Press("OK"));
+  Trigger("Start");  // the start number line makes the output longer
+  ModalAnswer box("Information", ModalAnswer::Press("OK"));
+  Trigger("SWB");
+  EXPECT_EQ(box.text(), "Ein- und Ausgabe sind verschieden lang!");
+  EXPECT_EQ(Text("SchluesselWort"), "SPRACHBAUM\r\n");
+}
+
+TEST_F(Commands, RekonstruierenIgnoresTheDirectionAndLineBreaks) {
+  SetText("Eingabe", "CODIE\r\nRUNGSTHEORIE\r\n");
+  SetText("Ausgabe", std::string(kCipher) + "\r\n");
+  Trigger("entschluesseln");
+  Trigger("SWB");
+  EXPECT_EQ(Text("SchluesselWort"), "SPRACHBAUMSPRACHB\r\n");
+}
+
+TEST_F(Commands, RekonstruierenRefusesAKeyTooLongForTheKeyField) {
+  const std::string plain(static_cast<std::size_t>(kMaxKeyLength) + 1, 'A');
+  SetText("Eingabe", plain);
+  SetText("Ausgabe", plain);
+  ModalAnswer error(ApplicationTitle(), ModalAnswer::Press("OK"));
+  Trigger("SWB");
+  EXPECT_EQ(error.text(),
+            "Der rekonstruierte Schlüssel hat 50001 Zeichen und ist zu lang für das Schlüsselfeld; höchstens 50000 "
+            "Zeichen sind möglich.");
+  EXPECT_EQ(Text("SchluesselWort"), "SPRACHBAUM\r\n");
+}
+
+TEST_F(Commands, StartFillsALargeOutputInOneStep) {
+  std::string input;
+  for (int i = 0; i < 20000; ++i) input += "ZEILE NUMMER " + std::to_string(i) + " MIT TEXT\r\n";
+  SetText("Eingabe", input);
+  int changes = 0;
+  QObject::connect(Field("Ausgabe")->document(), &QTextDocument::contentsChanged, [&changes] { ++changes; });
+  Trigger("Start");
+  EXPECT_EQ(Text("Ausgabe"), StartOutput(input, "SPRACHBAUM", StandardPair(), Direction::kEncrypt, nullptr));
+  EXPECT_LE(changes, 3);  // not once per line
+}
+
+}  // namespace
+}  // namespace tessaplex
