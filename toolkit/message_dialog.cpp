@@ -42,7 +42,16 @@ MessageDialog::MessageDialog(QWidget* owner, const QString& caption,
   text_label->setObjectName(QStringLiteral("text"));
   text_label->setTextFormat(Qt::PlainText);
   text_label->setWordWrap(true);
-  if (QScreen* screen = ScreenFor(owner)) text_label->setMaximumWidth(screen->availableGeometry().width() / 2);
+  if (QScreen* screen = ScreenFor(owner)) {
+    // A wrapping label would break even short texts; it wraps only what
+    // is wider than half the screen.
+    const int limit = screen->availableGeometry().width() / 2;
+    int widest = 0;
+    const QFontMetrics metrics(text_label->font());
+    for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, metrics.horizontalAdvance(line));
+    text_label->setMinimumWidth(std::min(widest + 2, limit));
+    text_label->setMaximumWidth(limit);
+  }
   message_row->addWidget(text_label, 1);
 
   auto* button_row = new QHBoxLayout;
