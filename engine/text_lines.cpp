@@ -34,20 +34,20 @@ std::string TextFromLines(const std::vector<std::string>& lines) {
 }
 
 std::string TextFromFileBytes(std::string_view bytes) {
-  const std::size_t nul = bytes.find('\0');
-  if (nul != std::string_view::npos) bytes = bytes.substr(0, nul);
+  bytes = bytes.substr(0, bytes.find('\0'));  // npos keeps all
   std::string text;
   text.reserve(bytes.size() + bytes.size() / 32);
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == '\r') {
-      text += kLineBreak;
-      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    } else if (c == '\n') {
-      text += kLineBreak;
-    } else {
-      text.push_back(c);
-    }
+  // Whole runs between breaks are copied at once: texts of many megabytes
+  // are loaded, and a byte-by-byte append costs several times as much.
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  while (p != end) {
+    const char* brk = p;
+    while (brk != end && *brk != '\r' && *brk != '\n') ++brk;
+    text.append(p, brk);
+    if (brk == end) break;
+    text += kLineBreak;
+    p = brk + (*brk == '\r' && brk + 1 != end && brk[1] == '\n' ? 2 : 1);
   }
   return text;
 }
