@@ -11,16 +11,26 @@
 #include "engine/random.h"
 #include "engine/reconstruct.h"
 #include "engine/text_lines.h"
+#include "toolkit/busy_cursor.h"
 #include "toolkit/error_box.h"
 #include "toolkit/field_text.h"
 #include "toolkit/fonts.h"
 #include "toolkit/input_box.h"
 #include "toolkit/message_box.h"
+#include "toolkit/text_file.h"
 
 namespace tessaplex {
 namespace {
 
 const QString kNichtsZuVerarbeiten = QStringLiteral("Es gibt nichts zu verarbeiten!");
+
+// The file types of the file commands, "description|pattern|...", each
+// exactly as the dialogs show them.
+const QString kOeffnenFilter = QStringLiteral(
+    "TextDateien (*.txt)|*.txt|SchlüsselDateien (*.swd)|*.swd |Code-Dateien (*.cod)|*.cod|Alle (*.*)|*.*");
+const QString kCodeSpeichernFilter = QStringLiteral("Code-Dateien (*.cod)|*.cod");
+const QString kSchluesselLadenFilter = QStringLiteral("SchlüsselDateien (*.swd) | *.swd");
+const QString kSchluesselSpeichernFilter = QStringLiteral("SchlüsselDateien (*.swd)|*.swd");
 
 void NameSeparators(QMenu* menu, const QString& name) {
   for (QAction* action : menu->actions()) {
@@ -133,13 +143,44 @@ void TMorvel::showEvent(QShowEvent* event) {
 
 // --- Datei ---
 
-void TMorvel::LadenClick() {
-  // The file commands are wired in next.
+void TMorvel::LoadFieldFromFile(QPlainTextEdit& field) {
+  const std::optional<QString> name = DateiLesen.execute(this);
+  if (!name) {
+    ShowMessageBox(this, BoxKind::kError, QStringLiteral("Es wurde keine Datei gewählt!"), kButtonOk);
+    return;
+  }
+  BusyCursor busy;
+  // A file that cannot be read, or is too long, throws before the field
+  // changes, so the field keeps its text.
+  SetFieldText(field, LoadFieldText(*name));
 }
 
-void TMorvel::SpeichernClick() {
-  // The file commands are wired in next.
+void TMorvel::SaveFieldToFile(const QPlainTextEdit& field, const QString& filter,
+                              const QString& default_extension) {
+  const std::string text = FieldText(field);
+  if (!HasLines(text)) {
+    ShowMessageBox(this, BoxKind::kConfirmation, QStringLiteral("Keine Daten!"), kButtonOk);
+    return;
+  }
+  DateiSpeichern.setFilter(filter);
+  DateiSpeichern.setOverwritePrompt(true);
+  DateiSpeichern.setDefaultSuffix(default_extension);
+  const std::optional<QString> name = DateiSpeichern.execute(this);
+  if (!name) {
+    ShowMessageBox(this, BoxKind::kWarning, QStringLiteral("Die Datei wurde nicht gespeichert!"), kButtonOk);
+    return;
+  }
+  BusyCursor busy;
+  SaveFieldText(*name, text);
 }
+
+void TMorvel::LadenClick() {
+  DateiLesen.setFilter(kOeffnenFilter);
+  DateiLesen.setDefaultSuffix(QStringLiteral("pas"));
+  LoadFieldFromFile(*Eingabe);
+}
+
+void TMorvel::SpeichernClick() { SaveFieldToFile(*Ausgabe, kCodeSpeichernFilter, QStringLiteral("cod")); }
 
 void TMorvel::EndeClick() { close(); }
 
@@ -226,11 +267,13 @@ void TMorvel::GenerierenClick() {
 }
 
 void TMorvel::SWLadenClick() {
-  // The file commands are wired in next.
+  DateiLesen.setFilter(kSchluesselLadenFilter);
+  DateiLesen.setDefaultSuffix(QStringLiteral("swd"));
+  LoadFieldFromFile(*SchluesselWort);
 }
 
 void TMorvel::SwSpeichernClick() {
-  // The file commands are wired in next.
+  SaveFieldToFile(*SchluesselWort, kSchluesselSpeichernFilter, QStringLiteral("swd"));
 }
 
 void TMorvel::SWBClick() {
@@ -240,7 +283,11 @@ void TMorvel::SWBClick() {
     ShowMessageBox(this, BoxKind::kInformation, kNichtsZuVerarbeiten, kButtonOk);
     return;
   }
-  const auto key = ReconstructKey(JoinLines(input), JoinLines(output), alphabetPair());
+  std::optional<std::string> key;
+  {
+    BusyCursor busy;
+    key = ReconstructKey(JoinLines(input), JoinLines(output), alphabetPair());
+  }
   if (!key) {
     ShowMessageBox(this, BoxKind::kInformation, QStringLiteral("Ein- und Ausgabe sind verschieden lang!"),
                    kButtonOk);
@@ -271,6 +318,7 @@ void TMorvel::StartClick() {
     return;
   }
   const std::string* start_number_line = StandardZufall->isChecked() ? &StartZahl : nullptr;
+  BusyCursor busy;
   // The whole output is made first and set in one step: a failure leaves
   // the output field as it was, and a large text is laid out only once.
   SetFieldText(*Ausgabe, StartOutput(input, key, alphabetPair(), CurrentDirection(), start_number_line));

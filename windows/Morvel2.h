@@ -10,9 +10,11 @@
 
 #include "engine/alphabet.h"
 #include "engine/vigenere.h"
+#include "toolkit/file_dialog.h"
 #include "ui_Morvel2.h"
 
 class QDialog;
+class QPlainTextEdit;
 
 namespace tessaplex {
 
@@ -75,12 +77,25 @@ class TMorvel : public QMainWindow, private Ui::TMorvel {
   // by the checked random item), then shows the two alphabets.
   void Zufall();
 
+  // Shows DateiLesen and loads the chosen file into `field`; a cancelled
+  // dialog is reported and changes nothing.
+  void LoadFieldFromFile(QPlainTextEdit& field);
+  // Saves `field` to a file chosen in DateiSpeichern with `filter` and
+  // `default_extension`; a field without lines is refused first ("Keine
+  // Daten!"), a cancelled dialog is reported.
+  void SaveFieldToFile(const QPlainTextEdit& field, const QString& filter, const QString& default_extension);
+
   Direction CurrentDirection() const;
   void SetAnzeige(const QString& caption, const QColor& colour);
 
   std::string KlartextAlphabet;
   std::string CodierungsAlphabet;
   std::string StartZahl;
+
+  // The open and save dialogs, which keep the last name and file type
+  // between uses, whichever command opens them.
+  FileDialog DateiLesen{FileDialog::Kind::Open, QStringLiteral("DateiLesen")};
+  FileDialog DateiSpeichern{FileDialog::Kind::Save, QStringLiteral("DateiSpeichern")};
 
   QPointer<QDialog> info_box_;
   QPointer<QDialog> regeln_box_;

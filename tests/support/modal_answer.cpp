@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,6 +104,28 @@ std::function<bool(QDialog*)> ModalAnswer::Key(int key) {
 std::function<bool(QDialog*)> ModalAnswer::CloseWindow() {
   return [](QDialog* dialog) {
     dialog->close();
+    return true;
+  };
+}
+
+bool ModalAnswer::TypeFileName(QDialog* file_dialog, const QString& name) {
+  for (auto* label : file_dialog->findChildren<QLabel*>()) {
+    if (label->text() != QStringLiteral("Datei&name:")) continue;
+    if (auto* edit = qobject_cast<QLineEdit*>(label->buddy())) {
+      edit->setText(name);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::function<bool(QDialog*)> ModalAnswer::ChooseFile(const QString& name, int position) {
+  return [name, position](QDialog* d) {
+    auto* dialog = qobject_cast<QFileDialog*>(d);
+    if (!dialog) return false;
+    if (position > 0) dialog->selectNameFilter(dialog->nameFilters().at(position - 1));
+    if (!TypeFileName(dialog, name)) return false;
+    static_cast<QDialog*>(dialog)->accept();  // virtual: QFileDialog::accept, as its accept button calls it
     return true;
   };
 }

@@ -36,6 +36,13 @@ class ModalAnswer : public QObject {
   static std::function<bool(QDialog*)> Key(int key);
   // Closes the dialog as the title bar's close button does.
   static std::function<bool(QDialog*)> CloseWindow();
+  // In a file dialog: selects the file type at `position` (from 1; 0 keeps
+  // the selected one), types `name` into the name field and accepts, as a
+  // user does. (QFileDialog::selectFile ignores a focused name field.)
+  static std::function<bool(QDialog*)> ChooseFile(const QString& name, int position = 0);
+  // In a file dialog: types `name` into the name field. False when the
+  // dialog has no name field.
+  static bool TypeFileName(QDialog* file_dialog, const QString& name);
 
   bool answered() const { return answered_; }
   // The caption and the text of the box that was answered (for message

@@ -24,29 +24,8 @@ const QString kOpenFilter = QString::fromUtf8(
 const QString kKeyLoadFilter = QString::fromUtf8("Schl\u00fcsselDateien (*.swd) | *.swd");
 const QString kCodeSaveFilter = "Code-Dateien (*.cod)|*.cod";
 
-// Types `name` into the name field, as a user does. (QFileDialog::selectFile
-// ignores a focused name field, so tests type instead.)
-bool Type(QFileDialog* dialog, const QString& name) {
-  QLineEdit* edit = nullptr;
-  for (auto* label : dialog->findChildren<QLabel*>()) {
-    if (label->text() == "Datei&name:") edit = qobject_cast<QLineEdit*>(label->buddy());
-  }
-  if (!edit) return false;
-  edit->setText(name);
-  return true;
-}
-
-// Selects the type at `position` (from 1, 0 keeps it), puts `name` in the
-// name field and accepts, as a user does.
 std::function<bool(QDialog*)> Choose(const QString& name, int position = 0) {
-  return [=](QDialog* d) {
-    auto* dialog = qobject_cast<QFileDialog*>(d);
-    if (!dialog) return false;
-    if (position > 0) dialog->selectNameFilter(dialog->nameFilters().at(position - 1));
-    if (!Type(dialog, name)) return false;
-    d->accept();  // QFileDialog::accept, as the accept button calls it
-    return true;
-  };
+  return ModalAnswer::ChooseFile(name, position);
 }
 
 // What the dialog offered when it opened.
@@ -196,7 +175,7 @@ TEST_F(FileDialogTest, SaveAsksBeforeOverwritingAnExistingFile) {
     ModalAnswer answer(FileDialog::SaveCaption(), [](QDialog* d) {
       auto* dialog = qobject_cast<QFileDialog*>(d);
       if (!dialog) return false;
-      if (!Type(dialog, "alt")) return false;
+      if (!ModalAnswer::TypeFileName(dialog, "alt")) return false;
       d->accept();  // the question, if any, is answered in here
       if (dialog->isVisible()) dialog->reject();
       return true;
