@@ -7,6 +7,8 @@
 
 #include "ui_About.h"
 #include "windows/AuthorSettings.h"
+#include "toolkit/fonts.h"
+#include "toolkit/window_placement.h"
 #include "windows/HelpWindowFrame.h"
 #include "windows/ProgramIcon.h"
 
@@ -15,7 +17,7 @@ using namespace tessaplex;
 TAutor::TAutor(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TAutor>()) {
   UseHelpWindowResources();
   ui->setupUi(this);
-  help::ApplyCharacterHeights(this);
+  ApplyCharacterHeights(this);
   help::UseHelpWindowFrame(this);
   // The picture sets the image's size; its top-left corner stays where the
   // form puts it. The picture shows the hand cursor but takes no clicks.
@@ -47,5 +49,5 @@ bool TAutor::eventFilter(QObject* watched, QEvent* event) {
 
 void TAutor::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  help::CentreOnScreen(this);
+  CentreOnScreen(this);
 }

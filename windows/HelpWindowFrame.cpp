@@ -33,27 +33,6 @@ bool IsClosingKey(const QKeyEvent* event) {
          event->key() == Qt::Key_Enter || event->matches(QKeySequence::Cancel);
 }
 
-void CentreOnScreen(QWidget* window) {
-  const QScreen* screen = window->screen();
-  if (screen == nullptr) return;
-  QRect frame = window->frameGeometry();
-  frame.moveCenter(screen->availableGeometry().center());
-  window->move(frame.topLeft());
-}
-
-void ApplyCharacterHeights(QWidget* root) {
-  auto apply = [](QWidget* widget) {
-    bool ok = false;
-    const int height = widget->property("characterHeight").toInt(&ok);
-    if (!ok || height <= 0) return;
-    QFont font = widget->font();
-    font.setPixelSize(height);
-    widget->setFont(font);
-  };
-  apply(root);
-  for (QWidget* child : root->findChildren<QWidget*>()) apply(child);
-}
-
 int PointsToPixels(int points, double dots_per_inch) {
   return static_cast<int>(std::lround(points * dots_per_inch / 72.0));
 }

@@ -1,8 +1,7 @@
 #pragma once
 // What the instructions, about and author windows have in common: a small
 // fixed window with only the window menu and the close button, centred on
-// the screen, that Escape and Enter do not close, with fonts whose sizes the
-// forms give as character heights in pixels.
+// the screen, that Escape and Enter do not close.
 
 class QDialog;
 class QKeyEvent;
@@ -24,17 +23,6 @@ void UseTitleBarBackground(QWidget* window);
 // and Enter, and whatever the platform takes for Cancel). The help windows
 // swallow them: only the title bar and the window menu close them.
 bool IsClosingKey(const QKeyEvent* event);
-
-// Moves the top-level `window` so that its frame is centred on the available
-// area of its screen. Does nothing when it has no screen.
-void CentreOnScreen(QWidget* window);
-
-// Sets the font's pixel size of `root` and of every widget below it that
-// carries the property "characterHeight" (a positive int, the character
-// height in pixels that its form gives). Qt's forms know font sizes in whole
-// points only, which cannot express these heights. Other widgets are left
-// alone.
-void ApplyCharacterHeights(QWidget* root);
 
 // The character height in pixels of a font of `points` points on a screen
 // of `dots_per_inch`: points * dots_per_inch / 72, rounded to the nearest

@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 
 #include "ui_HilfeRegeln.h"
+#include "toolkit/fonts.h"
+#include "toolkit/window_placement.h"
 #include "windows/HelpWindowFrame.h"
 #include "windows/ProgramIcon.h"
 
@@ -11,7 +13,7 @@ using namespace tessaplex;
 TRegelnBox::TRegelnBox(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TRegelnBox>()) {
   UseHelpWindowResources();
   ui->setupUi(this);
-  help::ApplyCharacterHeights(this);
+  ApplyCharacterHeights(this);
   help::UseTitleBarBackground(this);
   help::UseHelpWindowFrame(this);
   ui->Label1->adjustSize();
@@ -29,5 +31,5 @@ void TRegelnBox::keyPressEvent(QKeyEvent* event) {
 
 void TRegelnBox::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  help::CentreOnScreen(this);
+  CentreOnScreen(this);
 }

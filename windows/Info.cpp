@@ -8,6 +8,8 @@
 
 #include "ui_Info.h"
 #include "windows/AuthorSettings.h"
+#include "toolkit/fonts.h"
+#include "toolkit/window_placement.h"
 #include "windows/HelpWindowFrame.h"
 #include "windows/ProgramIcon.h"
 
@@ -45,7 +47,7 @@ bool IsClick(const QLabel* label, const QEvent* event) {
 TInfoBox::TInfoBox(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TInfoBox>()) {
   UseHelpWindowResources();
   ui->setupUi(this);
-  help::ApplyCharacterHeights(this);
+  ApplyCharacterHeights(this);
   help::UseTitleBarBackground(this);
   help::UseHelpWindowFrame(this);
 
@@ -89,7 +91,7 @@ void TInfoBox::keyPressEvent(QKeyEvent* event) {
 
 void TInfoBox::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  help::CentreOnScreen(this);
+  CentreOnScreen(this);
 }
 
 void TInfoBox::CopyrightClick() {
