@@ -1,0 +1,342 @@
+// The main window's commands on large texts, each beside what the toolkit
+// alone costs for the same text: putting it into a field
+// (QPlainTextEdit::setPlainText) or writing its bytes (QFile). Two shapes of
+// text, 1, 10 and 50 MB each: lines of 100 bytes (98 characters and CR LF)
+// and one single line. Every timed step ends with the window's pending
+// events processed, so layout and painting that Qt defers are counted too.
+//
+// Runs under the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+// "Sitzung" loads, starts and saves a 50 MB text once, for a peak memory
+// measurement:  /usr/bin/time -v window_bench --benchmark_filter=Sitzung/lines
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "engine/alphabet.h"
+#include "engine/defaults.h"
+#include "engine/vigenere.h"
+#include "toolkit/field_text.h"
+#include "toolkit/text_file.h"
+#include "windows/Morvel2.h"
+
+namespace tessaplex {
+namespace {
+
+enum class Shape { kLines, kSingleLine };
+
+constexpr std::size_t kMegabyte = 1'000'000;
+constexpr std::string_view kKey = "SPRACHBAUM";
+
+// Capitals (the standard alphabet), small letters, digits, blanks and a
+// few Windows-1252 letters beyond ASCII; CR LF after every 98 characters
+// in the shape kLines. Fixed seed.
+std::string MakeText(Shape shape, std::size_t size) {
+  std::mt19937 random(20030815);
+  std::uniform_int_distribution<int> kind(0, 19);
+  std::uniform_int_distribution<int> letter(0, 25);
+  static constexpr char kUmlauts[] = "\xC4\xD6\xDC\xE4\xF6\xFC\xDF";
+  std::string text;
+  text.reserve(size);
+  while (text.size() < size) {
+    if (shape == Shape::kLines && text.size() % 100 == 98) {
+      text += "\r\n";
+      continue;
+    }
+    const int k = kind(random);
+    if (k < 9) {
+      text += static_cast<char>('A' + letter(random));
+    } else if (k < 14) {
+      text += static_cast<char>('a' + letter(random));
+    } else if (k < 16) {
+      text += static_cast<char>('0' + letter(random) % 10);
+    } else if (k < 19) {
+      text += ' ';
+    } else {
+      text += kUmlauts[letter(random) % 7];
+    }
+  }
+  return text;
+}
+
+// The Unicode text a field holds for `text`: one "\n" for each CR LF.
+QString FieldUnicode(std::string_view text) {
+  QString unicode = FromCp1252(text);
+  unicode.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return unicode;
+}
+
+// The one window of the benchmarks, shown as the user sees it.
+TMorvel& Window() {
+  static TMorvel* window = [] {
+    auto* w = new TMorvel;
+    w->show();
+    QApplication::processEvents();
+    return w;
+  }();
+  return *window;
+}
+
+QPlainTextEdit& Field(const char* name) { return *Window().findChild<QPlainTextEdit*>(QLatin1String(name)); }
+QAction& Action(const char* name) { return *Window().findChild<QAction*>(QLatin1String(name)); }
+
+void Settle() { QApplication::processEvents(); }
+
+// Empties the fields, so that each step fills a field that was empty
+// before, as the command and its bare counterpart alike.
+void ClearFields() {
+  for (const char* name : {"Eingabe", "Ausgabe"}) Field(name).setPlainText(QString());
+  Settle();
+}
+
+QString TempPath(const char* name) {
+  static QTemporaryDir dir;
+  return QDir(dir.path()).filePath(QLatin1String(name));
+}
+
+void WriteFile(const QString& path, std::string_view bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+                                              static_cast<qint64>(bytes.size())) {
+    std::abort();
+  }
+}
+
+void SetBytes(benchmark::State& state, std::size_t bytes) {
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
+// --- Datei › Öffnen: the handler's work after the dialog ---
+
+void Oeffnen(benchmark::State& state, Shape shape, std::size_t size) {
+  const QString path = TempPath("text.txt");
+  WriteFile(path, MakeText(shape, size));
+  QPlainTextEdit& eingabe = Field("Eingabe");
+  for (auto _ : state) {
+    state.PauseTiming();
+    ClearFields();
+    state.ResumeTiming();
+    SetFieldText(eingabe, LoadFieldText(path));
+    Settle();
+  }
+  SetBytes(state, size);
+  QFile::remove(path);
+}
+
+void OeffnenBare(benchmark::State& state, Shape shape, std::size_t size) {
+  const QString unicode = FieldUnicode(MakeText(shape, size));
+  QPlainTextEdit& eingabe = Field("Eingabe");
+  for (auto _ : state) {
+    state.PauseTiming();
+    ClearFields();
+    state.ResumeTiming();
+    eingabe.setPlainText(unicode);
+    Settle();
+  }
+  SetBytes(state, size);
+}
+
+// --- Start, both directions ---
+
+void StartCommand(benchmark::State& state, Shape shape, std::size_t size, Direction direction) {
+  std::string input = MakeText(shape, size);
+  if (direction == Direction::kDecrypt) {
+    input = StartOutput(input, kKey, StandardPair(), Direction::kEncrypt, nullptr);
+  }
+  Action(direction == Direction::kEncrypt ? "Verschluesseln" : "entschluesseln").trigger();
+  SetFieldText(Field("SchluesselWort"), kKey);
+  for (auto _ : state) {
+    state.PauseTiming();
+    ClearFields();
+    SetFieldText(Field("Eingabe"), input);
+    Settle();
+    state.ResumeTiming();
+    Action("Start").trigger();
+    Settle();
+  }
+  SetBytes(state, size);
+  Action("Verschluesseln").trigger();
+}
+
+void StartBare(benchmark::State& state, Shape shape, std::size_t size, Direction direction) {
+  std::string input = MakeText(shape, size);
+  if (direction == Direction::kDecrypt) {
+    input = StartOutput(input, kKey, StandardPair(), Direction::kEncrypt, nullptr);
+  }
+  const QString output = FieldUnicode(StartOutput(input, kKey, StandardPair(), direction, nullptr));
+  input.clear();
+  input.shrink_to_fit();
+  QPlainTextEdit& ausgabe = Field("Ausgabe");
+  for (auto _ : state) {
+    state.PauseTiming();
+    ClearFields();
+    state.ResumeTiming();
+    ausgabe.setPlainText(output);
+    Settle();
+  }
+  SetBytes(state, size);
+}
+
+// --- Schlüsselwort › rekonstruieren ---
+// The key has the text's length, so every text longer than kMaxKeyLength
+// ends in the error box once the key is made: that is the whole work of
+// the command on a large text. The box is closed as soon as it is open.
+
+void Rekonstruieren(benchmark::State& state, Shape shape, std::size_t size) {
+  const std::string plain = MakeText(shape, size);
+  ClearFields();
+  SetFieldText(Field("Eingabe"), plain);
+  SetFieldText(Field("Ausgabe"), StartOutput(plain, kKey, StandardPair(), Direction::kEncrypt, nullptr));
+  SetFieldText(Field("SchluesselWort"), kKey);
+  Settle();
+  int boxes = 0;
+  for (auto _ : state) {
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        ++boxes;
+        box->reject();
+        closer.stop();
+      }
+    });
+    closer.start();
+    Action("SWB").trigger();
+    Settle();
+  }
+  if (boxes != state.iterations() || FieldText(Field("SchluesselWort")) != kKey) {
+    state.SkipWithError("rekonstruieren did not end in the error box");
+  }
+  SetBytes(state, size);
+}
+
+// --- Datei › Speichern: the handler's work after the dialog ---
+
+void Speichern(benchmark::State& state, Shape shape, std::size_t size) {
+  const QString path = TempPath("code.cod");
+  ClearFields();
+  SetFieldText(Field("Ausgabe"), StartOutput(MakeText(shape, size), kKey, StandardPair(), Direction::kEncrypt,
+                                             nullptr));
+  Settle();
+  QPlainTextEdit& ausgabe = Field("Ausgabe");
+  for (auto _ : state) {
+    SaveFieldText(path, FieldText(ausgabe));
+  }
+  SetBytes(state, size);
+  QFile::remove(path);
+}
+
+void SpeichernBare(benchmark::State& state, Shape shape, std::size_t size) {
+  const QString path = TempPath("bare.cod");
+  const std::string bytes = StartOutput(MakeText(shape, size), kKey, StandardPair(), Direction::kEncrypt, nullptr);
+  for (auto _ : state) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    file.close();
+  }
+  SetBytes(state, size);
+  QFile::remove(path);
+}
+
+// The same bytes through QSaveFile, as the save layer writes them (a
+// temporary file, flushed to the disk, then renamed): the share of the
+// save that a safe replacement of the old file costs.
+void SpeichernSaveFile(benchmark::State& state, Shape shape, std::size_t size) {
+  const QString path = TempPath("safe.cod");
+  const std::string bytes = StartOutput(MakeText(shape, size), kKey, StandardPair(), Direction::kEncrypt, nullptr);
+  for (auto _ : state) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) std::abort();
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    if (!file.commit()) std::abort();
+  }
+  SetBytes(state, size);
+  QFile::remove(path);
+}
+
+// --- a whole session: Öffnen, Start, Speichern once ---
+
+void Sitzung(benchmark::State& state, Shape shape, std::size_t size) {
+  const QString in = TempPath("sitzung.txt");
+  const QString out = TempPath("sitzung.cod");
+  WriteFile(in, MakeText(shape, size));
+  SetFieldText(Field("SchluesselWort"), kKey);
+  for (auto _ : state) {
+    SetFieldText(Field("Eingabe"), LoadFieldText(in));
+    Settle();
+    Action("Start").trigger();
+    Settle();
+    SaveFieldText(out, FieldText(Field("Ausgabe")));
+  }
+  SetBytes(state, size);
+  QFile::remove(in);
+  QFile::remove(out);
+}
+
+void RegisterAll() {
+  const struct {
+    Shape shape;
+    const char* name;
+  } shapes[] = {{Shape::kLines, "lines"}, {Shape::kSingleLine, "single_line"}};
+  using Fn = void (*)(benchmark::State&, Shape, std::size_t);
+  const struct {
+    const char* name;
+    Fn fn;
+  } steps[] = {
+      {"Oeffnen", Oeffnen},
+      {"Oeffnen_bare_setPlainText", OeffnenBare},
+      {"Start_encrypt", [](benchmark::State& s, Shape sh, std::size_t n) { StartCommand(s, sh, n, Direction::kEncrypt); }},
+      {"Start_encrypt_bare_setPlainText",
+       [](benchmark::State& s, Shape sh, std::size_t n) { StartBare(s, sh, n, Direction::kEncrypt); }},
+      {"Start_decrypt", [](benchmark::State& s, Shape sh, std::size_t n) { StartCommand(s, sh, n, Direction::kDecrypt); }},
+      {"Start_decrypt_bare_setPlainText",
+       [](benchmark::State& s, Shape sh, std::size_t n) { StartBare(s, sh, n, Direction::kDecrypt); }},
+      {"Rekonstruieren", Rekonstruieren},
+      {"Speichern", Speichern},
+      {"Speichern_bare_QFile", SpeichernBare},
+      {"Speichern_bare_QSaveFile", SpeichernSaveFile},
+  };
+  for (const auto& step : steps) {
+    for (const auto& shape : shapes) {
+      for (const std::size_t mb : {1, 10, 50}) {
+        const std::string name = std::string(step.name) + "/" + shape.name + "/" + std::to_string(mb) + "MB";
+        benchmark::RegisterBenchmark(name.c_str(), step.fn, shape.shape, mb * kMegabyte)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(1.0);
+      }
+    }
+  }
+  for (const auto& shape : shapes) {
+    benchmark::RegisterBenchmark((std::string("Sitzung/") + shape.name + "/50MB").c_str(), Sitzung, shape.shape,
+                                 50 * kMegabyte)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
+  }
+}
+
+}  // namespace
+}  // namespace tessaplex
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  tessaplex::RegisterAll();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
