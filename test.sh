@@ -5,7 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-ctest --test-dir build --output-on-failure --parallel "$(nproc 2>/dev/null || echo 2)"
+# A test that waits for a box that never comes fails after 5 minutes
+# instead of hanging the run.
+ctest --test-dir build --output-on-failure --timeout 300 --parallel "$(nproc 2>/dev/null || echo 2)"
 # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer, then
 # short fuzz runs of the engine.
 ./scripts/sanitize_and_fuzz.sh

@@ -32,7 +32,7 @@ if [ "${SKIP_ASAN:-0}" != 1 ]; then
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
   export QT_QPA_PLATFORM=offscreen
-  ctest --test-dir "$asan_dir" --output-on-failure --parallel "$jobs"
+  ctest --test-dir "$asan_dir" --output-on-failure --timeout 600 --parallel "$jobs"
 fi
 
 if [ "${SKIP_FUZZ:-0}" != 1 ]; then

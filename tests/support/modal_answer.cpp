@@ -108,23 +108,43 @@ std::function<bool(QDialog*)> ModalAnswer::CloseWindow() {
   };
 }
 
-bool ModalAnswer::TypeFileName(QDialog* file_dialog, const QString& name) {
+namespace {
+
+// The name field of a file dialog: the line edit labelled "Datei&name:".
+QLineEdit* NameField(QDialog* file_dialog) {
   for (auto* label : file_dialog->findChildren<QLabel*>()) {
     if (label->text() != QStringLiteral("Datei&name:")) continue;
-    if (auto* edit = qobject_cast<QLineEdit*>(label->buddy())) {
-      edit->setText(name);
-      return true;
-    }
+    if (auto* edit = qobject_cast<QLineEdit*>(label->buddy())) return edit;
   }
-  return false;
+  return nullptr;
+}
+
+}  // namespace
+
+bool ModalAnswer::TypeFileName(QDialog* file_dialog, const QString& name) {
+  QLineEdit* edit = NameField(file_dialog);
+  if (!edit) return false;
+  edit->setText(name);
+  return true;
 }
 
 std::function<bool(QDialog*)> ModalAnswer::ChooseFile(const QString& name, int position) {
   return [name, position](QDialog* d) {
     auto* dialog = qobject_cast<QFileDialog*>(d);
     if (!dialog) return false;
+    // A user types with the focus in the name field; only then does the
+    // dialog drop the file it preselected in its list in favour of the
+    // typed name. On a busy machine the dialog may not be active yet when
+    // it is first seen: ask for it and try again on the next poll.
+    QLineEdit* edit = NameField(dialog);
+    if (!edit) return false;
+    if (!edit->hasFocus()) {
+      dialog->activateWindow();
+      edit->setFocus(Qt::OtherFocusReason);
+      if (!edit->hasFocus()) return false;
+    }
     if (position > 0) dialog->selectNameFilter(dialog->nameFilters().at(position - 1));
-    if (!TypeFileName(dialog, name)) return false;
+    edit->setText(name);
     static_cast<QDialog*>(dialog)->accept();  // virtual: QFileDialog::accept, as its accept button calls it
     return true;
   };
