@@ -1,6 +1,8 @@
 #include "cli/commands.h"
 
+#include <memory>
 #include <optional>
+#include <string_view>
 
 #include "cli/failure.h"
 #include "cli/messages.h"
@@ -56,20 +58,58 @@ std::string KeyWord(const Request& request) {
   return JoinLines(ReadFieldText(*request.key_file, EncodingOf(request)));
 }
 
-std::string Cipher(const Request& request) {
+// Encrypts or decrypts the input into the code file of Start, block by
+// block, so a text of any size takes bounded memory (with --utf8 the input
+// is read whole, then written in blocks). The result is what StartOutput
+// gives for the whole text: every line with CR LF, then the start number
+// line. Nothing is opened for writing before the input and key are checked.
+void Cipher(const Request& request) {
   const AlphabetPair pair = PairFor(request);
-  const std::string text = ReadFieldText(request.inputs.front(), EncodingOf(request));
+  std::unique_ptr<FieldTextReader> reader;
+  std::string text;
+  if (request.utf8) {
+    text = ReadFieldText(request.inputs.front(), TextEncoding::kUtf8);
+  } else {
+    reader = OpenFieldText(request.inputs.front());
+    while (text.empty() && reader->ReadBlock(text)) {
+    }
+  }
   if (!HasLines(text)) throw Failure(kExitFailure, std::string(kNothingToProcess));
   const std::string key = KeyWord(request);
   if (key.empty()) throw Failure(kExitFailure, std::string(kNoKeyWord));
 
   const Direction direction =
       request.command == Command::kEncrypt ? Direction::kEncrypt : Direction::kDecrypt;
-  // Only "Standard zufällig" writes the start number under the text.
-  std::optional<std::string> start_line;
-  // The start number has parsed, so it is ASCII text.
-  if (request.mode == AlphabetMode::kStandardRandom) start_line = StartNumberText(request).toStdString();
-  return StartOutput(text, key, pair, direction, start_line ? &*start_line : nullptr);
+  Transformer transformer(pair, key, direction);
+  ResultWriter writer(request.output, EncodingOf(request));
+  std::string out;
+  bool ends_with_break = false;
+  do {
+    if (text.empty()) continue;
+    // Line breaks lie outside every plain alphabet: they are copied and
+    // leave the key cursor where it is, as between the lines of Start.
+    ends_with_break = text.ends_with(kLineBreak);
+    out.clear();
+    transformer.Append(text, out);
+    writer.Write(out);
+    text.clear();
+  } while (reader && reader->ReadBlock(text));
+  // Start ends every line with CR LF, the last one too.
+  if (!ends_with_break) writer.Write(kLineBreak);
+  // Only "Standard zufällig" writes the start number under the text; it
+  // has parsed, so it is ASCII text.
+  if (request.mode == AlphabetMode::kStandardRandom) {
+    writer.Write(StartNumberText(request).toStdString());
+    writer.Write(kLineBreak);
+  }
+  writer.Finish();
+}
+
+// Writes `bytes` to the request's output.
+void WriteResult(const Request& request, std::string_view bytes) {
+  ResultWriter writer(request.output, EncodingOf(request));
+  writer.Write(bytes);
+  writer.Finish();
 }
 
 std::string Reconstruct(const Request& request) {
@@ -107,19 +147,22 @@ std::string Alphabets(const Request& request) {
 
 }  // namespace
 
-std::string RunCommand(const Request& request) {
+void RunCommand(const Request& request) {
   switch (request.command) {
     case Command::kEncrypt:
     case Command::kDecrypt:
-      return Cipher(request);
+      Cipher(request);
+      return;
     case Command::kReconstruct:
-      return Reconstruct(request);
+      WriteResult(request, Reconstruct(request));
+      return;
     case Command::kKey:
-      return Key(request);
+      WriteResult(request, Key(request));
+      return;
     case Command::kAlphabet:
-      return Alphabets(request);
+      WriteResult(request, Alphabets(request));
+      return;
   }
-  return {};
 }
 
 }  // namespace tessaplex::cli

@@ -18,6 +18,7 @@
 #include "cli/failure.h"
 #include "cli/help_text.h"
 #include "cli/text_io.h"
+#include "engine/cp1252.h"
 #include "engine/error.h"
 
 namespace {
@@ -41,13 +42,15 @@ int Run(const QStringList& arguments) {
       case CommandLine::Kind::kRun:
         break;
     }
-    const Request& request = line.request;
-    WriteResult(request.output, RunCommand(request),
-                request.utf8 ? TextEncoding::kUtf8 : TextEncoding::kWindows1252);
+    RunCommand(line.request);
     return kExitSuccess;
   } catch (const Failure& failure) {
     PrintError(failure.what());
     return failure.status();
+  } catch (const tessaplex::Error& error) {
+    // The window's own message, with the "." its error box adds.
+    PrintError(tessaplex::cp1252::ToUtf8(error.message()) + ".");
+    return kExitFailure;
   } catch (const std::bad_alloc&) {
     PrintError("Zu wenig Speicher für diesen Text.");
     return kExitFailure;

@@ -1,15 +1,10 @@
 #include "cli/text_io.h"
 
-#include <cstdio>
-#include <optional>
-
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "cli/failure.h"
-#include "cli/messages.h"
 #include "engine/cp1252.h"
+#include "engine/error.h"
 #include "engine/text_lines.h"
 
 namespace tessaplex::cli {
@@ -19,32 +14,12 @@ constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsStandardStream(const QString& name) { return name == QStringLiteral("-"); }
 
-QString DisplayName(const QString& name) {
-  return IsStandardStream(name) ? QStringLiteral("Standardeingabe") : name;
-}
+[[noreturn]] void ThrowWriteError() { throw Error(std::string(kStreamWriteErrorMessage)); }
 
-QByteArray ReadAllBytes(const QString& name) {
-  QFile file;
-  bool opened;
-  if (IsStandardStream(name)) {
-    opened = file.open(stdin, QIODevice::ReadOnly);
-  } else {
-    file.setFileName(name);
-    opened = file.open(QIODevice::ReadOnly);
-  }
-  if (!opened) throw Failure(kExitFailure, CannotOpen(DisplayName(name)));
-  QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) throw Failure(kExitFailure, CannotOpen(DisplayName(name)));
-  return bytes;
-}
-
-// The line (counted from 1) that byte `offset` of `text` stands on, by the
-// same breaks the field rules know: CR LF, lone CR, lone LF.
+// The line (counted from 1) that byte `offset` of a field text stands on.
 std::size_t LineAt(std::string_view text, std::size_t offset) {
   std::size_t line = 1;
-  for (std::size_t i = 0; i < offset; ++i) {
-    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == offset || text[i + 1] != '\n'))) ++line;
-  }
+  for (std::size_t at = text.find(kLineBreak); at < offset; at = text.find(kLineBreak, at + 2)) ++line;
   return line;
 }
 
@@ -61,32 +36,29 @@ QString WhyNotWindows1252(std::string_view rest) {
          " gibt es in Windows-1252 nicht";
 }
 
-std::string Windows1252FromUtf8File(std::string_view bytes, const QString& name) {
-  bytes = bytes.substr(0, bytes.find('\0'));
-  if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
-  std::size_t bad = 0;
-  if (std::optional<std::string> text = cp1252::FromUtf8(bytes, &bad)) return *std::move(text);
-  throw Failure(kExitFailure, (DisplayName(name) + ", Zeile " + QString::number(LineAt(bytes, bad)) +
-                               ": " + WhyNotWindows1252(bytes.substr(bad)) + ".")
-                                  .toStdString());
-}
-
-// Writes all of `bytes` to the open `file` and flushes them. Throws Failure
-// "Stream-Schreibfehler." when any byte is lost.
-void WriteAll(QFileDevice& file, std::string_view bytes) {
-  const auto size = static_cast<qint64>(bytes.size());
-  if (file.write(bytes.data(), size) != size || !file.flush()) {
-    throw Failure(kExitFailure, std::string(kStreamWriteError));
-  }
-}
-
 }  // namespace
 
+std::unique_ptr<FieldTextReader> OpenFieldText(const QString& name) {
+  if (IsStandardStream(name)) return std::make_unique<FieldTextReader>(0, QStringLiteral("Standardeingabe"));
+  return std::make_unique<FieldTextReader>(name);
+}
+
 std::string ReadFieldText(const QString& name, TextEncoding encoding) {
-  const QByteArray file_bytes = ReadAllBytes(name);
-  const std::string_view bytes(file_bytes.constData(), static_cast<std::size_t>(file_bytes.size()));
-  if (encoding == TextEncoding::kUtf8) return TextFromFileBytes(Windows1252FromUtf8File(bytes, name));
-  return TextFromFileBytes(bytes);
+  const std::unique_ptr<FieldTextReader> reader = OpenFieldText(name);
+  std::string text;
+  while (reader->ReadBlock(text)) {
+  }
+  if (encoding == TextEncoding::kWindows1252) return text;
+  // Line breaks are ASCII, never part of a longer UTF-8 character, so the
+  // field rules may run on the UTF-8 bytes before they are decoded.
+  std::string_view utf8 = text;
+  if (utf8.starts_with(kUtf8ByteOrderMark)) utf8.remove_prefix(kUtf8ByteOrderMark.size());
+  std::size_t bad = 0;
+  if (std::optional<std::string> decoded = cp1252::FromUtf8(utf8, &bad)) return *std::move(decoded);
+  const QString shown = IsStandardStream(name) ? QStringLiteral("Standardeingabe") : name;
+  throw Failure(kExitFailure, (shown + ", Zeile " + QString::number(LineAt(utf8, bad)) + ": " +
+                               WhyNotWindows1252(utf8.substr(bad)) + ".")
+                                  .toStdString());
 }
 
 std::string FromCommandLine(const QString& text, const QString& what) {
@@ -99,34 +71,51 @@ std::string FromCommandLine(const QString& text, const QString& what) {
 
 void WriteToStandardOutput(std::string_view bytes) {
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
-  if (std::fflush(stdout) != 0 || !written) throw Failure(kExitFailure, std::string(kStreamWriteError));
+  if (std::fflush(stdout) != 0 || !written) ThrowWriteError();
 }
 
-void WriteResult(const QString& name, std::string_view bytes, TextEncoding encoding) {
-  std::string utf8;
-  if (encoding == TextEncoding::kUtf8) {
-    utf8 = cp1252::ToUtf8(bytes);
-    bytes = utf8;
-  }
-  if (IsStandardStream(name)) {
-    WriteToStandardOutput(bytes);
-    return;
-  }
+ResultWriter::ResultWriter(const QString& name, TextEncoding encoding) : encoding_(encoding) {
+  if (IsStandardStream(name)) return;
   // A device, pipe or socket such as /dev/stdout is written directly:
   // renaming a file over it would replace the node itself.
   const QFileInfo target(name);
   if (target.exists() && !target.isFile() && !target.isDir()) {
-    QFile device(name);
-    if (!device.open(QIODevice::WriteOnly)) throw Failure(kExitFailure, CannotCreate(name));
-    WriteAll(device, bytes);
+    device_.emplace(name);
+    if (!device_->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) throw Error(CannotCreateMessage(name));
     return;
   }
-  // A regular file is written under a temporary name in its folder and
-  // renamed over `name` once all is written; until then it keeps what it had.
-  QSaveFile file(name);
-  if (!file.open(QIODevice::WriteOnly)) throw Failure(kExitFailure, CannotCreate(name));
-  WriteAll(file, bytes);
-  if (!file.commit()) throw Failure(kExitFailure, std::string(kStreamWriteError));
+  file_.emplace(name);
+}
+
+ResultWriter::~ResultWriter() = default;
+
+void ResultWriter::WriteDirect(std::string_view bytes) {
+  if (file_) {
+    file_->Write(bytes);
+  } else if (device_) {
+    const auto size = static_cast<qint64>(bytes.size());
+    if (device_->write(bytes.data(), size) != size) ThrowWriteError();
+  } else {
+    WriteToStandardOutput(bytes);
+  }
+}
+
+void ResultWriter::Write(std::string_view bytes) {
+  if (encoding_ == TextEncoding::kWindows1252) {
+    WriteDirect(bytes);
+    return;
+  }
+  // Windows-1252 has one byte per character, so any piece converts alone.
+  utf8_ = cp1252::ToUtf8(bytes);
+  WriteDirect(utf8_);
+}
+
+void ResultWriter::Finish() {
+  if (file_) {
+    file_->Commit();
+  } else if (device_ && !device_->flush()) {
+    ThrowWriteError();
+  }
 }
 
 }  // namespace tessaplex::cli

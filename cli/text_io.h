@@ -1,24 +1,35 @@
 #pragma once
-// Reading texts as the window loads a file into a field, converting
-// command-line text to Windows-1252, and writing results so that a file
-// is either wholly replaced or left as it was.
+// Where tessaplex-cli differs from the window's files: standard input and
+// output, devices and pipes, UTF-8 text and command-line text. Reading by
+// the field rules and writing files all or nothing are the window's own
+// code (toolkit/text_file.h); its failures arrive as tessaplex::Error.
 
+#include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include <QFile>
 #include <QString>
+
+#include "toolkit/text_file.h"
 
 namespace tessaplex::cli {
 
 enum class TextEncoding { kWindows1252, kUtf8 };
 
-// The field text of the file `name` ("-": standard input): the text ends at
-// the first 00 byte, and each CR LF, lone CR or lone LF becomes CR LF. With
-// kUtf8 the bytes are first read as UTF-8 (a leading byte order mark is
-// dropped) and turned into Windows-1252. Throws Failure (kExitFailure):
-// "Datei <name> kann nicht geöffnet werden." when the file cannot be opened
-// or read; with kUtf8, a message naming the line when the text is not
-// valid UTF-8 or holds a character that Windows-1252 lacks.
+// A block reader for the file `name`, or for standard input when `name` is
+// "-" (named "Standardeingabe" in messages). Throws Error "Datei <name>
+// kann nicht geöffnet werden" when it cannot be opened.
+std::unique_ptr<FieldTextReader> OpenFieldText(const QString& name);
+
+// The whole field text of the file `name` ("-": standard input), read as
+// the window loads a file. With kUtf8 the text is UTF-8 (a leading byte
+// order mark is dropped) and is turned into Windows-1252. Throws Error
+// "Datei <name> kann nicht geöffnet werden" when the file cannot be opened
+// or read; with kUtf8, Failure (kExitFailure) naming the line when the text
+// is not valid UTF-8 or holds a character that Windows-1252 lacks.
 std::string ReadFieldText(const QString& name, TextEncoding encoding);
 
 // The Windows-1252 bytes of command-line text. Throws Failure (kExitFailure)
@@ -26,16 +37,38 @@ std::string ReadFieldText(const QString& name, TextEncoding encoding);
 // text holds a character that Windows-1252 lacks.
 std::string FromCommandLine(const QString& text, const QString& what);
 
-// Writes `bytes` unchanged to standard output. Throws Failure
-// (kExitFailure) "Stream-Schreibfehler." when writing fails.
+// Writes `bytes` unchanged to standard output and flushes it. Throws Error
+// "Stream-Schreibfehler" when writing fails.
 void WriteToStandardOutput(std::string_view bytes);
 
-// Writes `bytes` (Windows-1252; turned into UTF-8 first with kUtf8) to the
-// file `name`, or to standard output when `name` is "-". A file is written
-// under a temporary name in its folder and renamed over `name` only when
-// all is written, so on any failure it keeps what it had. Throws Failure
-// (kExitFailure): "Datei <name> kann nicht erstellt werden." when the file
-// cannot be created, "Stream-Schreibfehler." when writing fails.
-void WriteResult(const QString& name, std::string_view bytes, TextEncoding encoding);
+// Where a result goes, in pieces: the file `name`, or standard output when
+// `name` is "-". A regular file is written all or nothing: it is replaced
+// only at Finish, and on any failure before (or when the writer is
+// destroyed unfinished) it keeps what it had. A device, pipe or socket
+// such as /dev/stdout is written directly, as is standard output; what was
+// written there before a failure stays written.
+class ResultWriter {
+ public:
+  // Opens the target. Throws Error "Datei <name> kann nicht erstellt
+  // werden" when it cannot be created or opened for writing.
+  ResultWriter(const QString& name, TextEncoding encoding);
+  ~ResultWriter();
+
+  // Writes Windows-1252 `bytes`, turned into UTF-8 first with kUtf8.
+  // Throws Error "Stream-Schreibfehler" when writing fails.
+  void Write(std::string_view bytes);
+
+  // Flushes, and replaces a regular file. Throws Error
+  // "Stream-Schreibfehler" when that fails.
+  void Finish();
+
+ private:
+  void WriteDirect(std::string_view bytes);
+
+  TextEncoding encoding_;
+  std::string utf8_;                     // the piece in UTF-8, with kUtf8
+  std::optional<FieldTextWriter> file_;  // a regular file
+  std::optional<QFile> device_;          // a device, pipe or socket
+};
 
 }  // namespace tessaplex::cli

@@ -1,10 +1,8 @@
 #include "toolkit/text_file.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 #include <algorithm>
-#include <vector>
+#include <cstring>
 
 #include "engine/cp1252.h"
 #include "engine/error.h"
@@ -13,7 +11,7 @@
 namespace tessaplex {
 namespace {
 
-// The file name as the error box shows it: native separators, Windows-1252
+// The file name as the messages show it: native separators, Windows-1252
 // bytes, "?" for each character that Windows-1252 cannot show.
 std::string NameForMessage(const QString& path) {
   std::string name;
@@ -24,72 +22,121 @@ std::string NameForMessage(const QString& path) {
   return name;
 }
 
-[[noreturn]] void ThrowCannotOpen(const QString& path) {
-  throw Error("Datei " + NameForMessage(path) + " kann nicht ge\xF6""ffnet werden");
-}
-
-[[noreturn]] void ThrowCannotCreate(const QString& path) {
-  throw Error("Datei " + NameForMessage(path) + " kann nicht erstellt werden");
-}
-
 [[noreturn]] void ThrowTooLong() { throw Error("Text \xFC""berschreitet Memo-Kapazit\xE4""t"); }
 
-[[noreturn]] void ThrowWriteError() { throw Error("Stream-Schreibfehler"); }
+[[noreturn]] void ThrowWriteError() { throw Error(std::string(kStreamWriteErrorMessage)); }
 
 }  // namespace
 
+std::string CannotOpenMessage(const QString& name) {
+  return "Datei " + NameForMessage(name) + " kann nicht ge\xF6""ffnet werden";
+}
+
+std::string CannotCreateMessage(const QString& name) {
+  return "Datei " + NameForMessage(name) + " kann nicht erstellt werden";
+}
+
+// --- FieldTextReader ---
+
+FieldTextReader::FieldTextReader(const QString& path) : file_(path), name_(path) {
+  // Unbuffered: we read in large blocks ourselves and stop early.
+  if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) throw Error(CannotOpenMessage(name_));
+  block_.resize(kFileBlockSize);
+}
+
+FieldTextReader::FieldTextReader(int fd, const QString& name) : name_(name) {
+  if (!file_.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)) {
+    throw Error(CannotOpenMessage(name_));
+  }
+  block_.resize(kFileBlockSize);
+}
+
+qint64 FieldTextReader::FileSize() const { return file_.isSequential() ? -1 : file_.size(); }
+
+bool FieldTextReader::ReadBlock(std::string& text) {
+  if (ended_) return false;
+  const qint64 got = file_.read(block_.data(), static_cast<qint64>(block_.size()));
+  if (got < 0) throw Error(CannotOpenMessage(name_));
+  const char* p = block_.data();
+  const char* end = p + got;
+  if (const void* zero = std::memchr(p, '\0', static_cast<std::size_t>(got))) {
+    end = static_cast<const char*>(zero);
+    ended_ = true;
+  }
+  if (got == 0) ended_ = true;
+  if (p == end) return !ended_;  // an empty block in the middle is still a block
+  // The LF of a CR LF pair whose CR ended the last block.
+  if (after_cr_ && *p == '\n') ++p;
+  // Whole runs between breaks are copied at once; a CR is made CR LF at
+  // once, and an LF right after it is then skipped.
+  text.reserve(text.size() + static_cast<std::size_t>(end - p) + (end - p) / 32 + 2);
+  after_cr_ = false;
+  while (p != end) {
+    const char* brk = p;
+    while (brk != end && *brk != '\r' && *brk != '\n') ++brk;
+    text.append(p, brk);
+    if (brk == end) break;
+    text += kLineBreak;
+    if (*brk == '\r') {
+      if (brk + 1 == end) {
+        after_cr_ = true;
+        break;
+      }
+      if (brk[1] == '\n') ++brk;
+    }
+    p = brk + 1;
+  }
+  return true;
+}
+
+// --- LoadFieldText ---
+
 std::string LoadFieldText(const QString& path, std::size_t capacity) {
-  QFile file(path);
-  // Unbuffered: we read in large pieces ourselves and stop early.
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) ThrowCannotOpen(path);
-
-  // Every file byte before the first 00 becomes at least one text byte, so
-  // more than `capacity` of them can never fit: stop reading there.
-  std::string bytes;
-  if (!file.isSequential()) {
-    bytes.reserve(std::min(static_cast<std::size_t>(std::max<qint64>(file.size(), 0)), capacity));
+  FieldTextReader reader(path);
+  std::string text;
+  const qint64 size = reader.FileSize();
+  if (size > 0) text.reserve(std::min(static_cast<std::size_t>(size), capacity));
+  // Every file byte becomes at least one text byte, so reading stops within
+  // one block of the capacity.
+  while (reader.ReadBlock(text)) {
+    if (text.size() > capacity) ThrowTooLong();
   }
-  std::vector<char> piece(std::size_t{1} << 16);
-  for (;;) {
-    const qint64 got = file.read(piece.data(), static_cast<qint64>(piece.size()));
-    if (got < 0) ThrowCannotOpen(path);
-    if (got == 0) break;  // end of file
-    std::string_view chunk(piece.data(), static_cast<std::size_t>(got));
-    const std::size_t zero = chunk.find('\0');
-    if (zero != std::string_view::npos) chunk = chunk.substr(0, zero);
-    if (chunk.size() > capacity - bytes.size()) ThrowTooLong();
-    bytes.append(chunk);
-    if (zero != std::string_view::npos) break;
-  }
-  file.close();
-
-  // Lone CRs and LFs grow into CR LF, so the text may still be too long.
-  std::string text = TextFromFileBytes(bytes);
-  if (text.size() > capacity) ThrowTooLong();
   return text;
 }
 
-void SaveFieldText(const QString& path, std::string_view bytes) {
-  QSaveFile file(path);
+// --- FieldTextWriter ---
+
+FieldTextWriter::FieldTextWriter(const QString& path) : file_(path) {
   // Never fall back to writing the target in place: a failed write would
   // then destroy the old file.
-  file.setDirectWriteFallback(false);
+  file_.setDirectWriteFallback(false);
   // open() creates the temporary file; failing here means nothing can be
   // created at this place.
-  if (!file.open(QIODevice::WriteOnly)) ThrowCannotCreate(path);
+  if (!file_.open(QIODevice::WriteOnly)) throw Error(CannotCreateMessage(path));
+}
 
+void FieldTextWriter::Write(std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const qint64 wrote = file.write(bytes.data() + done, static_cast<qint64>(bytes.size() - done));
+    const qint64 wrote = file_.write(bytes.data() + done, static_cast<qint64>(bytes.size() - done));
     if (wrote <= 0) {
-      file.cancelWriting();
+      file_.cancelWriting();
       ThrowWriteError();  // ~QSaveFile removes the temporary file
     }
     done += static_cast<std::size_t>(wrote);
   }
+}
+
+void FieldTextWriter::Commit() {
   // commit() flushes, syncs and renames; on failure it removes the
   // temporary file and leaves the target untouched.
-  if (!file.commit()) ThrowWriteError();
+  if (!file_.commit()) ThrowWriteError();
+}
+
+void SaveFieldText(const QString& path, std::string_view bytes) {
+  FieldTextWriter writer(path);
+  writer.Write(bytes);
+  writer.Commit();
 }
 
 }  // namespace tessaplex

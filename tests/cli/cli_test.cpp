@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <string>
 
@@ -17,6 +19,9 @@
 #include "engine/alphabet.h"
 #include "engine/cp1252.h"
 #include "engine/random.h"
+#include "engine/text_lines.h"
+#include "engine/vigenere.h"
+#include "toolkit/text_file.h"
 
 namespace tessaplex {
 namespace {
@@ -171,6 +176,23 @@ TEST_F(CliTest, KeyDrawsFromThePlainAlphabetAsTheWindowDoes) {
   EXPECT_EQ(Run({"key", "--length=0", "--seed", "1"}).out, "\r\n");
 }
 
+TEST_F(CliTest, StartNumbersAtTheIntegerLimitsAreAccepted) {
+  const struct {
+    const char* typed;
+    std::int32_t value;
+  } numbers[] = {{"2147483647", 2147483647},
+                 {"-2147483648", -2147483647 - 1},
+                 {"$FFFFFFFF", -1}};  // 32 hex bits wrap around
+  for (const auto& [typed, value] : numbers) {
+    SCOPED_TRACE(typed);
+    Generator generator;
+    const AlphabetPair pair = RandomPair(generator, kStandardSet, value);
+    const CliRun run = Run({"alphabet", "-a", "standard-random", "-s", typed});
+    EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.toStdString(), pair.plain + "\r\n" + pair.code + "\r\n");
+  }
+}
+
 TEST_F(CliTest, AlphabetWritesThePlainAndTheCodeAlphabet) {
   EXPECT_EQ(Run({"alphabet"}).out, "ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\nABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n");
   Generator generator;
@@ -225,6 +247,122 @@ TEST_F(CliTest, AFullStandardOutputIsAWriteError) {
 }
 #endif
 
+// --- bad input ---
+
+// The bytes of a file of the program as the window would save them after
+// Start on this file's text, key and mode (start number -815).
+std::string WindowCodeFile(const std::string& file_bytes, const std::string& key_cp1252, AlphabetMode mode,
+                           Direction direction) {
+  Generator generator;
+  const AlphabetPair pair = IsRandomMode(mode) ? RandomPair(generator, BaseSet(mode), -815)
+                            : mode == AlphabetMode::kExtendedNormal ? ExtendedPair()
+                                                                     : StandardPair();
+  const std::string start = "-815";
+  return StartOutput(TextFromFileBytes(file_bytes), key_cp1252, pair, direction,
+                     mode == AlphabetMode::kStandardRandom ? &start : nullptr);
+}
+
+TEST_F(CliTest, BinaryFileGivesTheWindowsCodeFileInEveryMode) {
+  // Every byte value, 00 last, then every value again, which is not text.
+  std::string bytes;
+  for (int b = 1; b < 256; ++b) bytes.push_back(static_cast<char>(b));
+  bytes.push_back('\0');
+  for (int b = 0; b < 256; ++b) bytes.push_back(static_cast<char>(b));
+  Write("binary.bin", Bytes(bytes));
+  const std::string key = *cp1252::FromUtf8("Schlüssel-ß");
+  const struct {
+    const char* name;
+    AlphabetMode mode;
+  } modes[] = {{"standard", AlphabetMode::kStandardNormal},
+               {"standard-random", AlphabetMode::kStandardRandom},
+               {"extended", AlphabetMode::kExtendedNormal},
+               {"extended-random", AlphabetMode::kExtendedRandom}};
+  for (const auto& [name, mode] : modes) {
+    SCOPED_TRACE(name);
+    const CliRun run = Run({"encrypt", "-a", name, "-k", "Schlüssel-ß", "binary.bin"});
+    ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.toStdString(), WindowCodeFile(bytes, key, mode, Direction::kEncrypt));
+  }
+}
+
+TEST_F(CliTest, Utf16FileIsReadUpToItsFirstZeroByte) {
+  // "HI" in UTF-16LE with its byte order mark: the text is FF FE 'H'.
+  Write("utf16.txt", Bytes("\xFF\xFEH\0I\0\r\0\n\0"s));
+  const CliRun run = Run({"encrypt", "-k", "B", "utf16.txt"});
+  EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+  EXPECT_EQ(run.out, "\xFF\xFEI\r\n");
+  // Read as UTF-8, FF FE is no text at all.
+  const CliRun utf8 = Run({"encrypt", "-k", "B", "--utf8", "utf16.txt"});
+  EXPECT_EQ(utf8.exit_code, 1);
+  EXPECT_TRUE(utf8.err.contains("utf16.txt, Zeile 1: kein gültiger UTF-8-Text.")) << utf8.err.toStdString();
+  EXPECT_EQ(utf8.out, "");
+}
+
+TEST_F(CliTest, FileOfLineBreaksOnlyGivesOneCrLfPerBreak) {
+  // CR, CR LF, LF, LF, CR, CR LF: LF then CR and CR then CR are two breaks each.
+  Write("breaks.txt", "\r\r\n\n\n\r\r\n");
+  EXPECT_EQ(Run({"encrypt", "-k", "K", "breaks.txt"}).out, "\r\n\r\n\r\n\r\n\r\n\r\n");
+  EXPECT_EQ(Run({"decrypt", "-a", "standard-random", "-k", "K", "breaks.txt"}).out,
+            "\r\n\r\n\r\n\r\n\r\n\r\n-815\r\n");
+
+  // Many blocks of them, each block ending inside a CR LF pair: "\n\n\n"
+  // (3 breaks), then "\r\n", "\n", "\r" (3 breaks every 4 bytes, the last
+  // CR lone before the next CR), so byte kFileBlockSize - 1 is a CR.
+  const int copies = static_cast<int>(3 * kFileBlockSize / 4);
+  Write("many.txt", "\n\n\n" + QByteArray("\r\n\n\r").repeated(copies));
+  const CliRun run = Run({"encrypt", "-k", "K", "-o", "many.cod", "many.txt"});
+  EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+  EXPECT_EQ(Read("many.cod"), QByteArray("\r\n").repeated(3 + 3 * copies));
+}
+
+TEST_F(CliTest, BlockBoundariesSplitNoBreakAndNoCharacter) {
+  // The first block read ends after byte kFileBlockSize - 1.
+  const QByteArray head(static_cast<qsizetype>(kFileBlockSize) - 1, 'A');
+  const QByteArray shifted(head.size(), 'B');  // A under key B
+  struct Case {
+    const char* why;
+    QByteArray bytes;
+    QStringList options;
+    QByteArray out;
+  } cases[] = {
+      {"CR LF split between two blocks is one break", head + "\r\nA", {}, shifted + "\r\nB\r\n"},
+      {"the text ends with that split pair: no break added", head + "\r\n", {}, shifted + "\r\n"},
+      {"Ä split between two blocks stays one character", head + "Ä\n", {"--utf8"}, shifted + "Ä\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Write("split.txt", c.bytes);
+    const CliRun run = Run(QStringList{"encrypt", "-k", "B", "split.txt"} + c.options);
+    EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out == c.out) << "got " << run.out.size() << " bytes, "
+                                  << run.out.right(8).toHex(' ').toStdString() << " at the end";
+  }
+}
+
+#ifndef _WIN32  // getrusage
+TEST_F(CliTest, TwoHundredMegabytesAreProcessedInBoundedMemory) {
+  // The command has no field capacity: 2 000 000 lines of 99 letters and LF.
+  const QByteArray line = QByteArray(99, 'A') + "\n";
+  {
+    QFile file(Path("big.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray chunk = line.repeated(10000);
+    for (int i = 0; i < 200; ++i) ASSERT_EQ(file.write(chunk), chunk.size());
+  }
+  const CliRun run = Run({"encrypt", "-k", "B", "-o", "big.cod", "big.txt"});
+  ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+  EXPECT_EQ(QFileInfo(Path("big.cod")).size(), qint64{2000000} * 101);
+  QFile out(Path("big.cod"));
+  ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+  EXPECT_EQ(out.read(101), QByteArray(99, 'B') + "\r\n");
+  // Far less than the 200 MB the text would take whole (the largest child
+  // of this process; the others are small).
+  rusage usage {};
+  ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+  EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "kB";
+}
+#endif
+
 // --- refusals ---
 
 struct Refusal {
@@ -260,6 +398,12 @@ TEST_F(CliTest, RefusalsWriteNothingAndSayWhyInGerman) {
       {"seed that is no number", {"key", "-n", "5", "--seed", "x"}, "", 1,
        "'x' ist kein gültiger Integerwert."},
       {"key longer than the window makes", {"key", "-n", "1000001"}, "", 1, "zu groß"},
+      {"the largest integer as key length: refused before drawing", {"key", "-n", "2147483647"}, "", 1,
+       "Die Länge 2147483647 ist zu groß: höchstens 50000 Zeichen."},
+      {"hex start number beyond 32 bits", {"alphabet", "-a", "extended-random", "-s", "$100000000"}, "", 1,
+       "'$100000000' ist kein gültiger Integerwert."},
+      {"empty start number", {"alphabet", "-a", "standard-random", "-s", ""}, "", 1,
+       "'' ist kein gültiger Integerwert."},
       {"missing input file", {"encrypt", "-k", "K", "nowhere.txt"}, "", 1,
        "Datei nowhere.txt kann nicht geöffnet werden."},
       {"missing key file", {"encrypt", "--key-file", "nowhere.swd", "plain.txt"}, "", 1,

@@ -67,7 +67,8 @@ class TextFileTest : public ::testing::Test {
 // --- Loading ---
 
 TEST_F(TextFileTest, LoadsFileBytesByTheReadingRules) {
-  const std::string big_a(100000, 'A');  // past the first piece read
+  const std::string big_a(kFileBlockSize + 1000, 'A');  // past the first block read
+  const std::string block_a(kFileBlockSize - 1, 'A');    // the next byte ends the first block
   struct Case {
     std::string bytes, text, why;
   } cases[] = {
@@ -76,9 +77,11 @@ TEST_F(TextFileTest, LoadsFileBytesByTheReadingRules) {
       {"SPRACH\rBAUM", "SPRACH\r\nBAUM", "lone CR, nothing added at the end"},
       {"\0SPRACHBAUM"s, "", "a leading 00 byte ends the text at once"},
       {"\xFF\xFES\0P\0R\0"s, "\xFF\xFES", "UTF-16: only the bytes before the first 00"},
-      {big_a + "\0B"s, big_a, "a 00 byte beyond the first piece read"},
-      {std::string(65535, 'A') + "\r\nB", std::string(65535, 'A') + "\r\nB",
-       "CR LF split between two pieces read stays one break"},
+      {big_a + "\0B"s, big_a, "a 00 byte beyond the first block read"},
+      {block_a + "\r\nB", block_a + "\r\nB", "CR LF split between two blocks stays one break"},
+      {block_a + "\rB", block_a + "\r\nB", "lone CR at a block's end, a letter after it"},
+      {block_a + "\n\rB", block_a + "\r\n\r\nB", "LF at a block's end, CR after it: two breaks"},
+      {block_a + "\r\r\n", block_a + "\r\n\r\n", "CR at a block's end, CR LF after it: two breaks"},
       {"", "", "empty file"},
   };
   for (const auto& c : cases) {
