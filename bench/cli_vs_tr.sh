@@ -2,7 +2,8 @@
 # Times `tessaplex-cli encrypt` as a whole process on a 100 MB text beside
 # `tr` mapping the same file (a shift of the capitals, one table look-up per
 # byte). Both read the file and write their output to a file in the same
-# temporary folder. Uses hyperfine when it is installed, else bash's time.
+# temporary folder. Uses hyperfine when it is installed, else bash's time;
+# the peak memory of one run of each comes from /usr/bin/time when present.
 #
 #   bench/cli_vs_tr.sh [path to tessaplex-cli]   (default build-bench/cli/tessaplex-cli,
 #                                                 a Release build)
@@ -34,4 +35,10 @@ else
   t_tr=$(best "$tr_cmd")
   awk -v c="$t_cli" -v t="$t_tr" 'BEGIN {
     printf "tessaplex-cli encrypt: %.3f s\ntr:                    %.3f s\nratio:                 %.2f\n", c, t, c / t }'
+fi
+if [ -x /usr/bin/time ]; then
+  peak() {  # the peak resident memory of one run, in MB
+    /usr/bin/time -f %M bash -c "exec $1" 2>&1 >/dev/null | tail -n 1 | awk '{ printf "%.1f MB", $1 / 1024 }'
+  }
+  echo "peak memory: tessaplex-cli $(peak "$cli_cmd"), tr $(peak "$tr_cmd")"
 fi
