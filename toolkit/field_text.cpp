@@ -56,25 +56,35 @@ std::string ToCp1252(QStringView text) {
 
 std::string FieldText(const QPlainTextEdit& field) {
   const QString raw = field.document()->toRawText();
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(raw.size()) + static_cast<std::size_t>(raw.size()) / 16);
   const char16_t* p = reinterpret_cast<const char16_t*>(raw.utf16());
   const char16_t* end = p + raw.size();
+  // Sized once for the longest result (every break two bytes) and written
+  // through a pointer: on a large field, growing the string byte by byte
+  // cost more than the field itself.
+  std::size_t size = static_cast<std::size_t>(raw.size());
+  for (const char16_t* q = p; q != end; ++q) size += IsBreak(*q) || *q == u'\r';
+  std::string bytes(size, '\0');
+  char* out = bytes.data();
   while (p != end) {
     const char16_t c = *p++;
-    if (IsBreak(c)) {
-      bytes += "\r\n";
+    if (c < 0x80 && c != u'\n' && c != u'\r') {
+      *out++ = static_cast<char>(c);
+    } else if (IsBreak(c)) {
+      *out++ = '\r';
+      *out++ = '\n';
     } else if (c == u'\r') {
       // A field cannot hold a lone CR; a CR LF pair is one break.
       if (p != end && *p == u'\n') ++p;
-      bytes += "\r\n";
+      *out++ = '\r';
+      *out++ = '\n';
     } else if (QChar::isHighSurrogate(c) && p != end && QChar::isLowSurrogate(*p)) {
       ++p;
-      bytes.push_back('?');
+      *out++ = '?';
     } else {
-      bytes.push_back(ByteOf(c));
+      *out++ = ByteOf(c);
     }
   }
+  bytes.resize(static_cast<std::size_t>(out - bytes.data()));
   return bytes;
 }
 

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
+#include <QTextDocument>
 
 #include "engine/defaults.h"
 #include "engine/error.h"
@@ -37,6 +38,9 @@ void NameSeparators(QMenu* menu, const QString& name) {
     if (action->isSeparator()) action->setObjectName(name);
   }
 }
+
+// Whether a field has lines, without copying its text out first.
+bool HasLines(const QPlainTextEdit& field) { return !field.document()->isEmpty(); }
 
 // A text of lines, as Clear followed by one Add line.
 std::string OneLine(std::string_view line) {
@@ -157,8 +161,7 @@ void TMorvel::LoadFieldFromFile(QPlainTextEdit& field) {
 
 void TMorvel::SaveFieldToFile(const QPlainTextEdit& field, const QString& filter,
                               const QString& default_extension) {
-  const std::string text = FieldText(field);
-  if (!HasLines(text)) {
+  if (!HasLines(field)) {
     ShowMessageBox(this, BoxKind::kConfirmation, QStringLiteral("Keine Daten!"), kButtonOk);
     return;
   }
@@ -171,7 +174,8 @@ void TMorvel::SaveFieldToFile(const QPlainTextEdit& field, const QString& filter
     return;
   }
   BusyCursor busy;
-  SaveFieldText(*name, text);
+  // Read only now: no copy of a large text is held while the dialog waits.
+  SaveFieldText(*name, FieldText(field));
 }
 
 void TMorvel::LadenClick() {
@@ -263,6 +267,7 @@ void TMorvel::GenerierenClick() {
                              .arg(length)
                              .arg(kMaxKeyLength)));
   }
+  BusyCursor busy;
   SetFieldText(*SchluesselWort, OneLine(RandomKey(ProcessGenerator(), KlartextAlphabet, length)));
 }
 
@@ -277,16 +282,14 @@ void TMorvel::SwSpeichernClick() {
 }
 
 void TMorvel::SWBClick() {
-  const std::string input = FieldText(*Eingabe);
-  const std::string output = FieldText(*Ausgabe);
-  if (!HasLines(input) || !HasLines(output)) {
+  if (!HasLines(*Eingabe) || !HasLines(*Ausgabe)) {
     ShowMessageBox(this, BoxKind::kInformation, kNichtsZuVerarbeiten, kButtonOk);
     return;
   }
   std::optional<std::string> key;
   {
     BusyCursor busy;
-    key = ReconstructKey(JoinLines(input), JoinLines(output), alphabetPair());
+    key = ReconstructKey(JoinLines(FieldText(*Eingabe)), JoinLines(FieldText(*Ausgabe)), alphabetPair());
   }
   if (!key) {
     ShowMessageBox(this, BoxKind::kInformation, QStringLiteral("Ein- und Ausgabe sind verschieden lang!"),
@@ -300,14 +303,15 @@ void TMorvel::SWBClick() {
                              .arg(key->size())
                              .arg(kMaxKeyLength)));
   }
+  // The wrapped key field takes a while to lay out a long key.
+  BusyCursor busy;
   SetFieldText(*SchluesselWort, OneLine(*key));
 }
 
 // --- Start ---
 
 void TMorvel::StartClick() {
-  const std::string input = FieldText(*Eingabe);
-  if (!HasLines(input)) {
+  if (!HasLines(*Eingabe)) {
     ShowMessageBox(this, BoxKind::kInformation, kNichtsZuVerarbeiten, kButtonOk);
     return;
   }
@@ -321,7 +325,7 @@ void TMorvel::StartClick() {
   BusyCursor busy;
   // The whole output is made first and set in one step: a failure leaves
   // the output field as it was, and a large text is laid out only once.
-  SetFieldText(*Ausgabe, StartOutput(input, key, alphabetPair(), CurrentDirection(), start_number_line));
+  SetFieldText(*Ausgabe, StartOutput(FieldText(*Eingabe), key, alphabetPair(), CurrentDirection(), start_number_line));
 }
 
 // --- Hilfe ---

@@ -1,0 +1,325 @@
+// Bad input through the main window, end to end: binary and 16-bit files,
+// files of line breaks only, a file far beyond the field's capacity,
+// integers at and beyond the limits of their syntax, typed characters
+// outside the code page. Each gives its clear message or a faithful text;
+// nothing crashes and no field loses its text.
+
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "engine/alphabet.h"
+#include "engine/defaults.h"
+#include "engine/random.h"
+#include "engine/text_lines.h"
+#include "engine/vigenere.h"
+#include "main_window_fixture.h"
+#include "toolkit/app_title.h"
+#include "toolkit/file_dialog.h"
+
+namespace tessaplex {
+namespace {
+
+using testing::ModalAnswer;
+
+constexpr std::string_view kKey = "SPRACHBAUM";
+
+class BadInput : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    root_ = QDir(dir_.path()).canonicalPath();
+    old_current_ = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(root_));
+    MainWindowTest::SetUp();
+  }
+  void TearDown() override {
+    MainWindowTest::TearDown();
+    QDir::setCurrent(old_current_);
+  }
+
+  QString Path(const QString& name) const { return root_ + "/" + name; }
+  std::string Read(const QString& name) const {
+    QFile file(Path(name));
+    if (!file.open(QIODevice::ReadOnly)) return "<missing>";
+    return file.readAll().toStdString();
+  }
+  void Write(const QString& name, std::string_view bytes) const {
+    QFile file(Path(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
+  }
+
+  // Runs a file command, choosing `name` in its dialog; returns the text of
+  // the error box that follows, "" when none appeared.
+  QString RunWithFile(const char* action, const QString& caption, const QString& name) {
+    ModalAnswer dialog(caption, ModalAnswer::ChooseFile(name));
+    ModalAnswer error(ApplicationTitle(), ModalAnswer::Press("OK"));
+    Trigger(action);
+    EXPECT_TRUE(dialog.answered()) << action;
+    return error.answered() ? error.text() : QString();
+  }
+  QString Open(const QString& name) { return RunWithFile("Laden", FileDialog::OpenCaption(), name); }
+  QString Save(const QString& name) { return RunWithFile("Speichern", FileDialog::SaveCaption(), name); }
+
+  // Chooses Standard zufällig and types `number` into its prompt; returns
+  // the text of the box that follows (the pair, or the error box).
+  QString ChooseStartNumber(const QString& number) {
+    ModalAnswer prompt("Zufallsalfabet", ModalAnswer::Type(number, "OK"));
+    ModalAnswer shown(ApplicationTitle(), ModalAnswer::Press("OK"));
+    Trigger("StandardZufall");
+    EXPECT_TRUE(prompt.answered()) << number.toStdString();
+    return shown.text();
+  }
+
+  QTemporaryDir dir_;
+  QString root_;
+  QString old_current_;
+};
+
+std::string RandomBytes(std::size_t size, bool with_zero) {
+  std::mt19937 random(4711);
+  std::uniform_int_distribution<int> byte(with_zero ? 0 : 1, 255);
+  std::string bytes(size, '\0');
+  for (char& b : bytes) b = static_cast<char>(byte(random));
+  return bytes;
+}
+
+std::string EveryByteValueZeroLast() {
+  std::string bytes;
+  for (int b = 1; b < 256; ++b) bytes.push_back(static_cast<char>(b));
+  bytes.push_back('\0');
+  return bytes;
+}
+
+// The lines of a text, each with its CR LF: what Start gives back after
+// encrypting and decrypting the text.
+std::string EachLineEnded(std::string_view text) { return TextFromLines(SplitLines(text)); }
+
+TEST_F(BadInput, BinaryFilesLoadByTheReadingRulesAndComeBackThroughStartAndSave) {
+  std::string every_byte_text;
+  for (int b = 1; b < 256; ++b) {
+    if (b == '\n' || b == '\r') {
+      every_byte_text += "\r\n";
+    } else {
+      every_byte_text.push_back(static_cast<char>(b));
+    }
+  }
+  const std::string random_bytes = RandomBytes(1 << 16, false);
+  const std::string random_with_zeros = RandomBytes(1 << 16, true);
+  const struct {
+    std::string bytes, text;
+    const char* why;
+  } cases[] = {
+      {EveryByteValueZeroLast(), every_byte_text,
+       "all 256 byte values: control bytes and the five the code page leaves open are kept, LF and CR become CR LF, "
+       "the text ends at 00"},
+      {random_bytes, TextFromFileBytes(random_bytes), "random bytes without 00: lone CRs, lone LFs, LF CR pairs"},
+      {random_with_zeros, random_with_zeros.substr(0, random_with_zeros.find('\0')), "random bytes: up to the first 00"},
+  };
+  Trigger("ErweitertNormal");  // the extended set holds bytes beyond ASCII too
+  int n = 0;
+  for (const auto& c : cases) {
+    // A new name each time: saving over a file would ask first.
+    const QString code = QStringLiteral("binaer%1.cod").arg(++n);
+    Trigger("Verschluesseln");
+    Write("binaer.txt", c.bytes);
+    ASSERT_EQ(Open("binaer.txt"), "") << c.why;
+    ASSERT_EQ(Text("Eingabe"), c.text) << c.why;
+
+    Trigger("Start");
+    const std::string cipher = StartOutput(c.text, kKey, ExtendedPair(), Direction::kEncrypt, nullptr);
+    ASSERT_EQ(Text("Ausgabe"), cipher) << c.why;
+    ASSERT_EQ(Save(code), "") << c.why;
+    ASSERT_EQ(Read(code), cipher) << c.why;
+
+    ASSERT_EQ(Open(code), "") << c.why;
+    Trigger("entschluesseln");
+    Trigger("Start");
+    EXPECT_EQ(Text("Ausgabe"), EachLineEnded(c.text)) << c.why;
+  }
+}
+
+TEST_F(BadInput, SixteenBitFilesLoadTheBytesBeforeTheirFirst00) {
+  const struct {
+    std::string bytes, text;
+    const char* why;
+  } cases[] = {
+      {std::string("\xFF\xFEH\0a\0l\0l\0o\0\r\0\n\0", 16), "\xFF\xFEH", "UTF-16LE with BOM: BOM and first letter"},
+      {std::string("\xFE\xFF\0H\0a\0l\0l\0o", 12), "\xFE\xFF", "UTF-16BE with BOM: the BOM only"},
+      {std::string("H\0a\0l\0l\0o\0", 10), "H", "UTF-16LE without BOM: the first letter"},
+  };
+  for (const auto& c : cases) {
+    Write("breit.txt", c.bytes);
+    ASSERT_EQ(Open("breit.txt"), "") << c.why;
+    EXPECT_EQ(Text("Eingabe"), c.text) << c.why;
+    Trigger("Start");
+    EXPECT_EQ(Text("Ausgabe"), StartOutput(c.text, kKey, StandardPair(), Direction::kEncrypt, nullptr)) << c.why;
+  }
+}
+
+TEST_F(BadInput, FileOfLineBreaksOnlyGivesThatManyEmptyLines) {
+  // CR LF, LF, CR, CR, CR LF, LF, LF, CR: eight breaks (a CR before a CR is
+  // lone, LF then CR is two).
+  const std::string mixed = "\r\n\n\r\r\r\n\n\n\r";
+  std::string many;
+  for (int i = 0; i < 1000; ++i) many += mixed;
+  const struct {
+    std::string bytes;
+    int breaks;
+    const char* why;
+  } cases[] = {
+      {mixed, 8, "mixed CR, LF and CR LF"},
+      {many, 8000, "the same a thousand times"},
+      {"\n", 1, "one LF"},
+  };
+  for (const auto& c : cases) {
+    Write("leer.txt", c.bytes);
+    ASSERT_EQ(Open("leer.txt"), "") << c.why;
+    std::string empty_lines;
+    for (int i = 0; i < c.breaks; ++i) empty_lines += "\r\n";
+    EXPECT_EQ(Text("Eingabe"), empty_lines) << c.why;
+    EXPECT_EQ(Field("Eingabe")->document()->blockCount(), c.breaks + 1) << c.why;
+    Trigger("Start");
+    EXPECT_EQ(Text("Ausgabe"), empty_lines) << c.why;
+  }
+}
+
+TEST_F(BadInput, FileFarBeyondTheFieldCapacityIsRefusedAndNothingChanges) {
+  // 200 MB of "A", written in blocks.
+  const QString name = QStringLiteral("riesig.txt");
+  {
+    QFile file(Path(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const std::string block(1 << 20, 'A');
+    for (int i = 0; i < 200; ++i) {
+      ASSERT_EQ(file.write(block.data(), static_cast<qint64>(block.size())), static_cast<qint64>(block.size()));
+    }
+  }
+  Trigger("Start");
+  const std::string eingabe = Text("Eingabe");
+  const std::string ausgabe = Text("Ausgabe");
+  EXPECT_EQ(Open(name), QStringLiteral("Text überschreitet Memo-Kapazität."));
+  EXPECT_EQ(Text("Eingabe"), eingabe);
+  EXPECT_EQ(Text("Ausgabe"), ausgabe);
+  EXPECT_EQ(Text("SchluesselWort"), std::string(kKey) + "\r\n");
+  EXPECT_TRUE(QFile::remove(Path(name)));
+}
+
+TEST_F(BadInput, StartNumbersAtTheLimitsBuildAPairAndBeyondThemKeepThePrevious) {
+  const struct {
+    const char* typed;
+    std::int32_t number;
+    const char* why;
+  } good[] = {
+      {"2147483647", 2147483647, "the largest integer"},
+      {"-2147483648", -2147483647 - 1, "the smallest integer"},
+      {"$FFFFFFFF", -1, "eight hex digits: the bits of -1"},
+  };
+  for (const auto& c : good) {
+    Generator generator;
+    const AlphabetPair pair = RandomPair(generator, kStandardSet, c.number);
+    EXPECT_EQ(ChooseStartNumber(c.typed), FromCp1252(pair.plain) + "\n" + FromCp1252(pair.code)) << c.why;
+    EXPECT_EQ(window_->alphabetPair(), pair) << c.why;
+    Trigger("Start");
+    EXPECT_EQ(SplitLines(Text("Ausgabe")).back(), c.typed) << c.why;
+  }
+
+  const struct {
+    QString typed;
+    const char* why;
+  } bad[] = {
+      {"2147483648", "one above the largest integer"},
+      {"-2147483649", "one below the smallest integer"},
+      {"$100000000", "nine hex digits"},
+      {"", "nothing typed"},
+      {"   ", "blanks only"},
+  };
+  ChooseStartNumber("42");
+  Generator generator;
+  const AlphabetPair previous = RandomPair(generator, kStandardSet, 42);
+  for (const auto& c : bad) {
+    const std::uint32_t state = ProcessGenerator().state();
+    EXPECT_EQ(ChooseStartNumber(c.typed), "'" + c.typed + "' ist kein gültiger Integerwert.") << c.why;
+    EXPECT_EQ(window_->alphabetPair(), previous) << c.why;
+    EXPECT_EQ(ProcessGenerator().state(), state) << c.why;
+    EXPECT_EQ(window_->startZahl(), c.typed.toStdString()) << c.why;
+  }
+}
+
+TEST_F(BadInput, KeyLengthsBeyondTheIntegerSyntaxAreRefusedBeforeAnyDraw) {
+  // (2147483647 itself is refused as too long for the key field: see the
+  // commands' tests.)
+  for (const char* typed : {"2147483648", "$100000000", "-2147483649", "", " "}) {
+    const std::uint32_t state = ProcessGenerator().state();
+    ModalAnswer prompt("Zufallsschlüssel", ModalAnswer::Type(typed, "OK"));
+    ModalAnswer error(ApplicationTitle(), ModalAnswer::Press("OK"));
+    Trigger("generieren");
+    EXPECT_EQ(error.text(), QStringLiteral("'%1' ist kein gültiger Integerwert.").arg(typed));
+    EXPECT_EQ(Text("SchluesselWort"), std::string(kKey) + "\r\n") << typed;
+    EXPECT_EQ(ProcessGenerator().state(), state) << typed;
+  }
+}
+
+TEST_F(BadInput, TypedCharactersWithoutCodePageFormReadAsQuestionMarks) {
+  SetText("Eingabe", "");
+  QPlainTextEdit* eingabe = Field("Eingabe");
+  eingabe->setFocus();
+  // A character of the basic plane, and one beyond it (a surrogate pair).
+  for (const QString& typed : {QStringLiteral("A"), QStringLiteral("中"), QStringLiteral("B"), QStringLiteral("😀")}) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+    QApplication::sendEvent(eingabe, &press);
+  }
+  EXPECT_EQ(Text("Eingabe"), "A?B?");
+  Trigger("Start");
+  const std::string output = Text("Ausgabe");
+  EXPECT_EQ(output, StartOutput("A?B?", kKey, StandardPair(), Direction::kEncrypt, nullptr));
+  EXPECT_EQ(output.substr(1, 1), "?");  // not in the alphabet: kept
+  EXPECT_EQ(output.substr(3, 1), "?");
+}
+
+// Large texts: the commands that take a while show the busy cursor while
+// they fill a field, and never while a box waits for the user.
+TEST_F(BadInput, LongCommandsShowTheBusyCursorWhileTheyFillAField) {
+  std::string text;
+  for (int i = 0; i < 2000; ++i) text += "ZEILE " + std::to_string(i) + "\r\n";
+  Write("lang.txt", text);
+  const auto busy = [] {
+    return QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+  };
+  const struct {
+    const char* field;
+    std::function<void()> command;
+    const char* why;
+  } cases[] = {
+      {"Eingabe", [this] { EXPECT_EQ(Open("lang.txt"), ""); }, "Öffnen"},
+      {"Ausgabe", [this] { Trigger("Start"); }, "Start"},
+      {"SchluesselWort", [this] { Trigger("SWB"); }, "rekonstruieren"},
+      {"SchluesselWort",
+       [this] {
+         ModalAnswer prompt("Zufallsschlüssel", ModalAnswer::Type("50000", "OK"));
+         Trigger("generieren");
+       },
+       "generieren"},
+  };
+  for (const auto& c : cases) {
+    int changes = 0;
+    bool always_busy = true;
+    const auto connection = QObject::connect(Field(c.field)->document(), &QTextDocument::contentsChanged, [&] {
+      ++changes;
+      always_busy = always_busy && busy();
+    });
+    c.command();
+    QObject::disconnect(connection);
+    EXPECT_GT(changes, 0) << c.why;
+    EXPECT_TRUE(always_busy) << c.why;
+    EXPECT_FALSE(busy()) << c.why;
+  }
+}
+
+}  // namespace
+}  // namespace tessaplex
