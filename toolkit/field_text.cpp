@@ -1,6 +1,7 @@
 #include "toolkit/field_text.h"
 
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <array>
 
@@ -26,7 +27,6 @@ char ByteOf(char32_t c) {
 }
 
 bool IsBreak(char16_t c) { return c == u'\n' || c == 0x2029 || c == 0x2028; }
-
 }  // namespace
 
 QString FromCp1252(std::string_view bytes) {
@@ -54,17 +54,17 @@ std::string ToCp1252(QStringView text) {
   return bytes;
 }
 
-std::string FieldText(const QPlainTextEdit& field) {
-  const QString raw = field.document()->toRawText();
-  const char16_t* p = reinterpret_cast<const char16_t*>(raw.utf16());
-  const char16_t* end = p + raw.size();
-  // Sized once for the longest result (every break two bytes) and written
-  // through a pointer: on a large field, growing the string byte by byte
-  // cost more than the field itself.
-  std::size_t size = static_cast<std::size_t>(raw.size());
+namespace {
+
+// Appends the bytes of one paragraph's characters to `bytes`.
+void AppendParagraph(std::string& bytes, const char16_t* p, const char16_t* end) {
+  // Sized once and written through a pointer: growing the string byte by
+  // byte cost more than reading the field.
+  std::size_t size = static_cast<std::size_t>(end - p);
   for (const char16_t* q = p; q != end; ++q) size += IsBreak(*q) || *q == u'\r';
-  std::string bytes(size, '\0');
-  char* out = bytes.data();
+  const std::size_t old = bytes.size();
+  bytes.resize(old + size);
+  char* out = bytes.data() + old;
   while (p != end) {
     const char16_t c = *p++;
     if (c < 0x80 && c != u'\n' && c != u'\r') {
@@ -85,6 +85,23 @@ std::string FieldText(const QPlainTextEdit& field) {
     }
   }
   bytes.resize(static_cast<std::size_t>(out - bytes.data()));
+}
+
+}  // namespace
+
+std::string FieldText(const QPlainTextEdit& field) {
+  // Paragraph by paragraph rather than through toRawText(): that copies a
+  // large document into a fresh string of twice its size first, which cost
+  // more than all the rest of saving it.
+  const QTextDocument& document = *field.document();
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(document.characterCount()) + static_cast<std::size_t>(document.blockCount()));
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    if (block != document.begin()) bytes += "\r\n";
+    const QString text = block.text();
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
+    AppendParagraph(bytes, p, p + text.size());
+  }
   return bytes;
 }
 
