@@ -325,7 +325,9 @@ void TMorvel::StartClick() {
   BusyCursor busy;
   // The whole output is made first and set in one step: a failure leaves
   // the output field as it was, and a large text is laid out only once.
-  SetFieldText(*Ausgabe, StartOutput(FieldText(*Eingabe), key, alphabetPair(), CurrentDirection(), start_number_line));
+  // (The input's copy is gone before the output is laid out.)
+  const std::string output = StartOutput(FieldText(*Eingabe), key, alphabetPair(), CurrentDirection(), start_number_line);
+  SetFieldText(*Ausgabe, output);
 }
 
 // --- Hilfe ---
