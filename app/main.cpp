@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "toolkit/fonts.h"
+#include "toolkit/hint_timing.h"
 #include "windows/About.h"
 #include "windows/HilfeRegeln.h"
 #include "windows/Info.h"
@@ -17,6 +18,9 @@
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setWindowIcon(tessaplex::ProgramIcon());
+  // Lets the desktop match the window to its menu entry and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("tessaplex"));
+  tessaplex::InstallHintTiming(app);
   tessaplex::InstallFontSubstitutes();
   tessaplex::InstallGermanTranslations(app);
 
