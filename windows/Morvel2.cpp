@@ -4,7 +4,6 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLayout>
-#include <QScreen>
 #include <QTextDocument>
 
 #include "engine/defaults.h"
@@ -19,6 +18,7 @@
 #include "toolkit/input_box.h"
 #include "toolkit/message_box.h"
 #include "toolkit/text_file.h"
+#include "toolkit/window_placement.h"
 
 namespace tessaplex {
 namespace {
@@ -139,10 +139,7 @@ void TMorvel::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (shown_before_) return;
   shown_before_ = true;
-  if (QScreen* screen = this->screen()) {
-    const QRect frame = frameGeometry();
-    move(screen->availableGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
-  }
+  CentreOnScreen(this);
 }
 
 // --- Datei ---
