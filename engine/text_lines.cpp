@@ -33,22 +33,42 @@ std::string TextFromLines(const std::vector<std::string>& lines) {
   return text;
 }
 
-std::string TextFromFileBytes(std::string_view bytes) {
-  bytes = bytes.substr(0, bytes.find('\0'));  // npos keeps all
-  std::string text;
-  text.reserve(bytes.size() + bytes.size() / 32);
-  // Whole runs between breaks are copied at once: texts of many megabytes
-  // are loaded, and a byte-by-byte append costs several times as much.
+bool FileTextDecoder::Append(std::string_view bytes, std::string& text) {
+  if (ended_) return false;
+  const std::size_t nul = bytes.find('\0');
+  if (nul != std::string_view::npos) {
+    bytes = bytes.substr(0, nul);
+    ended_ = true;
+  }
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
+  // The LF of a CR LF pair whose CR ended the last piece.
+  if (after_cr_ && p != end && *p == '\n') ++p;
+  if (p != end) after_cr_ = false;
+  text.reserve(text.size() + static_cast<std::size_t>(end - p) + static_cast<std::size_t>(end - p) / 32 + 2);
+  // Whole runs between breaks are copied at once: texts of many megabytes
+  // are loaded, and a byte-by-byte append costs several times as much.
   while (p != end) {
     const char* brk = p;
     while (brk != end && *brk != '\r' && *brk != '\n') ++brk;
     text.append(p, brk);
     if (brk == end) break;
     text += kLineBreak;
-    p = brk + (*brk == '\r' && brk + 1 != end && brk[1] == '\n' ? 2 : 1);
+    if (*brk == '\r') {
+      if (brk + 1 == end) {
+        after_cr_ = true;
+        break;
+      }
+      if (brk[1] == '\n') ++brk;
+    }
+    p = brk + 1;
   }
+  return !ended_;
+}
+
+std::string TextFromFileBytes(std::string_view bytes) {
+  std::string text;
+  FileTextDecoder().Append(bytes, text);
   return text;
 }
 

@@ -48,6 +48,21 @@ void AddLine(std::string& text, std::string_view s);
 // A field's text made of these lines, as Clear followed by AddLine for each.
 std::string TextFromLines(const std::vector<std::string>& lines);
 
+// Turns a file's bytes into field text piece by piece, by the rules of
+// TextFromFileBytes, so a file of any size can be read in blocks: a CR LF
+// pair split between two pieces is one break.
+class FileTextDecoder {
+ public:
+  // Appends the field text of the next piece of the file to `text`.
+  // Returns false once the text has ended at a 00 byte (this piece's or an
+  // earlier one's); bytes from there on are ignored. O(|bytes|).
+  bool Append(std::string_view bytes, std::string& text);
+
+ private:
+  bool ended_ = false;
+  bool after_cr_ = false;  // the last byte taken was a CR, already made CR LF
+};
+
 // The field text of a loaded file's bytes: the text ends at the first 00
 // byte; each CR LF, lone CR and lone LF becomes CR LF (LF then CR counts as
 // two breaks); nothing is added at the end. O(n).

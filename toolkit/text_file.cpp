@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <algorithm>
-#include <cstring>
 
 #include "engine/cp1252.h"
 #include "engine/error.h"
@@ -57,35 +56,11 @@ bool FieldTextReader::ReadBlock(std::string& text) {
   if (ended_) return false;
   const qint64 got = file_.read(block_.data(), static_cast<qint64>(block_.size()));
   if (got < 0) throw Error(CannotOpenMessage(name_));
-  const char* p = block_.data();
-  const char* end = p + got;
-  if (const void* zero = std::memchr(p, '\0', static_cast<std::size_t>(got))) {
-    end = static_cast<const char*>(zero);
+  if (got == 0) {
     ended_ = true;
+    return false;
   }
-  if (got == 0) ended_ = true;
-  if (p == end) return !ended_;  // an empty block in the middle is still a block
-  // The LF of a CR LF pair whose CR ended the last block.
-  if (after_cr_ && *p == '\n') ++p;
-  // Whole runs between breaks are copied at once; a CR is made CR LF at
-  // once, and an LF right after it is then skipped.
-  text.reserve(text.size() + static_cast<std::size_t>(end - p) + (end - p) / 32 + 2);
-  after_cr_ = false;
-  while (p != end) {
-    const char* brk = p;
-    while (brk != end && *brk != '\r' && *brk != '\n') ++brk;
-    text.append(p, brk);
-    if (brk == end) break;
-    text += kLineBreak;
-    if (*brk == '\r') {
-      if (brk + 1 == end) {
-        after_cr_ = true;
-        break;
-      }
-      if (brk[1] == '\n') ++brk;
-    }
-    p = brk + 1;
-  }
+  if (!decoder_.Append(std::string_view(block_.data(), static_cast<std::size_t>(got)), text)) ended_ = true;
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/defaults.h"
+#include "engine/text_lines.h"
 
 namespace tessaplex {
 
@@ -44,7 +45,8 @@ class FieldTextReader {
 
   // Appends the field text of the next block of the file to `text` and
   // returns true; returns false, appending nothing, once the text has
-  // ended (end of file or a 00 byte). Throws Error CannotOpenMessage when
+  // ended (at the end of the file, or after the block that held a 00
+  // byte). Throws Error CannotOpenMessage when
   // reading fails.
   bool ReadBlock(std::string& text);
 
@@ -55,8 +57,8 @@ class FieldTextReader {
   QFile file_;
   QString name_;
   std::vector<char> block_;
+  FileTextDecoder decoder_;
   bool ended_ = false;
-  bool after_cr_ = false;  // the last byte read was a CR, already made CR LF
 };
 
 // The field text of the file at `path`, by the reader's rules, never more

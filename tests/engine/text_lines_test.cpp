@@ -70,5 +70,29 @@ TEST(TextLinesTest, FileBytesBecomeFieldText) {
   for (const auto& c : cases) EXPECT_EQ(TextFromFileBytes(c.bytes), c.text) << c.why;
 }
 
+TEST(TextLinesTest, DecodingInPiecesGivesTheWholeTextsResult) {
+  const std::string samples[] = {
+      "A\r\nB\rC\nD\n\rE\r",
+      "\r\n\r\n\r",
+      std::string("AB\r\0\nCD", 7),
+      std::string("\r\0", 2),
+  };
+  for (const auto& bytes : samples) {
+    // Every place to split, including a CR LF pair split in two.
+    for (std::size_t split = 0; split <= bytes.size(); ++split) {
+      FileTextDecoder decoder;
+      std::string text;
+      const bool more = decoder.Append(std::string_view(bytes).substr(0, split), text);
+      if (more) decoder.Append(std::string_view(bytes).substr(split), text);
+      EXPECT_EQ(text, TextFromFileBytes(bytes)) << "split at " << split;
+    }
+  }
+  FileTextDecoder decoder;
+  std::string text;
+  EXPECT_FALSE(decoder.Append(std::string("A\0B", 3), text));
+  EXPECT_FALSE(decoder.Append("CD", text)) << "nothing after the 00 byte counts";
+  EXPECT_EQ(text, "A");
+}
+
 }  // namespace
 }  // namespace tessaplex
