@@ -105,7 +105,11 @@ std::string FieldText(const QPlainTextEdit& field) {
   return bytes;
 }
 
-void SetFieldText(QPlainTextEdit& field, std::string_view text) {
+namespace {
+
+// The field's Unicode text of `text`: each CR LF, lone CR or lone LF one
+// paragraph break.
+QString FieldUnicode(std::string_view text) {
   const auto& table = UnicodeOfByte();
   QString unicode(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
   char16_t* out = reinterpret_cast<char16_t*>(unicode.data());
@@ -120,6 +124,16 @@ void SetFieldText(QPlainTextEdit& field, std::string_view text) {
     }
   }
   unicode.truncate(out - start);
+  return unicode;
+}
+
+}  // namespace
+
+void SetFieldText(QPlainTextEdit& field, std::string_view text) { field.setPlainText(FieldUnicode(text)); }
+
+void SetFieldText(QPlainTextEdit& field, std::string&& text) {
+  QString unicode = FieldUnicode(text);
+  std::string().swap(text);  // frees the bytes before the field copies the text
   field.setPlainText(unicode);
 }
 

@@ -31,5 +31,9 @@ std::string FieldText(const QPlainTextEdit& field);
 // each start a new paragraph; since a field cannot hold a lone CR or LF,
 // those are read back as CR LF.
 void SetFieldText(QPlainTextEdit& field, std::string_view text);
+// The same for a text the caller gives up: its bytes are freed before the
+// field lays out its copy, so a large text is never held three times over.
+// `text` is left empty.
+void SetFieldText(QPlainTextEdit& field, std::string&& text);
 
 }  // namespace tessaplex

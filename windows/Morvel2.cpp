@@ -249,7 +249,7 @@ void TMorvel::Zufall() {
 
 // --- Schlüsselwort ---
 
-void TMorvel::NeuClick() { SetFieldText(*SchluesselWort, {}); }
+void TMorvel::NeuClick() { SetFieldText(*SchluesselWort, std::string_view()); }
 
 void TMorvel::GenerierenClick() {
   QString text = FromCp1252(kDefaultKeyLengthText);
@@ -322,9 +322,10 @@ void TMorvel::StartClick() {
   BusyCursor busy;
   // The whole output is made first and set in one step: a failure leaves
   // the output field as it was, and a large text is laid out only once.
-  // (The input's copy is gone before the output is laid out.)
-  const std::string output = StartOutput(FieldText(*Eingabe), key, alphabetPair(), CurrentDirection(), start_number_line);
-  SetFieldText(*Ausgabe, output);
+  // Two statements, so that the input's copy is gone before the output is
+  // laid out, and the output's bytes go before the field copies them.
+  std::string output = StartOutput(FieldText(*Eingabe), key, alphabetPair(), CurrentDirection(), start_number_line);
+  SetFieldText(*Ausgabe, std::move(output));
 }
 
 // --- Hilfe ---
