@@ -28,41 +28,8 @@ using testing::ModalAnswer;
 
 constexpr std::string_view kKey = "SPRACHBAUM";
 
-class BadInput : public MainWindowTest {
+class BadInput : public MainWindowInFolderTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    root_ = QDir(dir_.path()).canonicalPath();
-    old_current_ = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(root_));
-    MainWindowTest::SetUp();
-  }
-  void TearDown() override {
-    MainWindowTest::TearDown();
-    QDir::setCurrent(old_current_);
-  }
-
-  QString Path(const QString& name) const { return root_ + "/" + name; }
-  std::string Read(const QString& name) const {
-    QFile file(Path(name));
-    if (!file.open(QIODevice::ReadOnly)) return "<missing>";
-    return file.readAll().toStdString();
-  }
-  void Write(const QString& name, std::string_view bytes) const {
-    QFile file(Path(name));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
-  }
-
-  // Runs a file command, choosing `name` in its dialog; returns the text of
-  // the error box that follows, "" when none appeared.
-  QString RunWithFile(const char* action, const QString& caption, const QString& name) {
-    ModalAnswer dialog(caption, ModalAnswer::ChooseFile(name));
-    ModalAnswer error(ApplicationTitle(), ModalAnswer::Press("OK"));
-    Trigger(action);
-    EXPECT_TRUE(dialog.answered()) << action;
-    return error.answered() ? error.text() : QString();
-  }
   QString Open(const QString& name) { return RunWithFile("Laden", FileDialog::OpenCaption(), name); }
   QString Save(const QString& name) { return RunWithFile("Speichern", FileDialog::SaveCaption(), name); }
 
@@ -75,10 +42,6 @@ class BadInput : public MainWindowTest {
     EXPECT_TRUE(prompt.answered()) << number.toStdString();
     return shown.text();
   }
-
-  QTemporaryDir dir_;
-  QString root_;
-  QString old_current_;
 };
 
 std::string RandomBytes(std::size_t size, bool with_zero) {

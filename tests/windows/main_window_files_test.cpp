@@ -19,52 +19,14 @@ namespace {
 
 using testing::ModalAnswer;
 
-class FileCommands : public MainWindowTest {
+class FileCommands : public MainWindowInFolderTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    root_ = QDir(dir_.path()).canonicalPath();
-    old_current_ = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(root_));
-    MainWindowTest::SetUp();
-  }
-  void TearDown() override {
-    MainWindowTest::TearDown();
-    QDir::setCurrent(old_current_);
-  }
-
-  QString Path(const QString& name) const { return root_ + "/" + name; }
-
-  std::string Read(const QString& name) const {
-    QFile file(Path(name));
-    if (!file.open(QIODevice::ReadOnly)) return "<missing>";
-    return file.readAll().toStdString();
-  }
-  void Write(const QString& name, std::string_view bytes) const {
-    QFile file(Path(name));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
-  }
-
-  // Runs a file command, choosing `name` in its dialog. Returns the text of
-  // the box that follows (the error box), or "" when none appeared.
-  QString RunWithFile(const char* action, const QString& caption, const QString& name, int position = 0) {
-    ModalAnswer dialog(caption, ModalAnswer::ChooseFile(name, position));
-    ModalAnswer error(ApplicationTitle(), ModalAnswer::Press("OK"));
-    Trigger(action);
-    EXPECT_TRUE(dialog.answered()) << action;
-    return error.answered() ? error.text() : QString();
-  }
   QString Open(const char* action, const QString& name, int position = 0) {
     return RunWithFile(action, FileDialog::OpenCaption(), name, position);
   }
   QString Save(const char* action, const QString& name) {
     return RunWithFile(action, FileDialog::SaveCaption(), name);
   }
-
-  QTemporaryDir dir_;
-  QString root_;
-  QString old_current_;
 };
 
 TEST_F(FileCommands, SavesTheCodeFileAndTheKeyByteForByte) {
