@@ -1,6 +1,5 @@
 #include "windows/About.h"
 
-#include <QKeyEvent>
 #include <QHelpEvent>
 #include <QPixmap>
 #include <QToolTip>
@@ -8,7 +7,6 @@
 #include "ui_About.h"
 #include "windows/AuthorSettings.h"
 #include "toolkit/fonts.h"
-#include "toolkit/window_placement.h"
 #include "windows/HelpWindowFrame.h"
 #include "windows/ProgramIcon.h"
 
@@ -30,14 +28,6 @@ TAutor::TAutor(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TAuto
 
 TAutor::~TAutor() = default;
 
-void TAutor::keyPressEvent(QKeyEvent* event) {
-  if (help::IsClosingKey(event)) {
-    event->accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
-}
-
 bool TAutor::eventFilter(QObject* watched, QEvent* event) {
   if (watched == ui->BriskoBild && event->type() == QEvent::ToolTip) {
     const auto* help = static_cast<QHelpEvent*>(event);
@@ -47,7 +37,3 @@ bool TAutor::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void TAutor::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  CentreOnScreen(this);
-}

@@ -20,10 +20,6 @@ class TAutor : public QDialog {
   ~TAutor() override;
 
  protected:
-  // Swallows Escape and Enter, which would close a QDialog.
-  void keyPressEvent(QKeyEvent* event) override;
-  // Centres the window on the screen each time it is shown.
-  void showEvent(QShowEvent* event) override;
   // Shows the picture's hint for 2.5 seconds, as the program's hints last.
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -9,9 +9,31 @@
 #include <QWidget>
 #include <cmath>
 
+#include "toolkit/window_placement.h"
 #include "windows/ProgramIcon.h"
 
 namespace tessaplex::help {
+namespace {
+
+// Watches a help window: swallows the keys that would close it and centres
+// it each time it is shown.
+class HelpWindowBehaviour : public QObject {
+ public:
+  using QObject::QObject;
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && IsClosingKey(static_cast<QKeyEvent*>(event))) {
+      event->accept();
+      return true;
+    }
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+      CentreOnScreen(static_cast<QWidget*>(watched));
+    }
+    return false;
+  }
+};
+
+}  // namespace
 
 void UseHelpWindowFrame(QDialog* window) {
   window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -20,6 +42,7 @@ void UseHelpWindowFrame(QDialog* window) {
   window->setFixedSize(window->size());
   window->setSizeGripEnabled(false);
   window->setWindowIcon(ProgramIcon());
+  window->installEventFilter(new HelpWindowBehaviour(window));
 }
 
 void UseTitleBarBackground(QWidget* window) {

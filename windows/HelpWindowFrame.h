@@ -11,7 +11,9 @@ namespace tessaplex::help {
 
 // Gives `window` a title bar with the window menu and the close button only
 // (no minimise or maximise button) and fixes it at its current size, which
-// its form sets; it also gets the program icon. Call once after setupUi().
+// its form sets; it also gets the program icon. From then on the window is
+// centred on the screen each time it is shown, and Escape and Enter do not
+// close it (see IsClosingKey). Call once after setupUi().
 void UseHelpWindowFrame(QDialog* window);
 
 // Gives `window` the background of an active window's title bar. Qt has no

@@ -1,10 +1,8 @@
 #include "windows/HilfeRegeln.h"
 
-#include <QKeyEvent>
 
 #include "ui_HilfeRegeln.h"
 #include "toolkit/fonts.h"
-#include "toolkit/window_placement.h"
 #include "windows/HelpWindowFrame.h"
 #include "windows/ProgramIcon.h"
 
@@ -21,15 +19,3 @@ TRegelnBox::TRegelnBox(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
 
 TRegelnBox::~TRegelnBox() = default;
 
-void TRegelnBox::keyPressEvent(QKeyEvent* event) {
-  if (help::IsClosingKey(event)) {
-    event->accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
-}
-
-void TRegelnBox::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  CentreOnScreen(this);
-}

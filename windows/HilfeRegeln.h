@@ -19,13 +19,6 @@ class TRegelnBox : public QDialog {
   explicit TRegelnBox(QWidget* parent = nullptr);
   ~TRegelnBox() override;
 
- protected:
-  // Swallows Escape and Enter, which would close a QDialog; other keys go
-  // their usual way.
-  void keyPressEvent(QKeyEvent* event) override;
-  // Centres the window on the screen each time it is shown.
-  void showEvent(QShowEvent* event) override;
-
  private:
   std::unique_ptr<Ui::TRegelnBox> ui;
 };

@@ -2,14 +2,12 @@
 
 #include <QDesktopServices>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QUrl>
 
 #include "ui_Info.h"
 #include "windows/AuthorSettings.h"
 #include "toolkit/fonts.h"
-#include "toolkit/window_placement.h"
 #include "windows/HelpWindowFrame.h"
 #include "windows/ProgramIcon.h"
 
@@ -79,19 +77,6 @@ bool TInfoBox::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::Leave) MailToMouseLeave();
   }
   return QDialog::eventFilter(watched, event);
-}
-
-void TInfoBox::keyPressEvent(QKeyEvent* event) {
-  if (help::IsClosingKey(event)) {
-    event->accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
-}
-
-void TInfoBox::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  CentreOnScreen(this);
 }
 
 void TInfoBox::CopyrightClick() {

@@ -31,10 +31,6 @@ class TInfoBox : public QDialog {
   // Dispatches clicks and the mouse entering or leaving the author line and
   // the two links to their handlers.
   bool eventFilter(QObject* watched, QEvent* event) override;
-  // Swallows Escape and Enter, which would close a QDialog.
-  void keyPressEvent(QKeyEvent* event) override;
-  // Centres the window on the screen each time it is shown.
-  void showEvent(QShowEvent* event) override;
 
  private:
   // Shows the author window modally; returns when it is closed.
