@@ -9,6 +9,7 @@
 
 #include "toolkit/fonts.h"
 #include "toolkit/hint_timing.h"
+#include "toolkit/text_file.h"
 #include "windows/About.h"
 #include "windows/HilfeRegeln.h"
 #include "windows/Info.h"
@@ -23,6 +24,9 @@ int main(int argc, char* argv[]) {
   tessaplex::InstallHintTiming(app);
   tessaplex::InstallFontSubstitutes();
   tessaplex::InstallGermanTranslations(app);
+  // A save beyond a file size limit then fails with a message instead of
+  // ending the program with the session's texts.
+  tessaplex::IgnoreFileSizeLimitSignal();
 
   tessaplex::TMorvel morvel;
 

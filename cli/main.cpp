@@ -20,6 +20,8 @@
 #include "cli/text_io.h"
 #include "engine/cp1252.h"
 #include "engine/error.h"
+#include "toolkit/file_name.h"
+#include "toolkit/text_file.h"
 
 namespace {
 
@@ -72,5 +74,13 @@ int main(int argc, char* argv[]) {
   if (qt_german.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QCoreApplication::installTranslator(&qt_german);
   }
+  // A file size limit makes a write fail instead of ending the program.
+  tessaplex::IgnoreFileSizeLimitSignal();
+#ifdef _WIN32
   return Run(QCoreApplication::arguments());
+#else
+  // File names are bytes: taken from argv as they are, so a name that is no
+  // valid UTF-8 opens the very file it names.
+  return Run(tessaplex::ArgumentsFromNative(argc, argv));
+#endif
 }

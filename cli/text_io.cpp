@@ -1,7 +1,5 @@
 #include "cli/text_io.h"
 
-#include <QFileInfo>
-
 #include "cli/failure.h"
 #include "engine/cp1252.h"
 #include "engine/error.h"
@@ -76,15 +74,8 @@ void WriteToStandardOutput(std::string_view bytes) {
 
 ResultWriter::ResultWriter(const QString& name, TextEncoding encoding) : encoding_(encoding) {
   if (IsStandardStream(name)) return;
-  // A device, pipe or socket such as /dev/stdout is written directly:
-  // renaming a file over it would replace the node itself.
-  const QFileInfo target(name);
-  if (target.exists() && !target.isFile() && !target.isDir()) {
-    device_.emplace(name);
-    if (!device_->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) throw Error(CannotCreateMessage(name));
-    return;
-  }
-  file_.emplace(name);
+  // A pipe's reader may come later, as with a shell's redirection.
+  file_.emplace(name, WaitForReader::kYes);
 }
 
 ResultWriter::~ResultWriter() = default;
@@ -92,9 +83,6 @@ ResultWriter::~ResultWriter() = default;
 void ResultWriter::WriteDirect(std::string_view bytes) {
   if (file_) {
     file_->Write(bytes);
-  } else if (device_) {
-    const auto size = static_cast<qint64>(bytes.size());
-    if (device_->write(bytes.data(), size) != size) ThrowWriteError();
   } else {
     WriteToStandardOutput(bytes);
   }
@@ -111,11 +99,7 @@ void ResultWriter::Write(std::string_view bytes) {
 }
 
 void ResultWriter::Finish() {
-  if (file_) {
-    file_->Commit();
-  } else if (device_ && !device_->flush()) {
-    ThrowWriteError();
-  }
+  if (file_) file_->Commit();
 }
 
 }  // namespace tessaplex::cli

@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include <QFile>
 #include <QString>
 
 #include "toolkit/text_file.h"
@@ -44,9 +43,10 @@ void WriteToStandardOutput(std::string_view bytes);
 // Where a result goes, in pieces: the file `name`, or standard output when
 // `name` is "-". A regular file is written all or nothing: it is replaced
 // only at Finish, and on any failure before (or when the writer is
-// destroyed unfinished) it keeps what it had. A device, pipe or socket
-// such as /dev/stdout is written directly, as is standard output; what was
-// written there before a failure stays written.
+// destroyed unfinished) it keeps what it had. A device, pipe or socket, and
+// a name of an open descriptor such as /dev/stdout, is written directly,
+// as is standard output; what was written there before a failure stays
+// written (see FieldTextWriter).
 class ResultWriter {
  public:
   // Opens the target. Throws Error "Datei <name> kann nicht erstellt
@@ -67,8 +67,7 @@ class ResultWriter {
 
   TextEncoding encoding_;
   std::string utf8_;                     // the piece in UTF-8, with kUtf8
-  std::optional<FieldTextWriter> file_;  // a regular file
-  std::optional<QFile> device_;          // a device, pipe or socket
+  std::optional<FieldTextWriter> file_;  // empty for standard output
 };
 
 }  // namespace tessaplex::cli

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -33,6 +34,7 @@ class Dialog : public QFileDialog {
   Dialog(QWidget* parent, bool ask_overwrite) : QFileDialog(parent), ask_overwrite_(ask_overwrite) {}
 
   void accept() override {
+    if (acceptMode() == AcceptOpen) KeepExistingNameAsTyped();
     if (ask_overwrite_) {
       const QStringList files = selectedFiles();
       if (files.size() == 1) {
@@ -44,6 +46,17 @@ class Dialog : public QFileDialog {
   }
 
  private:
+  // A name typed without extension gets the default one, unless a file of
+  // exactly the typed name exists: that file is what the user means.
+  void KeepExistingNameAsTyped() {
+    if (defaultSuffix().isEmpty()) return;
+    const auto* name_field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!name_field) return;
+    const QString typed = name_field->text().trimmed();
+    if (typed.isEmpty() || !QFileInfo(typed).suffix().isEmpty()) return;
+    if (QFileInfo(directory().absoluteFilePath(typed)).isFile()) setDefaultSuffix(QString());
+  }
+
   bool ask_overwrite_;
 };
 

@@ -1,5 +1,6 @@
 #include "toolkit/message_box.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QPointer>
 
@@ -8,6 +9,9 @@
 
 namespace tessaplex {
 namespace {
+
+// The object name that marks the open boxes of ShowUnownedErrorBox.
+const QString kUnownedBoxName = QStringLiteral("UnownedErrorBox");
 
 QStyle::StandardPixmap IconOf(BoxKind kind) {
   switch (kind) {
@@ -55,6 +59,7 @@ void ShowUnownedErrorBox(const QString& caption, const QString& text) {
   // exec() would block every window; this box is shown on its own and
   // waited for in a local loop, so the rest of the program stays usable.
   MessageDialog box(nullptr, caption, QStyle::SP_MessageBoxCritical, text, kButtonOk);
+  box.setObjectName(kUnownedBoxName);
   box.setWindowModality(Qt::NonModal);
   box.CentreOnScreen();
   QEventLoop loop;
@@ -63,6 +68,13 @@ void ShowUnownedErrorBox(const QString& caption, const QString& text) {
   box.raise();
   box.activateWindow();
   loop.exec();
+}
+
+void CloseUnownedBoxes() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    auto* box = qobject_cast<QDialog*>(window);
+    if (box && box->objectName() == kUnownedBoxName && box->isVisible()) box->reject();
+  }
 }
 
 }  // namespace tessaplex

@@ -45,4 +45,9 @@ void ShowPlainMessage(QWidget* owner, const QString& text);
 // stays usable and other commands may run. Returns when the box is closed.
 void ShowUnownedErrorBox(const QString& caption, const QString& text);
 
+// Closes every open box of ShowUnownedErrorBox as if OK were pressed, so
+// that the waiting commands return: the program ends with its main window
+// even while such a box is open.
+void CloseUnownedBoxes();
+
 }  // namespace tessaplex

@@ -3,12 +3,13 @@
 // window and for tessaplex-cli. Files are the field's Windows-1252 bytes as
 // they are: no header, no conversion, CR LF line breaks. Failures are thrown
 // as tessaplex::Error with the program's message (Windows-1252, without the
-// "." the error box adds). Needs Qt Core only.
+// "." the error box adds). Names are opened by NativeName (file_name.h), so
+// a name that is no valid UTF-8 is opened exactly. Needs Qt Core only.
 
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,22 @@ std::string CannotOpenMessage(const QString& name);    // "Datei %s kann nicht g
 std::string CannotCreateMessage(const QString& name);  // "Datei %s kann nicht erstellt werden"
 inline constexpr std::string_view kStreamWriteErrorMessage = "Stream-Schreibfehler";
 
+// A file size limit (RLIMIT_FSIZE) otherwise kills the process with
+// SIGXFSZ in the middle of a save; ignored, the write fails and is
+// reported like a full disk. Both programs call this once at start.
+void IgnoreFileSizeLimitSignal();
+
+// Which files a reader opens by name.
+enum class ReadableFiles {
+  // Anything that can be read; opening a pipe waits for its writer, as a
+  // command-line tool's reading does.
+  kAny,
+  // Regular files and character devices only; opening never waits. A
+  // pipe or socket is refused as a file that cannot be opened, so a window
+  // never hangs on a pipe without a writer.
+  kRegularOrDevice,
+};
+
 // Reads a file block by block as field text, so a text of any size can be
 // handled in bounded memory: the text ends at the file's first 00 byte;
 // CR LF, lone CR and lone LF each become CR LF, also when a CR LF pair is
@@ -35,8 +52,9 @@ inline constexpr std::string_view kStreamWriteErrorMessage = "Stream-Schreibfehl
 class FieldTextReader {
  public:
   // Opens the file at `path`. Throws Error CannotOpenMessage(path) when it
-  // cannot be opened (missing, a folder, no right to read).
-  explicit FieldTextReader(const QString& path);
+  // cannot be opened (missing, a folder, no right to read, or a kind of
+  // file that `files` refuses).
+  explicit FieldTextReader(const QString& path, ReadableFiles files = ReadableFiles::kAny);
 
   // Reads the open descriptor `fd` (standard input), which stays open;
   // `name` stands for it in messages. Throws Error CannotOpenMessage(name)
@@ -46,8 +64,7 @@ class FieldTextReader {
   // Appends the field text of the next block of the file to `text` and
   // returns true; returns false, appending nothing, once the text has
   // ended (at the end of the file, or after the block that held a 00
-  // byte). Throws Error CannotOpenMessage when
-  // reading fails.
+  // byte). Throws Error CannotOpenMessage when reading fails.
   bool ReadBlock(std::string& text);
 
   // The file's size in bytes, or -1 for a pipe or device.
@@ -65,32 +82,67 @@ class FieldTextReader {
 // than `capacity` bytes: reading stops once the text is longer, so a huge
 // file is refused without reading it all while a huge file with an early
 // 00 byte still loads. Throws Error CannotOpenMessage(path) when the file
-// cannot be opened or read, and Error "Text überschreitet Memo-Kapazität"
-// when the text would be longer than `capacity` bytes. On failure nothing
-// is returned, so the caller's field keeps its text.
-std::string LoadFieldText(const QString& path, std::size_t capacity = kFieldCapacity);
+// cannot be opened or read (or `files` refuses it), and Error "Text
+// überschreitet Memo-Kapazität" when the text would be longer than
+// `capacity` bytes. On failure nothing is returned, so the caller's field
+// keeps its text.
+std::string LoadFieldText(const QString& path, std::size_t capacity = kFieldCapacity,
+                          ReadableFiles files = ReadableFiles::kAny);
 
-// Writes a file all or nothing: the bytes go to a temporary file in the
-// same folder, which replaces the target only at Commit, once every byte
-// is written and flushed. Destroyed without a successful Commit (a failure,
-// an exception on the way), it removes the temporary file and an existing
-// file keeps its old content.
+// Whether opening a pipe or FIFO for writing may wait for its reader.
+enum class WaitForReader { kNo, kYes };
+
+// Writes a file all or nothing, checking every step itself: each write,
+// the flush to the disk, the close and the rename.
+//
+// A regular file (or a name that does not exist yet) is written to a new
+// temporary file in the same folder, which replaces the target only at
+// Commit, once every byte is written and on the disk. On any failure, or
+// when the writer is destroyed without a successful Commit, the temporary
+// file is removed and an existing target keeps its old content byte for
+// byte. A replaced file keeps its permission bits and, where the process
+// may set them, its owner and group; a new file gets 0666 less the umask.
+// A name that is a symbolic link replaces the file the link points to.
+//
+// Anything else is written directly and never replaced: a FIFO, a device
+// or socket, any name under /dev/ (/dev/null, a terminal), and the names of
+// open descriptors (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N),
+// which write to that descriptor as it is (at its place, appending when it
+// appends) whatever file it resolves to. What was written there before a
+// failure stays written.
 class FieldTextWriter {
  public:
   // Throws Error CannotCreateMessage(path) when the file cannot be created
-  // (a missing folder, a folder in place of the file, no right to create).
-  explicit FieldTextWriter(const QString& path);
+  // or opened: a missing folder, a folder in place of the file, no right to
+  // create or to replace (a write-protected file), a FIFO without a reader
+  // with WaitForReader::kNo, a descriptor that is not open.
+  explicit FieldTextWriter(const QString& path, WaitForReader wait = WaitForReader::kNo);
+  ~FieldTextWriter();
+  FieldTextWriter(const FieldTextWriter&) = delete;
+  FieldTextWriter& operator=(const FieldTextWriter&) = delete;
 
   // Appends `bytes`. Throws Error "Stream-Schreibfehler" when they cannot
-  // all be written (a full disk, a file size limit); nothing is replaced.
+  // all be written (a full disk, a file size limit, an I/O error); a
+  // regular target is then left as it was.
   void Write(std::string_view bytes);
 
-  // Replaces the target with what was written. Throws Error
-  // "Stream-Schreibfehler" when that fails; the target is then untouched.
+  // Puts the bytes on the disk and replaces the target with them (for a
+  // direct target: closes it). Throws Error "Stream-Schreibfehler" when
+  // any step fails; a regular target is then left as it was. Called once.
   void Commit();
 
+  // Whether the target is written directly rather than replaced.
+  bool writes_directly() const { return temp_path_.empty(); }
+
  private:
-  QSaveFile file_;
+  void Fail();  // removes the temporary file and throws the write error
+
+  int fd_ = -1;
+  std::string target_path_;  // native bytes
+  std::string temp_path_;    // empty when writing directly
+#ifdef _WIN32
+  std::unique_ptr<class QSaveFile> save_file_;
+#endif
 };
 
 // Writes `bytes` as the whole content of the file at `path` with a

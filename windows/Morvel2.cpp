@@ -129,6 +129,8 @@ bool TMorvel::ConfirmEnd() {
 
 void TMorvel::closeEvent(QCloseEvent* event) {
   if (ConfirmEnd()) {
+    // Start may still wait for its unowned box; the program ends anyway.
+    CloseUnownedBoxes();
     event->accept();
   } else {
     event->ignore();
@@ -153,7 +155,9 @@ void TMorvel::LoadFieldFromFile(QPlainTextEdit& field) {
   BusyCursor busy;
   // A file that cannot be read, or is too long, throws before the field
   // changes, so the field keeps its text.
-  SetFieldText(field, LoadFieldText(*name));
+  // A pipe without a writer would hang the window: only regular files and
+  // devices are read.
+  SetFieldText(field, LoadFieldText(*name, kFieldCapacity, ReadableFiles::kRegularOrDevice));
 }
 
 void TMorvel::SaveFieldToFile(const QPlainTextEdit& field, const QString& filter,
