@@ -54,7 +54,13 @@ class Dialog : public QFileDialog {
     if (!name_field) return;
     const QString typed = name_field->text().trimmed();
     if (typed.isEmpty() || !QFileInfo(typed).suffix().isEmpty()) return;
-    if (QFileInfo(directory().absoluteFilePath(typed)).isFile()) setDefaultSuffix(QString());
+    const QString path = directory().absoluteFilePath(typed);
+    if (!QFileInfo(path).isFile()) return;
+    setDefaultSuffix(QString());
+    // While the name was typed, the dialog selected the file with the
+    // default extension in its list, if there is one; the list's selection
+    // would win over the typed name.
+    selectFile(path);
   }
 
   bool ask_overwrite_;

@@ -25,4 +25,29 @@ CliRun RunCli(const QStringList& arguments, const QString& folder, const QByteAr
   return run;
 }
 
+CliRun RunShell(const QString& script, const QString& folder, const QStringList& environment) {
+  QProcess process;
+  process.setWorkingDirectory(folder);
+  QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+  variables.insert(QStringLiteral("CLI"), QStringLiteral(TESSAPLEX_CLI_PATH));
+  for (const QString& variable : environment) {
+    const qsizetype equals = variable.indexOf(QLatin1Char('='));
+    variables.insert(variable.left(equals), variable.mid(equals + 1));
+  }
+  process.setProcessEnvironment(variables);
+  process.start(QStringLiteral("bash"), {QStringLiteral("-c"), script});
+  CliRun run;
+  if (!process.waitForStarted(30000)) return run;
+  process.closeWriteChannel();
+  if (!process.waitForFinished(30000)) {
+    process.kill();
+    process.waitForFinished();
+    return run;
+  }
+  run.out = process.readAllStandardOutput();
+  run.err = process.readAllStandardError();
+  if (process.exitStatus() == QProcess::NormalExit) run.exit_code = process.exitCode();
+  return run;
+}
+
 }  // namespace tessaplex::testing

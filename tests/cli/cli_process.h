@@ -19,4 +19,10 @@ struct CliRun {
 CliRun RunCli(const QStringList& arguments, const QString& folder, const QByteArray& input = {},
               const QString& stdout_file = {});
 
+// Runs the bash `script` in `folder` with the environment variable CLI
+// naming tessaplex-cli and `environment` ("NAME=value") added, as a user's
+// shell would: for redirections, limits (ulimit) and names that are no
+// valid UTF-8. Waits at most 30 seconds.
+CliRun RunShell(const QString& script, const QString& folder, const QStringList& environment = {});
+
 }  // namespace tessaplex::testing
