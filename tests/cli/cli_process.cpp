@@ -3,13 +3,12 @@
 #include <QProcess>
 
 namespace tessaplex::testing {
+namespace {
 
-CliRun RunCli(const QStringList& arguments, const QString& folder, const QByteArray& input,
-              const QString& stdout_file) {
-  QProcess process;
-  process.setWorkingDirectory(folder);
-  if (!stdout_file.isEmpty()) process.setStandardOutputFile(stdout_file);
-  process.start(QStringLiteral(TESSAPLEX_CLI_PATH), arguments);
+// Starts `process` (set up by the caller), feeds `input`, waits at most 30
+// seconds and collects what it wrote.
+CliRun Finish(QProcess& process, const QString& program, const QStringList& arguments, const QByteArray& input) {
+  process.start(program, arguments);
   CliRun run;
   if (!process.waitForStarted(30000)) return run;
   process.write(input);
@@ -25,6 +24,16 @@ CliRun RunCli(const QStringList& arguments, const QString& folder, const QByteAr
   return run;
 }
 
+}  // namespace
+
+CliRun RunCli(const QStringList& arguments, const QString& folder, const QByteArray& input,
+              const QString& stdout_file) {
+  QProcess process;
+  process.setWorkingDirectory(folder);
+  if (!stdout_file.isEmpty()) process.setStandardOutputFile(stdout_file);
+  return Finish(process, QStringLiteral(TESSAPLEX_CLI_PATH), arguments, input);
+}
+
 CliRun RunShell(const QString& script, const QString& folder, const QStringList& environment) {
   QProcess process;
   process.setWorkingDirectory(folder);
@@ -35,19 +44,7 @@ CliRun RunShell(const QString& script, const QString& folder, const QStringList&
     variables.insert(variable.left(equals), variable.mid(equals + 1));
   }
   process.setProcessEnvironment(variables);
-  process.start(QStringLiteral("bash"), {QStringLiteral("-c"), script});
-  CliRun run;
-  if (!process.waitForStarted(30000)) return run;
-  process.closeWriteChannel();
-  if (!process.waitForFinished(30000)) {
-    process.kill();
-    process.waitForFinished();
-    return run;
-  }
-  run.out = process.readAllStandardOutput();
-  run.err = process.readAllStandardError();
-  if (process.exitStatus() == QProcess::NormalExit) run.exit_code = process.exitCode();
-  return run;
+  return Finish(process, QStringLiteral("bash"), {QStringLiteral("-c"), script}, {});
 }
 
 }  // namespace tessaplex::testing

@@ -8,10 +8,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <string>
 
 #include "cli_process.h"
+#include "temp_folder.h"
 
 namespace tessaplex {
 namespace {
@@ -24,23 +24,13 @@ const QByteArray kOld = "OLD KEY\r\n";
 class CliSaveFailureTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    root_ = QDir(dir_.path()).canonicalPath();
+    ASSERT_TRUE(folder_.valid());
+    root_ = folder_.root();
   }
-  QString Path(const QString& name) const { return root_ + "/" + name; }
-  void Write(const QString& name, const QByteArray& bytes) const {
-    QFile file(Path(name));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-  }
-  QByteArray Read(const QString& name) const {
-    QFile file(Path(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-  }
-  QStringList Entries() const {
-    return QDir(root_).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                 QDir::Name);
-  }
+  QString Path(const QString& name) const { return folder_.Path(name); }
+  void Write(const QString& name, const QByteArray& bytes) const { folder_.Write(name, bytes.toStdString()); }
+  QByteArray Read(const QString& name) const { return QByteArray::fromStdString(folder_.Read(name)); }
+  QStringList Entries() const { return folder_.Entries(); }
   // The environment that makes `call` fail for files of the folder.
   QStringList Fault(const QString& call, const QString& error, std::size_t after) const {
     return {"LD_PRELOAD=" TESSAPLEX_FAULT_LIBRARY,
@@ -51,7 +41,7 @@ class CliSaveFailureTest : public ::testing::Test {
             "TESSAPLEX_FAULT_AFTER=" + QString::number(after)};
   }
 
-  QTemporaryDir dir_;
+  testing::TempFolder folder_;
   QString root_;
 };
 

@@ -13,14 +13,15 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <chrono>
 #include <csignal>
 #include <string>
 #include <thread>
 
 #include "engine/error.h"
+#include "error_of.h"
 #include "fault_injection.h"
+#include "temp_folder.h"
 #include "toolkit/file_name.h"
 #include "toolkit/text_file.h"
 
@@ -28,54 +29,32 @@ namespace tessaplex {
 namespace {
 
 using testing::ClearFault;
+using testing::ErrorOf;
 using testing::InjectFault;
 
 const std::string kOld = "OLD KEY\r\n";
 const std::string kWriteError = "Stream-Schreibfehler";
 
-template <typename F>
-std::string ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.message();
-  }
-  return "<no error>";
-}
-
 class SaveFailureTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    root_ = QDir(dir_.path()).canonicalPath();
+    ASSERT_TRUE(folder_.valid());
+    root_ = folder_.root();
   }
   void TearDown() override { ClearFault(); }
 
-  QString Path(const QString& name) const { return root_ + "/" + name; }
+  QString Path(const QString& name) const { return folder_.Path(name); }
   std::string Native(const QString& name) const { return NativeName(Path(name)); }
-
-  void Write(const QString& name, const std::string& bytes) const {
-    QFile f(Path(name));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
-  }
-  std::string Read(const QString& name) const {
-    QFile f(Path(name));
-    if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-    return f.readAll().toStdString();
-  }
-  std::string Entries() const {
-    QStringList names = QDir(root_).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    names.sort();
-    return names.join(',').toStdString();
-  }
+  void Write(const QString& name, const std::string& bytes) const { folder_.Write(name, bytes); }
+  std::string Read(const QString& name) const { return folder_.Read(name); }
+  std::string Entries() const { return folder_.Entries().join(',').toStdString(); }
   struct stat Stat(const QString& name) const {
     struct stat info {};
     EXPECT_EQ(::lstat(Native(name).c_str(), &info), 0) << name.toStdString();
     return info;
   }
 
-  QTemporaryDir dir_;
+  testing::TempFolder folder_;
   QString root_;
 };
 

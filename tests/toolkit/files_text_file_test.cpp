@@ -16,6 +16,8 @@
 
 #include "engine/defaults.h"
 #include "engine/error.h"
+#include "error_of.h"
+#include "temp_folder.h"
 #include "toolkit/text_file.h"
 
 namespace tessaplex {
@@ -25,43 +27,21 @@ using namespace std::string_literals;
 
 const std::string kTooLong = "Text \xFC" "berschreitet Memo-Kapazit\xE4" "t";
 
-template <typename F>
-std::string ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.message();
-  }
-  return "<no error>";
-}
+using testing::ErrorOf;
 
 class TextFileTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+  void SetUp() override { ASSERT_TRUE(folder_.valid()); }
 
-  QString Path(const QString& name) const { return dir_.filePath(name); }
+  QString Path(const QString& name) const { return folder_.Path(name); }
   // The path as the messages show it (the temporary folder is ASCII).
   std::string Name(const QString& name) const { return Path(name).toStdString(); }
-
-  void Write(const QString& name, const std::string& bytes) const {
-    QFile f(Path(name));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
-  }
-  std::string Read(const QString& name) const {
-    QFile f(Path(name));
-    if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-    return f.readAll().toStdString();
-  }
+  void Write(const QString& name, const std::string& bytes) const { folder_.Write(name, bytes); }
+  std::string Read(const QString& name) const { return folder_.Read(name); }
   // The folder's entries, hidden ones included, sorted, comma-separated.
-  std::string Entries() const {
-    QStringList names =
-        QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    names.sort();
-    return names.join(',').toStdString();
-  }
+  std::string Entries() const { return folder_.Entries().join(',').toStdString(); }
 
-  QTemporaryDir dir_;
+  testing::TempFolder folder_;
 };
 
 // --- Loading ---
@@ -91,14 +71,14 @@ TEST_F(TextFileTest, LoadsFileBytesByTheReadingRules) {
 }
 
 TEST_F(TextFileTest, FileThatCannotBeOpenedNamesTheFullName) {
-  ASSERT_TRUE(QDir(dir_.path()).mkdir("Ordner.txt"));
+  ASSERT_TRUE(QDir(folder_.root()).mkdir("Ordner.txt"));
   struct Case {
     QString name;
     std::string shown, why;
   } cases[] = {
       {"fehlt.pas", Name("fehlt.pas"), "no such file"},
       {"Ordner.txt", Name("Ordner.txt"), "a folder, not a file"},
-      {QString::fromUtf8("Schl\u00fcssel \u20ac\u6587.swd"), Name("") + "/Schl\xFCssel \x80?.swd",
+      {QString::fromUtf8("Schl\u00fcssel \u20ac\u6587.swd"), folder_.root().toStdString() + "/Schl\xFCssel \x80?.swd",
        "shown in Windows-1252, '?' for a character without a form"},
   };
   for (const auto& c : cases) {
@@ -184,7 +164,7 @@ TEST_F(TextFileTest, KeyFileWithLfBreaksIsSavedWithCrLf) {
 }
 
 TEST_F(TextFileTest, FileThatCannotBeCreatedNamesTheFullName) {
-  ASSERT_TRUE(QDir(dir_.path()).mkdir("Ordner.cod"));
+  ASSERT_TRUE(QDir(folder_.root()).mkdir("Ordner.cod"));
   Write("datei.txt", "alt");
   const QString cases[][2] = {
       {"fehlt/k.swd", "the folder does not exist"},
