@@ -57,9 +57,8 @@ const std::string& Text() {
 }
 
 AlphabetPair PairFor(AlphabetMode mode) {
-  if (!IsRandomMode(mode)) return mode == AlphabetMode::kStandardNormal ? StandardPair() : ExtendedPair();
   Generator generator;
-  return RandomPair(generator, BaseSet(mode), -815);
+  return PairForMode(mode, generator, -815);
 }
 
 std::string Encrypted(const AlphabetPair& pair) {

@@ -27,7 +27,7 @@
 #include "engine/defaults.h"
 #include "engine/vigenere.h"
 #include "toolkit/field_text.h"
-#include "toolkit/text_file.h"
+#include "core/text_file.h"
 #include "windows/Morvel2.h"
 
 namespace tessaplex {

@@ -5,11 +5,11 @@
 #include <string_view>
 
 #include "cli/failure.h"
-#include "cli/messages.h"
 #include "cli/text_io.h"
 #include "engine/defaults.h"
 #include "engine/cp1252.h"
 #include "engine/error.h"
+#include "engine/messages.h"
 #include "engine/random.h"
 #include "engine/reconstruct.h"
 #include "engine/text_lines.h"
@@ -29,7 +29,7 @@ std::int32_t ParseIntegerText(const QString& text, const QString& what) {
   try {
     return ParseInteger(FromCommandLine(text, what));
   } catch (const NotAnInteger& error) {
-    throw Failure(kExitFailure, cp1252::ToUtf8(error.message()) + ".");
+    throw Failure(kExitFailure, messages::WithClosingPeriod(cp1252::ToUtf8(error.message())));
   }
 }
 
@@ -42,11 +42,9 @@ QString StartNumberText(const Request& request) {
 // The alphabet pair of the mode. A random pair seeds the process's
 // generator from the start number, as the window's alphabet menu does.
 AlphabetPair PairFor(const Request& request) {
-  if (!IsRandomMode(request.mode)) {
-    return request.mode == AlphabetMode::kExtendedNormal ? ExtendedPair() : StandardPair();
-  }
-  const std::int32_t number = ParseIntegerText(StartNumberText(request), QStringLiteral("Startzahl"));
-  return RandomPair(ProcessGenerator(), BaseSet(request.mode), number);
+  const std::int32_t number =
+      IsRandomMode(request.mode) ? ParseIntegerText(StartNumberText(request), QStringLiteral("Startzahl")) : 0;
+  return PairForMode(request.mode, ProcessGenerator(), number);
 }
 
 // The key word: -k as typed, or the key file's lines joined, as the key
@@ -60,9 +58,9 @@ std::string KeyWord(const Request& request) {
 
 // Encrypts or decrypts the input into the code file of Start, block by
 // block, so a text of any size takes bounded memory (with --utf8 the input
-// is read whole, then written in blocks). The result is what StartOutput
-// gives for the whole text: every line with CR LF, then the start number
-// line. Nothing is opened for writing before the input and key are checked.
+// is read whole, then written in blocks). The engine's StartOutputStream
+// lays the file out as Start does. Nothing is opened for writing before
+// the input and key are checked.
 void Cipher(const Request& request) {
   const AlphabetPair pair = PairFor(request);
   std::unique_ptr<FieldTextReader> reader;
@@ -74,34 +72,28 @@ void Cipher(const Request& request) {
     while (text.empty() && reader->ReadBlock(text)) {
     }
   }
-  if (!HasLines(text)) throw Failure(kExitFailure, std::string(kNothingToProcess));
+  if (!HasLines(text)) throw Failure(kExitFailure, std::string(messages::kNothingToProcess));
   const std::string key = KeyWord(request);
-  if (key.empty()) throw Failure(kExitFailure, std::string(kNoKeyWord));
+  if (key.empty()) throw Failure(kExitFailure, std::string(messages::kNoKeyWord));
 
   const Direction direction =
       request.command == Command::kEncrypt ? Direction::kEncrypt : Direction::kDecrypt;
-  Transformer transformer(pair, key, direction);
+  // Only "Standard zufällig" writes the start number under the text; it
+  // has parsed, so it is ASCII text.
+  const std::string start_number_line = StartNumberText(request).toStdString();
+  StartOutputStream stream(pair, key, direction,
+                           request.mode == AlphabetMode::kStandardRandom ? &start_number_line : nullptr);
   ResultWriter writer(request.output, EncodingOf(request));
   std::string out;
-  bool ends_with_break = false;
   do {
-    if (text.empty()) continue;
-    // Line breaks lie outside every plain alphabet: they are copied and
-    // leave the key cursor where it is, as between the lines of Start.
-    ends_with_break = text.ends_with(kLineBreak);
     out.clear();
-    transformer.Append(text, out);
+    stream.Append(text, out);
     writer.Write(out);
     text.clear();
   } while (reader && reader->ReadBlock(text));
-  // Start ends every line with CR LF, the last one too.
-  if (!ends_with_break) writer.Write(kLineBreak);
-  // Only "Standard zufällig" writes the start number under the text; it
-  // has parsed, so it is ASCII text.
-  if (request.mode == AlphabetMode::kStandardRandom) {
-    writer.Write(StartNumberText(request).toStdString());
-    writer.Write(kLineBreak);
-  }
+  out.clear();
+  stream.Finish(out);
+  writer.Write(out);
   writer.Finish();
 }
 
@@ -116,9 +108,9 @@ std::string Reconstruct(const Request& request) {
   const AlphabetPair pair = PairFor(request);
   const std::string plain = ReadFieldText(request.inputs[0], EncodingOf(request));
   const std::string cipher = ReadFieldText(request.inputs[1], EncodingOf(request));
-  if (!HasLines(plain) || !HasLines(cipher)) throw Failure(kExitFailure, std::string(kNothingToProcess));
+  if (!HasLines(plain) || !HasLines(cipher)) throw Failure(kExitFailure, std::string(messages::kNothingToProcess));
   const std::optional<std::string> key = ReconstructKey(JoinLines(plain), JoinLines(cipher), pair);
-  if (!key) throw Failure(kExitFailure, std::string(kLengthsDiffer));
+  if (!key) throw Failure(kExitFailure, std::string(messages::kLengthsDiffer));
   return TextFromLines({*key});
 }
 

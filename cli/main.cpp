@@ -10,8 +10,6 @@
 #endif
 
 #include <QCoreApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 #include "cli/command_line.h"
 #include "cli/commands.h"
@@ -20,8 +18,10 @@
 #include "cli/text_io.h"
 #include "engine/cp1252.h"
 #include "engine/error.h"
-#include "toolkit/file_name.h"
-#include "toolkit/text_file.h"
+#include "engine/messages.h"
+#include "core/file_name.h"
+#include "core/text_file.h"
+#include "core/translations.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ int Run(const QStringList& arguments) {
     return failure.status();
   } catch (const tessaplex::Error& error) {
     // The window's own message, with the "." its error box adds.
-    PrintError(tessaplex::cp1252::ToUtf8(error.message()) + ".");
+    PrintError(tessaplex::messages::WithClosingPeriod(tessaplex::cp1252::ToUtf8(error.message())));
     return kExitFailure;
   } catch (const std::bad_alloc&) {
     PrintError("Zu wenig Speicher für diesen Text.");
@@ -70,10 +70,7 @@ int main(int argc, char* argv[]) {
   // The application object reads the arguments in the terminal's encoding
   // and lets Qt's argument parser speak German.
   QCoreApplication app(argc, argv);
-  QTranslator qt_german;
-  if (qt_german.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QCoreApplication::installTranslator(&qt_german);
-  }
+  tessaplex::InstallGermanTranslations(app);
   // A file size limit makes a write fail instead of ending the program.
   tessaplex::IgnoreFileSizeLimitSignal();
 #ifdef _WIN32

@@ -3,6 +3,7 @@
 #include "cli/failure.h"
 #include "engine/cp1252.h"
 #include "engine/error.h"
+#include "engine/messages.h"
 #include "engine/text_lines.h"
 
 namespace tessaplex::cli {
@@ -12,7 +13,7 @@ constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsStandardStream(const QString& name) { return name == QStringLiteral("-"); }
 
-[[noreturn]] void ThrowWriteError() { throw Error(std::string(kStreamWriteErrorMessage)); }
+[[noreturn]] void ThrowWriteError() { throw Error(messages::Windows1252Of(messages::kStreamWriteError)); }
 
 // The line (counted from 1) that byte `offset` of a field text stands on.
 std::size_t LineAt(std::string_view text, std::size_t offset) {

@@ -2,7 +2,7 @@
 // Where tessaplex-cli differs from the window's files: standard input and
 // output, devices and pipes, UTF-8 text and command-line text. Reading by
 // the field rules and writing files all or nothing are the window's own
-// code (toolkit/text_file.h); its failures arrive as tessaplex::Error.
+// code (core/text_file.h); its failures arrive as tessaplex::Error.
 
 #include <cstdio>
 #include <memory>
@@ -12,7 +12,7 @@
 
 #include <QString>
 
-#include "toolkit/text_file.h"
+#include "core/text_file.h"
 
 namespace tessaplex::cli {
 

@@ -55,6 +55,6 @@ class PositionTable {
 // The row of the Vigenère table for key character k: the code alphabet
 // rotated to start at k's position in it. A k outside the code alphabet
 // gives the code alphabet unrotated, as the first character would.
-std::string Row(const AlphabetPair& pair, char k);
+[[nodiscard]] std::string Row(const AlphabetPair& pair, char k);
 
 }  // namespace tessaplex

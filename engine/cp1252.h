@@ -18,11 +18,11 @@ char32_t ToUnicode(unsigned char b) noexcept;
 std::optional<unsigned char> FromUnicode(char32_t c) noexcept;
 
 // The UTF-8 text of Windows-1252 bytes. Never fails.
-std::string ToUtf8(std::string_view bytes);
+[[nodiscard]] std::string ToUtf8(std::string_view bytes);
 
 // Windows-1252 bytes of UTF-8 text. Returns nullopt when the text is not
 // valid UTF-8 or holds a character with no Windows-1252 form; then
 // *bad_offset (if given) is the byte offset in `utf8` of that character.
-std::optional<std::string> FromUtf8(std::string_view utf8, std::size_t* bad_offset = nullptr);
+[[nodiscard]] std::optional<std::string> FromUtf8(std::string_view utf8, std::size_t* bad_offset = nullptr);
 
 }  // namespace tessaplex::cp1252

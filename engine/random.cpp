@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/error.h"
+#include "engine/messages.h"
 
 namespace tessaplex {
 
@@ -25,7 +26,7 @@ namespace {
 
 [[noreturn]] void FailNotAnInteger(std::string_view text) {
   // "ü" is FC in Windows-1252.
-  throw NotAnInteger("'" + std::string(text) + "' ist kein g\xFCltiger Integerwert");
+  throw NotAnInteger(messages::Windows1252Of(messages::kNotAnInteger, text));
 }
 
 int HexValue(char c) noexcept {
@@ -107,6 +108,16 @@ std::string RandomKey(Generator& generator, std::string_view alphabet, std::int6
   const auto n = static_cast<std::uint32_t>(alphabet.size());
   for (std::int64_t k = 0; k < count; ++k) key.push_back(alphabet[generator.Draw(n)]);
   return key;
+}
+
+AlphabetPair PairForMode(AlphabetMode mode, Generator& generator, std::int32_t start_number) {
+  switch (mode) {
+    case AlphabetMode::kStandardNormal: return StandardPair();
+    case AlphabetMode::kExtendedNormal: return ExtendedPair();
+    case AlphabetMode::kStandardRandom:
+    case AlphabetMode::kExtendedRandom: break;
+  }
+  return RandomPair(generator, BaseSet(mode), start_number);
 }
 
 }  // namespace tessaplex

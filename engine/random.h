@@ -48,17 +48,23 @@ std::uint32_t MillisecondsSinceMidnightUtc();
 // zeros are decimal) in -2147483648..2147483647; nothing may follow.
 // Throws NotAnInteger with "'<text>' ist kein gültiger Integerwert"
 // (Windows-1252) otherwise.
-std::int32_t ParseInteger(std::string_view text);
+[[nodiscard]] std::int32_t ParseInteger(std::string_view text);
 
 // A permutation of `base`: m times, draw positions Draw(m) until one is not
 // yet taken, then take it. `base` must not be empty.
-std::string Shuffle(Generator& generator, std::string_view base);
+[[nodiscard]] std::string Shuffle(Generator& generator, std::string_view base);
 
 // Seeds from `number`, then plain := Shuffle(base), code := Shuffle(base).
-AlphabetPair RandomPair(Generator& generator, std::string_view base, std::int32_t number);
+[[nodiscard]] AlphabetPair RandomPair(Generator& generator, std::string_view base, std::int32_t number);
+
+// The alphabet pair of `mode`: the standard or the extended pair in the
+// normal modes (the generator and the number are not used), and in the
+// random modes RandomPair of the mode's base set from `start_number`, which
+// seeds `generator` as the Alphabet menu does.
+[[nodiscard]] AlphabetPair PairForMode(AlphabetMode mode, Generator& generator, std::int32_t start_number);
 
 // `count` characters drawn from `alphabet` (empty when count <= 0); the
 // generator is not seeded again. `alphabet` must not be empty.
-std::string RandomKey(Generator& generator, std::string_view alphabet, std::int64_t count);
+[[nodiscard]] std::string RandomKey(Generator& generator, std::string_view alphabet, std::int64_t count);
 
 }  // namespace tessaplex

@@ -15,7 +15,7 @@ namespace tessaplex {
 // The result has plain's length; a plain character outside the plain
 // alphabet stands at its own place in the result. Returns nullopt, the
 // failure "lengths differ", when the two lengths are not equal. O(n).
-std::optional<std::string> ReconstructKey(std::string_view plain, std::string_view cipher,
+[[nodiscard]] std::optional<std::string> ReconstructKey(std::string_view plain, std::string_view cipher,
                                           const AlphabetPair& pair);
 
 }  // namespace tessaplex

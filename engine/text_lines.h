@@ -39,7 +39,7 @@ inline bool HasLines(std::string_view text) noexcept { return !text.empty(); }
 // The lines joined with nothing between them: the key of the key field, or
 // the text that key reconstruction compares. Same as the text without its
 // CR LF breaks.
-std::string JoinLines(std::string_view text);
+[[nodiscard]] std::string JoinLines(std::string_view text);
 
 // Adds line s to a field's text: when the text is empty or ends with a
 // break, s and CR LF are appended; otherwise CR LF and s.
@@ -66,6 +66,6 @@ class FileTextDecoder {
 // The field text of a loaded file's bytes: the text ends at the first 00
 // byte; each CR LF, lone CR and lone LF becomes CR LF (LF then CR counts as
 // two breaks); nothing is added at the end. O(n).
-std::string TextFromFileBytes(std::string_view bytes);
+[[nodiscard]] std::string TextFromFileBytes(std::string_view bytes);
 
 }  // namespace tessaplex

@@ -88,16 +88,41 @@ std::vector<std::string> Transform(const std::vector<std::string>& lines, std::s
   return out;
 }
 
+StartOutputStream::StartOutputStream(const AlphabetPair& pair, std::string_view key, Direction direction,
+                                     const std::string* start_number_line)
+    : transformer_(pair, key, direction), start_number_line_(start_number_line) {}
+
+void StartOutputStream::Append(std::string_view piece, std::string& out) {
+  if (piece.empty()) return;
+  // Line breaks lie outside every plain alphabet: they are copied and leave
+  // the key cursor where it is, as between the lines of Start.
+  transformer_.Append(piece, out);
+  any_text_ = true;
+  if (piece.size() >= 2) {
+    last_two_[0] = piece[piece.size() - 2];
+  } else {
+    last_two_[0] = last_two_[1];
+  }
+  last_two_[1] = piece.back();
+}
+
+void StartOutputStream::Finish(std::string& out) {
+  // Start ends every line with CR LF, the last one too.
+  const bool ends_with_break = last_two_[0] == kLineBreak[0] && last_two_[1] == kLineBreak[1];
+  if (any_text_ && !ends_with_break) out += kLineBreak;
+  if (start_number_line_) {
+    out += *start_number_line_;
+    out += kLineBreak;
+  }
+}
+
 std::string StartOutput(std::string_view input_text, std::string_view key, const AlphabetPair& pair,
                         Direction direction, const std::string* start_number_line) {
-  Transformer transformer(pair, key, direction);
+  StartOutputStream stream(pair, key, direction, start_number_line);
   std::string out;
   out.reserve(input_text.size() + 2 + (start_number_line ? start_number_line->size() + 2 : 0));
-  ForEachLine(input_text, [&](std::string_view line) {
-    transformer.Append(line, out);
-    out += kLineBreak;
-  });
-  if (start_number_line) AddLine(out, *start_number_line);
+  stream.Append(input_text, out);
+  stream.Finish(out);
   return out;
 }
 

@@ -56,12 +56,42 @@ class Transformer {
 std::vector<std::string> Transform(const std::vector<std::string>& lines, std::string_view key,
                                    const AlphabetPair& pair, Direction direction);
 
+// The code file that Start gives, made piece by piece so that a text of any
+// size takes bounded memory: the input field's text (CR LF breaks) goes in
+// in pieces of any size, each transformed line comes out followed by CR
+// LF, then `start_number_line` and CR LF when it is given (the mode
+// "Standard zufällig"). The whole text in one Append, then Finish, gives
+// StartOutput; so does any split of it into pieces.
+class StartOutputStream {
+ public:
+  // `key` must not be empty (std::invalid_argument). `start_number_line`,
+  // when given, must outlive the stream.
+  StartOutputStream(const AlphabetPair& pair, std::string_view key, Direction direction,
+                    const std::string* start_number_line);
+
+  // Transforms the next piece of the input text and appends it to `out`.
+  // O(|piece|).
+  void Append(std::string_view piece, std::string& out);
+
+  // Appends the end of the code file to `out`: the line break after the
+  // last line when the text did not end with one, then the start number
+  // line. Call once, after the last piece.
+  void Finish(std::string& out);
+
+ private:
+  Transformer transformer_;
+  const std::string* start_number_line_;
+  bool any_text_ = false;
+  char last_two_[2] = {0, 0};  // the last two bytes of the text so far
+};
+
 // The output field's text after Start: each transformed line of the input
 // field's text (CR LF breaks, read by the field's line rules) followed by
 // CR LF, then `start_number_line` and CR LF when it is given (the mode
-// "Standard zufällig"). An input text without lines gives an empty text.
-// `key` must not be empty (std::invalid_argument). O(|text| + |key|).
-std::string StartOutput(std::string_view input_text, std::string_view key, const AlphabetPair& pair,
+// "Standard zufällig"). An input text without lines gives only the start
+// number line. `key` must not be empty (std::invalid_argument).
+// O(|text| + |key|).
+[[nodiscard]] std::string StartOutput(std::string_view input_text, std::string_view key, const AlphabetPair& pair,
                         Direction direction, const std::string* start_number_line);
 
 }  // namespace tessaplex

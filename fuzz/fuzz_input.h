@@ -57,13 +57,10 @@ class Input {
 // One of the four alphabet modes, chosen by `selector`; the random modes
 // take `start_number` as the start number.
 inline AlphabetPair PairFor(std::uint8_t selector, std::int32_t start_number) {
+  constexpr AlphabetMode kModes[] = {AlphabetMode::kStandardNormal, AlphabetMode::kStandardRandom,
+                                     AlphabetMode::kExtendedNormal, AlphabetMode::kExtendedRandom};
   Generator generator;
-  switch (selector % 4) {
-    case 0: return StandardPair();
-    case 1: return RandomPair(generator, kStandardSet, start_number);
-    case 2: return ExtendedPair();
-    default: return RandomPair(generator, ExtendedSet(), start_number);
-  }
+  return PairForMode(kModes[selector % 4], generator, start_number);
 }
 
 [[noreturn]] inline void Fail(const char* what) {

@@ -6,24 +6,18 @@
 #include <new>
 
 #include "engine/error.h"
+#include "engine/messages.h"
 #include "toolkit/app_title.h"
 #include "toolkit/field_text.h"
 #include "toolkit/message_dialog.h"
 
 namespace tessaplex {
 
-std::string WithClosingPeriod(std::string message) {
-  if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.')) {
-    message.push_back('.');
-  }
-  return message;
-}
-
 void ShowErrorBox(const std::string& message_cp1252) {
   QPointer<QWidget> was_active = QApplication::activeWindow();
   {
     MessageDialog box(was_active, ApplicationTitle(), QStyle::SP_MessageBoxCritical,
-                      FromCp1252(WithClosingPeriod(message_cp1252)), kButtonOk);
+                      FromCp1252(messages::WithClosingPeriod(message_cp1252)), kButtonOk);
     box.setWindowModality(Qt::ApplicationModal);
     box.CentreOnScreen();
     box.exec();
@@ -31,7 +25,7 @@ void ShowErrorBox(const std::string& message_cp1252) {
   if (was_active) was_active->activateWindow();
 }
 
-void RunCommand(const std::function<void()>& command) {
+void RunWithErrorBox(const std::function<void()>& command) {
   try {
     command();
   } catch (const Error& error) {

@@ -7,13 +7,8 @@
 
 namespace tessaplex {
 
-// The message as the error box shows it: a "." is appended when the
-// message is not empty and its last byte's code is above that of "."
-// (so after a letter, a digit or "?", but not after ".", "!", "'" or a
-// blank); an empty message stays empty.
-std::string WithClosingPeriod(std::string message);
-
-// Shows `message_cp1252` (Windows-1252) by the closing-period rule in a
+// Shows `message_cp1252` (Windows-1252) by the closing-period rule
+// (messages::WithClosingPeriod) in a
 // modal box with the error icon, the application title as caption and
 // "OK", owned by the active window; every window of the program is
 // disabled while it is open. Afterwards the window that was active before
@@ -24,6 +19,6 @@ void ShowErrorBox(const std::string& message_cp1252);
 // the error box; running out of memory shows "Zu wenig Arbeitsspeicher",
 // any other exception its text after "Interner Fehler: ". What the command
 // changed before it failed stays changed. Never throws.
-void RunCommand(const std::function<void()>& command);
+void RunWithErrorBox(const std::function<void()>& command);
 
 }  // namespace tessaplex

@@ -137,4 +137,6 @@ void SetFieldText(QPlainTextEdit& field, std::string&& text) {
   field.setPlainText(unicode);
 }
 
+bool FieldHasLines(const QPlainTextEdit& field) { return !field.document()->isEmpty(); }
+
 }  // namespace tessaplex

@@ -25,7 +25,11 @@ std::string ToCp1252(QStringView text);
 // The field's text: its paragraphs joined by CR LF, a no-break space kept
 // as byte A0, a typed character without a Windows-1252 form read as "?".
 // A line separator (Shift+Enter) also counts as CR LF.
-std::string FieldText(const QPlainTextEdit& field);
+[[nodiscard]] std::string FieldText(const QPlainTextEdit& field);
+
+// Whether the field has lines (its text is not empty), without copying
+// the text out first.
+[[nodiscard]] bool FieldHasLines(const QPlainTextEdit& field);
 
 // Replaces the field's whole text in one step. CR LF, and a lone CR or LF,
 // each start a new paragraph; since a field cannot hold a lone CR or LF,

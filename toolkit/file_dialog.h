@@ -46,7 +46,7 @@ class FileDialog {
   // name and the position of the selected type, makes the file's folder
   // the process's current directory (when it exists) and returns the name.
   // On cancel: keeps everything as it was and returns nullopt.
-  std::optional<QString> execute(QWidget* parent);
+  [[nodiscard]] std::optional<QString> execute(QWidget* parent);
 
   // The kept full name ("" at first) and type position (from 1).
   const QString& fileName() const { return file_name_; }

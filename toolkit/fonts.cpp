@@ -29,15 +29,4 @@ void ApplyCharacterHeights(QWidget* root) {
   for (QWidget* child : root->findChildren<QWidget*>()) apply(child);
 }
 
-bool InstallGermanTranslations(QCoreApplication& app) {
-  auto* translator = new QTranslator(&app);
-  if (!translator->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
-                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    delete translator;
-    return false;
-  }
-  app.installTranslator(translator);
-  return true;
-}
-
 }  // namespace tessaplex

@@ -1,9 +1,7 @@
 #pragma once
-// Fonts and translations: the program names the fonts of its original
-// platform; these set up installed substitutes, pixel-exact character
-// heights from the forms, and Qt's own German texts.
+// Fonts: the program names the fonts of its original platform; these set
+// up installed substitutes and pixel-exact character heights from the forms.
 
-class QCoreApplication;
 class QWidget;
 
 namespace tessaplex {
@@ -21,10 +19,5 @@ void InstallFontSubstitutes();
 // kCharacterHeightProperty a font of that pixel size; family and style
 // stay as the form set them.
 void ApplyCharacterHeights(QWidget* root);
-
-// Loads Qt's German translation (qtbase_de from Qt's translations folder)
-// into `app`. Returns false, and leaves Qt's texts English, when it is not
-// installed.
-bool InstallGermanTranslations(QCoreApplication& app);
 
 }  // namespace tessaplex

@@ -8,6 +8,7 @@
 
 #include "engine/defaults.h"
 #include "engine/error.h"
+#include "engine/messages.h"
 #include "engine/random.h"
 #include "engine/reconstruct.h"
 #include "engine/text_lines.h"
@@ -17,13 +18,15 @@
 #include "toolkit/fonts.h"
 #include "toolkit/input_box.h"
 #include "toolkit/message_box.h"
-#include "toolkit/text_file.h"
+#include "core/text_file.h"
 #include "toolkit/window_placement.h"
 
 namespace tessaplex {
 namespace {
 
-const QString kNichtsZuVerarbeiten = QStringLiteral("Es gibt nichts zu verarbeiten!");
+QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+const QString kNichtsZuVerarbeiten = Text(messages::kNothingToProcess);
 
 // The file types of the file commands, "description|pattern|...", each
 // exactly as the dialogs show them.
@@ -39,9 +42,6 @@ void NameSeparators(QMenu* menu, const QString& name) {
   }
 }
 
-// Whether a field has lines, without copying its text out first.
-bool HasLines(const QPlainTextEdit& field) { return !field.document()->isEmpty(); }
-
 // A text of lines, as Clear followed by one Add line.
 std::string OneLine(std::string_view line) {
   std::string text;
@@ -51,8 +51,8 @@ std::string OneLine(std::string_view line) {
 
 }  // namespace
 
-auto TMorvel::Command(void (TMorvel::*handler)()) {
-  return [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); };
+auto TMorvel::Handler(void (TMorvel::*handler)()) {
+  return [this, handler] { RunWithErrorBox([this, handler] { (this->*handler)(); }); };
 }
 
 TMorvel::TMorvel(QWidget* parent)
@@ -71,23 +71,23 @@ TMorvel::TMorvel(QWidget* parent)
   for (QLabel* label : {LabelAnzeige, LabelUeberschrift, LabelOriginal}) label->adjustSize();
   Eingabe->setFocus();
 
-  connect(Laden, &QAction::triggered, this, Command(&TMorvel::LadenClick));
-  connect(Speichern, &QAction::triggered, this, Command(&TMorvel::SpeichernClick));
-  connect(Ende, &QAction::triggered, this, Command(&TMorvel::EndeClick));
-  connect(Verschluesseln, &QAction::triggered, this, Command(&TMorvel::VerschluesselnClick));
-  connect(entschluesseln, &QAction::triggered, this, Command(&TMorvel::EntschluesselnClick));
-  connect(StandardNormal, &QAction::triggered, this, Command(&TMorvel::StandardNormalClick));
-  connect(StandardZufall, &QAction::triggered, this, Command(&TMorvel::StandardZufallClick));
-  connect(ErweitertNormal, &QAction::triggered, this, Command(&TMorvel::ErweitertNormalClick));
-  connect(ErweitertZufall, &QAction::triggered, this, Command(&TMorvel::ErweitertZufallClick));
-  connect(Neu, &QAction::triggered, this, Command(&TMorvel::NeuClick));
-  connect(generieren, &QAction::triggered, this, Command(&TMorvel::GenerierenClick));
-  connect(SWLaden, &QAction::triggered, this, Command(&TMorvel::SWLadenClick));
-  connect(SwSpeichern, &QAction::triggered, this, Command(&TMorvel::SwSpeichernClick));
-  connect(SWB, &QAction::triggered, this, Command(&TMorvel::SWBClick));
-  connect(Start, &QAction::triggered, this, Command(&TMorvel::StartClick));
-  connect(Tips, &QAction::triggered, this, Command(&TMorvel::TipsClick));
-  connect(Info1, &QAction::triggered, this, Command(&TMorvel::Info1Click));
+  connect(Laden, &QAction::triggered, this, Handler(&TMorvel::LadenClick));
+  connect(Speichern, &QAction::triggered, this, Handler(&TMorvel::SpeichernClick));
+  connect(Ende, &QAction::triggered, this, Handler(&TMorvel::EndeClick));
+  connect(Verschluesseln, &QAction::triggered, this, Handler(&TMorvel::VerschluesselnClick));
+  connect(entschluesseln, &QAction::triggered, this, Handler(&TMorvel::EntschluesselnClick));
+  connect(StandardNormal, &QAction::triggered, this, Handler(&TMorvel::StandardNormalClick));
+  connect(StandardZufall, &QAction::triggered, this, Handler(&TMorvel::StandardZufallClick));
+  connect(ErweitertNormal, &QAction::triggered, this, Handler(&TMorvel::ErweitertNormalClick));
+  connect(ErweitertZufall, &QAction::triggered, this, Handler(&TMorvel::ErweitertZufallClick));
+  connect(Neu, &QAction::triggered, this, Handler(&TMorvel::NeuClick));
+  connect(generieren, &QAction::triggered, this, Handler(&TMorvel::GenerierenClick));
+  connect(SWLaden, &QAction::triggered, this, Handler(&TMorvel::SWLadenClick));
+  connect(SwSpeichern, &QAction::triggered, this, Handler(&TMorvel::SwSpeichernClick));
+  connect(SWB, &QAction::triggered, this, Handler(&TMorvel::SWBClick));
+  connect(Start, &QAction::triggered, this, Handler(&TMorvel::StartClick));
+  connect(Tips, &QAction::triggered, this, Handler(&TMorvel::TipsClick));
+  connect(Info1, &QAction::triggered, this, Handler(&TMorvel::Info1Click));
 
   FormCreate();
 }
@@ -162,7 +162,7 @@ void TMorvel::LoadFieldFromFile(QPlainTextEdit& field) {
 
 void TMorvel::SaveFieldToFile(const QPlainTextEdit& field, const QString& filter,
                               const QString& default_extension) {
-  if (!HasLines(field)) {
+  if (!FieldHasLines(field)) {
     ShowMessageBox(this, BoxKind::kConfirmation, QStringLiteral("Keine Daten!"), kButtonOk);
     return;
   }
@@ -193,6 +193,13 @@ void TMorvel::EndeClick() { close(); }
 
 Direction TMorvel::CurrentDirection() const {
   return Verschluesseln->isChecked() ? Direction::kEncrypt : Direction::kDecrypt;
+}
+
+AlphabetMode TMorvel::CurrentMode() const {
+  if (StandardZufall->isChecked()) return AlphabetMode::kStandardRandom;
+  if (ErweitertNormal->isChecked()) return AlphabetMode::kExtendedNormal;
+  if (ErweitertZufall->isChecked()) return AlphabetMode::kExtendedRandom;
+  return AlphabetMode::kStandardNormal;
 }
 
 void TMorvel::SetAnzeige(const QString& caption, const QColor& colour) {
@@ -246,8 +253,7 @@ void TMorvel::Zufall() {
   // A text that is no integer ends the command here: the item stays
   // checked, StartZahl keeps the text, the pair and generator stay.
   const std::int32_t number = ParseInteger(StartZahl);
-  const std::string_view base = StandardZufall->isChecked() ? kStandardSet : ExtendedSet();
-  setAlphabetPair(RandomPair(ProcessGenerator(), base, number));
+  setAlphabetPair(PairForMode(CurrentMode(), ProcessGenerator(), number));
   ShowPlainMessage(this, FromCp1252(KlartextAlphabet + '\r' + CodierungsAlphabet));
 }
 
@@ -283,7 +289,7 @@ void TMorvel::SwSpeichernClick() {
 }
 
 void TMorvel::SWBClick() {
-  if (!HasLines(*Eingabe) || !HasLines(*Ausgabe)) {
+  if (!FieldHasLines(*Eingabe) || !FieldHasLines(*Ausgabe)) {
     ShowMessageBox(this, BoxKind::kInformation, kNichtsZuVerarbeiten, kButtonOk);
     return;
   }
@@ -293,7 +299,7 @@ void TMorvel::SWBClick() {
     key = ReconstructKey(JoinLines(FieldText(*Eingabe)), JoinLines(FieldText(*Ausgabe)), alphabetPair());
   }
   if (!key) {
-    ShowMessageBox(this, BoxKind::kInformation, QStringLiteral("Ein- und Ausgabe sind verschieden lang!"),
+    ShowMessageBox(this, BoxKind::kInformation, Text(messages::kLengthsDiffer),
                    kButtonOk);
     return;
   }
@@ -312,17 +318,17 @@ void TMorvel::SWBClick() {
 // --- Start ---
 
 void TMorvel::StartClick() {
-  if (!HasLines(*Eingabe)) {
+  if (!FieldHasLines(*Eingabe)) {
     ShowMessageBox(this, BoxKind::kInformation, kNichtsZuVerarbeiten, kButtonOk);
     return;
   }
   const std::string key = JoinLines(FieldText(*SchluesselWort));
   if (key.empty()) {
     // Unowned, so the window stays usable while it is open.
-    ShowUnownedErrorBox(QStringLiteral("Eingabefehler"), QStringLiteral("Du hast kein Schlüsselwort eingegeben!"));
+    ShowUnownedErrorBox(QStringLiteral("Eingabefehler"), Text(messages::kNoKeyWord));
     return;
   }
-  const std::string* start_number_line = StandardZufall->isChecked() ? &StartZahl : nullptr;
+  const std::string* start_number_line = CurrentMode() == AlphabetMode::kStandardRandom ? &StartZahl : nullptr;
   BusyCursor busy;
   // The whole output is made first and set in one step: a failure leaves
   // the output field as it was, and a large text is laid out only once.

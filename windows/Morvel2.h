@@ -50,7 +50,7 @@ class TMorvel : public QMainWindow, private Ui::TMorvel {
  private:
   // Runs `handler` as a menu command: an error raised in it ends it and is
   // shown in the error box.
-  auto Command(void (TMorvel::*handler)());
+  auto Handler(void (TMorvel::*handler)());
 
   void FormCreate();
   void FormCloseQuery(bool& can_close);
@@ -86,6 +86,8 @@ class TMorvel : public QMainWindow, private Ui::TMorvel {
   void SaveFieldToFile(const QPlainTextEdit& field, const QString& filter, const QString& default_extension);
 
   Direction CurrentDirection() const;
+  // The alphabet mode of the checked item of the Alphabet menu.
+  AlphabetMode CurrentMode() const;
   void SetAnzeige(const QString& caption, const QColor& colour);
 
   std::string KlartextAlphabet;

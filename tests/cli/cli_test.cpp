@@ -21,7 +21,7 @@
 #include "engine/random.h"
 #include "engine/text_lines.h"
 #include "engine/vigenere.h"
-#include "toolkit/text_file.h"
+#include "core/text_file.h"
 
 namespace tessaplex {
 namespace {

@@ -97,7 +97,7 @@ TEST(ParseIntegerTest, RejectsWithTheProgramsMessage) {
   };
   for (const auto& c : cases) {
     try {
-      ParseInteger(c.text);
+      (void)ParseInteger(c.text);
       ADD_FAILURE() << "accepted: " << c.why;
     } catch (const NotAnInteger& e) {
       EXPECT_EQ(e.message(), "'" + std::string(c.text) + "' ist kein g\xFCltiger Integerwert") << c.why;

@@ -134,5 +134,22 @@ TEST(StartOutputTest, FollowsTheFieldLineRules) {
   }
 }
 
+TEST(StartOutputTest, PiecesOfAnySizeGiveTheSameCodeFile) {
+  // The command-line tool streams its input in blocks; every cut, through
+  // a CR LF pair too, must give the window's output.
+  const std::string number = "-815";
+  for (const std::string input : {"CODIE\r\nRUNGS\r\n", "AB\r\nC", "A\r", "\r\n\r\n"}) {
+    const std::string whole = StartOutput(input, kSampleKeyWord, StandardPair(), kEnc, &number);
+    for (std::size_t cut = 0; cut <= input.size(); ++cut) {
+      StartOutputStream stream(StandardPair(), kSampleKeyWord, kEnc, &number);
+      std::string out;
+      stream.Append(std::string_view(input).substr(0, cut), out);
+      for (const char c : input.substr(cut)) stream.Append(std::string_view(&c, 1), out);
+      stream.Finish(out);
+      EXPECT_EQ(out, whole) << "cut after " << cut << " of " << input.size();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tessaplex

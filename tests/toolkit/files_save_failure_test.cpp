@@ -22,8 +22,8 @@
 #include "error_of.h"
 #include "fault_injection.h"
 #include "temp_folder.h"
-#include "toolkit/file_name.h"
-#include "toolkit/text_file.h"
+#include "core/file_name.h"
+#include "core/text_file.h"
 
 namespace tessaplex {
 namespace {
@@ -208,7 +208,7 @@ TEST_F(SaveFailureTest, RealFullDiskKeepsTheOldFile) {
 TEST_F(SaveFailureTest, WindowReadsNeverWaitOnAPipe) {
   ASSERT_EQ(::mkfifo(Native("rohr.txt").c_str(), 0600), 0);
   // Without a writer a blocking open would hang here for good.
-  EXPECT_EQ(ErrorOf([&] { LoadFieldText(Path("rohr.txt"), kFieldCapacity, ReadableFiles::kRegularOrDevice); }),
+  EXPECT_EQ(ErrorOf([&] { (void)LoadFieldText(Path("rohr.txt"), kFieldCapacity, ReadableFiles::kRegularOrDevice); }),
             "Datei " + Path("rohr.txt").toStdString() + " kann nicht ge\xF6" "ffnet werden");
   EXPECT_EQ(LoadFieldText(QStringLiteral("/dev/null"), kFieldCapacity, ReadableFiles::kRegularOrDevice), "")
       << "a character device is read";

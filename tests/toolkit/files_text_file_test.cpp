@@ -18,7 +18,7 @@
 #include "engine/error.h"
 #include "error_of.h"
 #include "temp_folder.h"
-#include "toolkit/text_file.h"
+#include "core/text_file.h"
 
 namespace tessaplex {
 namespace {
@@ -82,7 +82,7 @@ TEST_F(TextFileTest, FileThatCannotBeOpenedNamesTheFullName) {
        "shown in Windows-1252, '?' for a character without a form"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ErrorOf([&] { LoadFieldText(Path(c.name)); }), "Datei " + c.shown + " kann nicht ge\xF6" "ffnet werden")
+    EXPECT_EQ(ErrorOf([&] { (void)LoadFieldText(Path(c.name)); }), "Datei " + c.shown + " kann nicht ge\xF6" "ffnet werden")
         << c.why;
   }
 }
@@ -102,7 +102,7 @@ TEST_F(TextFileTest, TextLongerThanCapacityIsRefused) {
   };
   for (const auto& c : cases) {
     Write("t.txt", c.bytes);
-    const std::string error = ErrorOf([&] { LoadFieldText(Path("t.txt"), c.capacity); });
+    const std::string error = ErrorOf([&] { (void)LoadFieldText(Path("t.txt"), c.capacity); });
     EXPECT_EQ(error, c.fits ? "<no error>" : kTooLong) << c.why;
   }
 }
@@ -139,7 +139,7 @@ TEST_F(TextFileTest, EndlessTextIsRefusedWithoutReadingItAll) {
     }
     close(fd);
   });
-  EXPECT_EQ(ErrorOf([&] { LoadFieldText(fifo); }), kTooLong);
+  EXPECT_EQ(ErrorOf([&] { (void)LoadFieldText(fifo); }), kTooLong);
   writer.join();
   std::signal(SIGPIPE, old_pipe);
   EXPECT_GT(written, kFieldCapacity);

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "engine/error.h"
+#include "engine/messages.h"
 #include "modal_answer.h"
 #include "toolkit/app_title.h"
 #include "toolkit/error_box.h"
@@ -40,14 +41,14 @@ TEST(ClosingPeriod, AddedOnlyAfterACharacterAboveThePeriod) {
       {"Ende ", "Ende ", "a blank is below '.'"},
       {"Gr\xFC", "Gr\xFC.", "bytes above 7F count as above '.', not as negative"},
   };
-  for (const auto& c : cases) EXPECT_EQ(WithClosingPeriod(c.message), c.shown) << c.why;
+  for (const auto& c : cases) EXPECT_EQ(messages::WithClosingPeriod(c.message), c.shown) << c.why;
 }
 
-TEST(RunCommand, AnErrorEndsTheCommandKeepsWhatItChangedAndIsShown) {
+TEST(RunWithErrorBox, AnErrorEndsTheCommandKeepsWhatItChangedAndIsShown) {
   int changed = 0;
   bool ran_past_the_error = false;
   ModalAnswer answer(ApplicationTitle(), ModalAnswer::Press("OK"));
-  RunCommand([&] {
+  RunWithErrorBox([&] {
     changed = 1;
     throw Error("Datei /tmp/x.txt kann nicht ge\xF6" "ffnet werden");
     ran_past_the_error = true;
@@ -59,7 +60,7 @@ TEST(RunCommand, AnErrorEndsTheCommandKeepsWhatItChangedAndIsShown) {
   EXPECT_FALSE(ran_past_the_error);
 }
 
-TEST(RunCommand, ShowsTheErrorIconAndReactivatesTheWindowThatWasActive) {
+TEST(RunWithErrorBox, ShowsTheErrorIconAndReactivatesTheWindowThatWasActive) {
   QWidget window;
   window.show();
   window.activateWindow();
@@ -71,30 +72,30 @@ TEST(RunCommand, ShowsTheErrorIconAndReactivatesTheWindowThatWasActive) {
     icon = dialog->findChild<QLabel*>(QStringLiteral("icon"))->pixmap().toImage();
     return ModalAnswer::Press("OK")(dialog);
   });
-  RunCommand([] { throw NotAnInteger("'abc' ist kein g\xFCltiger Integerwert"); });
+  RunWithErrorBox([] { throw NotAnInteger("'abc' ist kein g\xFCltiger Integerwert"); });
   EXPECT_EQ(answer.text(), "'abc' ist kein gültiger Integerwert.");
   EXPECT_TRUE(window_blocked);
   EXPECT_EQ(icon, QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(32, 32).toImage());
   EXPECT_TRUE(testing::WaitUntil([&] { return QApplication::activeWindow() == &window; }));
 }
 
-TEST(RunCommand, OtherFailuresAreShownInGermanInsteadOfEndingTheProgram) {
+TEST(RunWithErrorBox, OtherFailuresAreShownInGermanInsteadOfEndingTheProgram) {
   {
     ModalAnswer answer(ApplicationTitle(), ModalAnswer::Press("OK"));
-    RunCommand([] { throw std::bad_alloc(); });
+    RunWithErrorBox([] { throw std::bad_alloc(); });
     EXPECT_EQ(answer.text(), "Zu wenig Arbeitsspeicher.");
   }
   {
     ModalAnswer answer(ApplicationTitle(), ModalAnswer::Press("OK"));
-    RunCommand([] { throw std::invalid_argument("bad"); });
+    RunWithErrorBox([] { throw std::invalid_argument("bad"); });
     EXPECT_EQ(answer.text(), "Interner Fehler: bad.");
   }
 }
 
-TEST(RunCommand, ACommandWithoutErrorShowsNothing) {
+TEST(RunWithErrorBox, ACommandWithoutErrorShowsNothing) {
   ModalAnswer answer(QString(), ModalAnswer::Press("OK"));
   bool ran = false;
-  RunCommand([&] { ran = true; });
+  RunWithErrorBox([&] { ran = true; });
   QApplication::processEvents();
   EXPECT_TRUE(ran);
   EXPECT_FALSE(answer.answered());

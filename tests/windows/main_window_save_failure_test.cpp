@@ -13,7 +13,7 @@
 #include "fault_injection.h"
 #include "main_window_fixture.h"
 #include "toolkit/file_dialog.h"
-#include "toolkit/text_file.h"
+#include "core/text_file.h"
 
 namespace tessaplex {
 namespace {

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "engine/defaults.h"
+#include "core/translations.h"
 #include "toolkit/fonts.h"
 #include "toolkit/input_box.h"
 #include "toolkit/message_box.h"

@@ -26,7 +26,6 @@ inline constexpr std::size_t kFileBlockSize = std::size_t{1} << 18;
 // Windows-1252, "?" for each character without a form.
 std::string CannotOpenMessage(const QString& name);    // "Datei %s kann nicht geöffnet werden"
 std::string CannotCreateMessage(const QString& name);  // "Datei %s kann nicht erstellt werden"
-inline constexpr std::string_view kStreamWriteErrorMessage = "Stream-Schreibfehler";
 
 // A file size limit (RLIMIT_FSIZE) otherwise kills the process with
 // SIGXFSZ in the middle of a save; ignored, the write fails and is
@@ -86,7 +85,7 @@ class FieldTextReader {
 // überschreitet Memo-Kapazität" when the text would be longer than
 // `capacity` bytes. On failure nothing is returned, so the caller's field
 // keeps its text.
-std::string LoadFieldText(const QString& path, std::size_t capacity = kFieldCapacity,
+[[nodiscard]] std::string LoadFieldText(const QString& path, std::size_t capacity = kFieldCapacity,
                           ReadableFiles files = ReadableFiles::kAny);
 
 // Whether opening a pipe or FIFO for writing may wait for its reader.

@@ -1,4 +1,4 @@
-#include "toolkit/text_file.h"
+#include "core/text_file.h"
 
 #include <QDir>
 #include <algorithm>
@@ -21,8 +21,9 @@
 
 #include "engine/cp1252.h"
 #include "engine/error.h"
+#include "engine/messages.h"
 #include "engine/text_lines.h"
-#include "toolkit/file_name.h"
+#include "core/file_name.h"
 
 namespace tessaplex {
 namespace {
@@ -38,9 +39,9 @@ std::string NameForMessage(const QString& path) {
   return name;
 }
 
-[[noreturn]] void ThrowTooLong() { throw Error("Text \xFC""berschreitet Memo-Kapazit\xE4""t"); }
+[[noreturn]] void ThrowTooLong() { throw Error(messages::Windows1252Of(messages::kTextTooLong)); }
 
-[[noreturn]] void ThrowWriteError() { throw Error(std::string(kStreamWriteErrorMessage)); }
+[[noreturn]] void ThrowWriteError() { throw Error(messages::Windows1252Of(messages::kStreamWriteError)); }
 
 #ifndef _WIN32
 
@@ -104,11 +105,11 @@ std::string FolderOf(const std::string& path) {
 }  // namespace
 
 std::string CannotOpenMessage(const QString& name) {
-  return "Datei " + NameForMessage(name) + " kann nicht ge\xF6""ffnet werden";
+  return messages::Windows1252Of(messages::kCannotOpen, NameForMessage(name));
 }
 
 std::string CannotCreateMessage(const QString& name) {
-  return "Datei " + NameForMessage(name) + " kann nicht erstellt werden";
+  return messages::Windows1252Of(messages::kCannotCreate, NameForMessage(name));
 }
 
 void IgnoreFileSizeLimitSignal() {

@@ -13,12 +13,12 @@ namespace tessaplex {
 
 // The name of raw bytes `native` (for example a command-line argument):
 // valid UTF-8 is decoded, every other byte b >= 0x80 becomes U+DC00 + b.
-QString NameFromNative(const std::string& native);
+[[nodiscard]] QString NameFromNative(const std::string& native);
 
 // The bytes to open `name` with: the inverse of NameFromNative, so each
 // lone surrogate U+DC80..U+DCFF gives back its byte and everything else is
 // encoded as UTF-8. On Windows, where names are UTF-16, the UTF-8 form.
-std::string NativeName(const QString& name);
+[[nodiscard]] std::string NativeName(const QString& name);
 
 // The program's arguments, each by NameFromNative (argv[0] included).
 QStringList ArgumentsFromNative(int argc, char** argv);

@@ -1,4 +1,4 @@
-#include "toolkit/file_name.h"
+#include "core/file_name.h"
 
 #include <cstddef>
 

@@ -1,0 +1,39 @@
+#pragma once
+// The program's own message texts that more than one part of it shows or
+// prints, written once, in UTF-8: the window shows them in its boxes,
+// tessaplex-cli prints them, and the engine and the file layer throw them
+// as Windows-1252 bytes (Windows1252Of). The words are the program's and
+// never change.
+
+#include <string>
+#include <string_view>
+
+namespace tessaplex::messages {
+
+inline constexpr std::string_view kNothingToProcess = "Es gibt nichts zu verarbeiten!";
+inline constexpr std::string_view kNoKeyWord = "Du hast kein Schlüsselwort eingegeben!";
+inline constexpr std::string_view kLengthsDiffer = "Ein- und Ausgabe sind verschieden lang!";
+inline constexpr std::string_view kTextTooLong = "Text überschreitet Memo-Kapazität";
+inline constexpr std::string_view kStreamWriteError = "Stream-Schreibfehler";
+// "%s" stands for the file name or the typed text.
+inline constexpr std::string_view kCannotOpen = "Datei %s kann nicht geöffnet werden";
+inline constexpr std::string_view kCannotCreate = "Datei %s kann nicht erstellt werden";
+inline constexpr std::string_view kNotAnInteger = "'%s' ist kein gültiger Integerwert";
+
+// The Windows-1252 bytes of a message. Every character of these texts has
+// a Windows-1252 form; one that had none would be thrown as
+// std::invalid_argument, a fault of the program, not of its input.
+[[nodiscard]] std::string Windows1252Of(std::string_view utf8);
+
+// The message `pattern_utf8` in Windows-1252 with its "%s" replaced by
+// `value_cp1252`, which is taken as it is.
+[[nodiscard]] std::string Windows1252Of(std::string_view pattern_utf8, std::string_view value_cp1252);
+
+// The message as a box or the terminal shows it: a "." is appended when the
+// message is not empty and its last byte's code is above that of "." (so
+// after a letter, a digit or "?", but not after ".", "!", "'" or a blank);
+// an empty message stays empty. Works on Windows-1252 and on UTF-8 text
+// alike, since every byte of a character beyond ASCII is above ".".
+[[nodiscard]] std::string WithClosingPeriod(std::string message);
+
+}  // namespace tessaplex::messages
