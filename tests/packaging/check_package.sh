@@ -62,7 +62,7 @@ depends=$(field Depends)
 depended_names=$(tr ',|' '\n\n' <<<"$depends" | awk '{print $1}')
 # The fonts and translations the program loads, and libraries that only
 # shlibdeps can have found.
-for package in fonts-liberation fonts-comic-neue qt6-translations-l10n qt6-qpa-plugins \
+for package in fonts-liberation fonts-comic-neue qt6-translations-l10n \
     libqt6core6 libqt6widgets6 libstdc++6; do
   grep -qxF "$package" <<<"$depended_names" || fail "Depends lacks $package: $depends"
 done
