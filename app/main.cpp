@@ -21,7 +21,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setWindowIcon(tessaplex::ProgramIcon());
   // Lets the desktop match the window to its menu entry and icon.
-  QGuiApplication::setDesktopFileName(QStringLiteral("tessaplex"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tessaplex.Tessaplex"));
   tessaplex::InstallHintTiming(app);
   tessaplex::InstallFontSubstitutes();
   tessaplex::InstallGermanTranslations(app);

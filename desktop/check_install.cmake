@@ -1,5 +1,6 @@
 # Installs the desktop component into a scratch prefix and checks that the
-# menu entry and the icons land where desktops look for them.
+# menu entry, the icons and the software-centre entry land where desktops
+# look for them, all under the one application id.
 #   cmake -DBUILD_DIR=<build> -DPREFIX=<scratch> [-DVALIDATE=<desktop-file-validate>] -P check_install.cmake
 cmake_minimum_required(VERSION 3.22)
 file(REMOVE_RECURSE ${PREFIX})
@@ -10,17 +11,19 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "install of the desktop component failed: ${result}")
 endif()
 
-set(entry ${PREFIX}/share/applications/tessaplex.desktop)
+set(id io.github.tessaplex.Tessaplex)
+set(entry ${PREFIX}/share/applications/${id}.desktop)
 foreach(file ${entry}
-    ${PREFIX}/share/icons/hicolor/32x32/apps/tessaplex.png
-    ${PREFIX}/share/icons/hicolor/128x128/apps/tessaplex.png)
+    ${PREFIX}/share/icons/hicolor/32x32/apps/${id}.png
+    ${PREFIX}/share/icons/hicolor/128x128/apps/${id}.png
+    ${PREFIX}/share/metainfo/${id}.metainfo.xml)
   if(NOT EXISTS ${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()
 endforeach()
 
 file(STRINGS ${entry} lines)
-foreach(wanted "Exec=Tessaplex" "Icon=tessaplex" "Categories=Education;" "Type=Application")
+foreach(wanted "Exec=Tessaplex" "Icon=${id}" "Categories=Education;" "Type=Application")
   if(NOT wanted IN_LIST lines)
     message(FATAL_ERROR "${entry} lacks the line ${wanted}")
   endif()

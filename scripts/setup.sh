@@ -10,6 +10,8 @@ packages=(
   fonts-liberation fonts-comic-neue fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
+  # The Debian package: CPack's dependency list and its checks.
+  dpkg-dev file lintian appstream desktop-file-utils man-db groff-base bash-completion
 )
 
 missing=()
