@@ -12,14 +12,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=$(nproc 2>/dev/null || echo 2)
-generator=()
-if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
 
 if [ "${SKIP_ASAN:-0}" != 1 ]; then
   asan_dir=${TESSAPLEX_ASAN_DIR:-build-asan}
   if [ ! -f "$asan_dir/CMakeCache.txt" ]; then
-    cmake -S . -B "$asan_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DTESSAPLEX_SANITIZE=ON -DTESSAPLEX_BUILD_BENCH=OFF
+    cmake --preset asan -B "$asan_dir"
   fi
   start=$SECONDS
   cmake --build "$asan_dir" --parallel "$jobs"
@@ -38,9 +35,7 @@ fi
 if [ "${SKIP_FUZZ:-0}" != 1 ]; then
   fuzz_dir=${TESSAPLEX_FUZZ_DIR:-build-fuzz}
   if [ ! -f "$fuzz_dir/CMakeCache.txt" ]; then
-    cmake -S . -B "$fuzz_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_CXX_COMPILER=clang++ -DTESSAPLEX_FUZZ=ON -DTESSAPLEX_BUILD_GUI=OFF \
-      -DTESSAPLEX_BUILD_TESTS=OFF -DTESSAPLEX_BUILD_BENCH=OFF
+    cmake --preset fuzz -B "$fuzz_dir"
   fi
   cmake --build "$fuzz_dir" --parallel "$jobs" --target fuzz_targets
 

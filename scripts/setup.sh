@@ -30,11 +30,10 @@ if ((${#missing[@]})); then
   "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-# Configure and build in build/ (Ninja when present).
+# Configure and build in build/ by the "default" preset (CMakePresets.json),
+# which builds the benchmarks too, so that a change that breaks them fails.
 build_dir=${TESSAPLEX_BUILD_DIR:-build}
-generator=()
-if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-  cmake -S . -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake --preset default -B "$build_dir" "$@"
 fi
 cmake --build "$build_dir" --parallel "$(nproc 2>/dev/null || echo 2)"
