@@ -32,9 +32,9 @@ int main(int argc, char* argv[]) {
   tessaplex::TMorvel morvel;
 
   // help windows
-  TInfoBox info_box(&morvel);
-  TRegelnBox regeln_box(&morvel);
-  TAutor autor(&morvel);
+  tessaplex::TInfoBox info_box(&morvel);
+  tessaplex::TRegelnBox regeln_box(&morvel);
+  tessaplex::TAutor autor(&morvel);
   info_box.setAuthorWindow(&autor);
   morvel.setHelpWindows(&info_box, &regeln_box);
   // end of help windows

@@ -6,17 +6,12 @@
 
 #include "ui_About.h"
 #include "windows/AuthorSettings.h"
-#include "toolkit/fonts.h"
 #include "windows/HelpWindowFrame.h"
-#include "windows/ProgramIcon.h"
 
-using namespace tessaplex;
+namespace tessaplex {
 
 TAutor::TAutor(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TAutor>()) {
-  UseHelpWindowResources();
-  ui->setupUi(this);
-  ApplyCharacterHeights(this);
-  help::UseHelpWindowFrame(this);
+  help::SetUpHelpWindow(this, *ui, help::Background::kForm);
   // The picture sets the image's size; its top-left corner stays where the
   // form puts it. The picture shows the hand cursor but takes no clicks.
   const QPixmap picture(QString::fromUtf8(author::kPictureResource));
@@ -37,3 +32,4 @@ bool TAutor::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
+}  // namespace tessaplex

@@ -10,6 +10,8 @@ namespace Ui {
 class TAutor;
 }
 
+namespace tessaplex {
+
 class TAutor : public QDialog {
   Q_OBJECT
 
@@ -26,3 +28,5 @@ class TAutor : public QDialog {
  private:
   std::unique_ptr<Ui::TAutor> ui;
 };
+
+}  // namespace tessaplex

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <cmath>
 
+#include "toolkit/fonts.h"
 #include "toolkit/window_placement.h"
 #include "windows/ProgramIcon.h"
 
@@ -58,6 +59,14 @@ bool IsClosingKey(const QKeyEvent* event) {
 
 int PointsToPixels(int points, double dots_per_inch) {
   return static_cast<int>(std::lround(points * dots_per_inch / 72.0));
+}
+
+void PrepareHelpWindow() { UseHelpWindowResources(); }
+
+void FinishHelpWindow(QDialog* window, Background background) {
+  ApplyCharacterHeights(window);
+  if (background == Background::kTitleBar) UseTitleBarBackground(window);
+  UseHelpWindowFrame(window);
 }
 
 }  // namespace tessaplex::help

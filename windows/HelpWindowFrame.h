@@ -9,6 +9,21 @@ class QWidget;
 
 namespace tessaplex::help {
 
+// The background of a help window: the one its form gives, or that of an
+// active window's title bar (UseTitleBarBackground).
+enum class Background { kForm, kTitleBar };
+
+// What every help window's constructor does: makes the windows' pictures
+// available, builds `form` on `window`, gives the fonts their pixel
+// heights, the background and the frame (UseHelpWindowFrame).
+template <typename Form>
+void SetUpHelpWindow(QDialog* window, Form& form, Background background);
+
+// The part of SetUpHelpWindow after the form is built.
+void FinishHelpWindow(QDialog* window, Background background);
+// The part before: the pictures of the help windows.
+void PrepareHelpWindow();
+
 // Gives `window` a title bar with the window menu and the close button only
 // (no minimise or maximise button) and fixes it at its current size, which
 // its form sets; it also gets the program icon. From then on the window is
@@ -30,5 +45,12 @@ bool IsClosingKey(const QKeyEvent* event);
 // of `dots_per_inch`: points * dots_per_inch / 72, rounded to the nearest
 // whole number (halves away from zero). 14 points give 19 pixels at 96 dpi.
 int PointsToPixels(int points, double dots_per_inch);
+
+template <typename Form>
+void SetUpHelpWindow(QDialog* window, Form& form, Background background) {
+  PrepareHelpWindow();
+  form.setupUi(window);
+  FinishHelpWindow(window, background);
+}
 
 }  // namespace tessaplex::help

@@ -2,20 +2,16 @@
 
 
 #include "ui_HilfeRegeln.h"
-#include "toolkit/fonts.h"
 #include "windows/HelpWindowFrame.h"
-#include "windows/ProgramIcon.h"
 
-using namespace tessaplex;
+namespace tessaplex {
 
 TRegelnBox::TRegelnBox(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TRegelnBox>()) {
-  UseHelpWindowResources();
-  ui->setupUi(this);
-  ApplyCharacterHeights(this);
-  help::UseTitleBarBackground(this);
-  help::UseHelpWindowFrame(this);
+  help::SetUpHelpWindow(this, *ui, help::Background::kTitleBar);
   ui->Label1->adjustSize();
 }
 
 TRegelnBox::~TRegelnBox() = default;
+
+}  // namespace tessaplex
 

@@ -10,6 +10,8 @@ namespace Ui {
 class TRegelnBox;
 }
 
+namespace tessaplex {
+
 class TRegelnBox : public QDialog {
   Q_OBJECT
 
@@ -22,3 +24,5 @@ class TRegelnBox : public QDialog {
  private:
   std::unique_ptr<Ui::TRegelnBox> ui;
 };
+
+}  // namespace tessaplex

@@ -7,12 +7,9 @@
 
 #include "ui_Info.h"
 #include "windows/AuthorSettings.h"
-#include "toolkit/fonts.h"
 #include "windows/HelpWindowFrame.h"
-#include "windows/ProgramIcon.h"
 
-using namespace tessaplex;
-
+namespace tessaplex {
 namespace {
 
 // Gives a link the look of a hover state, in the order the program always
@@ -43,11 +40,7 @@ bool IsClick(const QLabel* label, const QEvent* event) {
 }  // namespace
 
 TInfoBox::TInfoBox(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TInfoBox>()) {
-  UseHelpWindowResources();
-  ui->setupUi(this);
-  ApplyCharacterHeights(this);
-  help::UseTitleBarBackground(this);
-  help::UseHelpWindowFrame(this);
+  help::SetUpHelpWindow(this, *ui, help::Background::kTitleBar);
 
   ui->Copyright->setText(QString::fromUtf8(author::kCredit));
   ui->Internet->setText(QString::fromUtf8(author::kWebAddress));
@@ -100,3 +93,5 @@ void TInfoBox::MailToClick() {
 void TInfoBox::MailToMouseEnter() { SetLinkLook(ui->MailTo, true, Qt::red, 14); }
 
 void TInfoBox::MailToMouseLeave() { SetLinkLook(ui->MailTo, false, Qt::black, 10); }
+
+}  // namespace tessaplex

@@ -14,6 +14,8 @@ namespace Ui {
 class TInfoBox;
 }
 
+namespace tessaplex {
+
 class TInfoBox : public QDialog {
   Q_OBJECT
 
@@ -52,3 +54,5 @@ class TInfoBox : public QDialog {
   std::unique_ptr<Ui::TInfoBox> ui;
   QPointer<QDialog> autor_;
 };
+
+}  // namespace tessaplex

@@ -13,6 +13,10 @@
 #include "windows/HilfeRegeln.h"
 #include "windows/Info.h"
 
+using tessaplex::TAutor;
+using tessaplex::TInfoBox;
+using tessaplex::TRegelnBox;
+
 namespace {
 
 bool Save(QDialog& window, const QString& path) {

@@ -57,6 +57,10 @@ class UrlRecorder : public QObject {
   QList<QUrl> urls;
 };
 
+using tessaplex::TAutor;
+using tessaplex::TInfoBox;
+using tessaplex::TRegelnBox;
+
 namespace {
 
 // The control `name` of `window`; a failed expectation (and null) when the
