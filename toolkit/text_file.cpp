@@ -21,7 +21,7 @@ std::string NameForMessage(const QString& path) {
   return name;
 }
 
-[[noreturn]] void ThrowTooLong() { throw Error("Text \xFC""berschreitet Memo-Kapazit\xE4""t"); }
+[[noreturn]] void ThrowTooLong() { throw Error(std::string(kBeyondCapacityMessage)); }
 
 [[noreturn]] void ThrowWriteError() { throw Error(std::string(kStreamWriteErrorMessage)); }
 

@@ -26,6 +26,8 @@ inline constexpr std::size_t kFileBlockSize = std::size_t{1} << 18;
 std::string CannotOpenMessage(const QString& name);    // "Datei %s kann nicht geöffnet werden"
 std::string CannotCreateMessage(const QString& name);  // "Datei %s kann nicht erstellt werden"
 inline constexpr std::string_view kStreamWriteErrorMessage = "Stream-Schreibfehler";
+// A text longer than a field holds (kFieldCapacity), loaded or made.
+inline constexpr std::string_view kBeyondCapacityMessage = "Text \xFC" "berschreitet Memo-Kapazit\xE4" "t";
 
 // Reads a file block by block as field text, so a text of any size can be
 // handled in bounded memory: the text ends at the file's first 00 byte;
