@@ -17,7 +17,8 @@ const QString kMsSansSerif = QStringLiteral("MS Sans Serif");
 
 // "MS Sans Serif" is a bitmap font drawn at a few character heights only
 // (8, 10, 12, 14, 18 and 24 points). A height between two of them was drawn
-// at the smaller one, so its text is narrower than its height suggests.
+// at the smaller one, so its text is narrower than its height suggests; a
+// height below the smallest was drawn at the smallest.
 bool MsSansSerifHasHeight(int pixels) {
   static constexpr int kHeights[] = {11, 13, 16, 19, 24, 32};
   return pixels <= kHeights[0] || std::find(std::begin(kHeights), std::end(kHeights), pixels) != std::end(kHeights);

@@ -39,8 +39,8 @@ class MessageText : public QLabel {
     LayOut(document, width);
     return static_cast<int>(std::ceil(document.size().height()));
   }
-  // The width the caller allows (at least the minimum width), with the
-  // height of the text wrapped at it.
+  // The minimum width the box gives it, with the height of the text
+  // wrapped at that width.
   QSize sizeHint() const override {
     const int width = std::max(minimumWidth(), 1);
     return {width, heightForWidth(width)};
