@@ -5,6 +5,10 @@
 // and one single line. Every timed step ends with the window's pending
 // events processed, so layout and painting that Qt defers are counted too.
 //
+// generieren and rekonstruieren put keys of 100 000, 1 million and 10
+// million characters into the key field, beside the same key put into a
+// bare field like it.
+//
 // Runs under the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 // "Sitzung" loads, starts and saves a 50 MB text once, for a peak memory
 // measurement:  /usr/bin/time -v window_bench --benchmark_filter=Sitzung/lines
@@ -15,16 +19,19 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdlib>
+#include <map>
 #include <random>
 #include <string>
 
 #include "engine/alphabet.h"
 #include "engine/defaults.h"
+#include "engine/random.h"
 #include "engine/vigenere.h"
 #include "toolkit/field_text.h"
 #include "core/text_file.h"
@@ -187,37 +194,110 @@ void StartBare(benchmark::State& state, Shape shape, std::size_t size, Direction
   SetBytes(state, size);
 }
 
-// --- Schlüsselwort › rekonstruieren ---
-// The key has the text's length, so every text longer than kMaxKeyLength
-// ends in the error box once the key is made: that is the whole work of
-// the command on a large text. The box is closed as soon as it is open.
+// --- Schlüsselwort › generieren and rekonstruieren: keys as long as texts ---
+// Each puts one key line without a blank into the key field, which wraps
+// it anywhere; the bare cost is the same key put into a bare field of the
+// key field's kind, font, size and wrap mode.
 
-void Rekonstruieren(benchmark::State& state, Shape shape, std::size_t size) {
-  const std::string plain = MakeText(shape, size);
+// A key of `length` capitals, as generieren makes it. Fixed seed.
+std::string MakeKey(std::size_t length) {
+  Generator generator;
+  generator.Seed(4711);
+  return RandomKey(generator, kStandardSet, static_cast<std::int64_t>(length));
+}
+
+// Answers the next input box with `text` and OK, as soon as it is open.
+class InputBoxAnswer {
+ public:
+  explicit InputBoxAnswer(const QString& text) {
+    timer_.setInterval(0);
+    QObject::connect(&timer_, &QTimer::timeout, [this, text] {
+      auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!box) return;
+      box->findChild<QLineEdit*>()->setText(text);
+      box->accept();
+      timer_.stop();
+    });
+    timer_.start();
+  }
+
+ private:
+  QTimer timer_;
+};
+
+void ClearKey() {
+  Field("SchluesselWort").setPlainText(QString());
+  Settle();
+}
+
+void Generieren(benchmark::State& state, std::size_t length) {
+  Action("StandardNormal").trigger();
+  for (auto _ : state) {
+    state.PauseTiming();
+    ClearKey();
+    state.ResumeTiming();
+    InputBoxAnswer answer(QString::number(length));
+    Action("generieren").trigger();
+    Settle();
+  }
+  if (FieldText(Field("SchluesselWort")).size() != length + 2) state.SkipWithError("no key of that length");
+  SetBytes(state, length);
+}
+
+void Rekonstruieren(benchmark::State& state, std::size_t length) {
+  // A one-time pad: capitals in lines of 98 and CR LF, encrypted with a
+  // key as long as they are.
+  const std::string key = MakeKey(length);
+  const std::string letters = MakeKey(length + 1);
+  std::string plain;
+  for (std::size_t i = 0; i < length; i += 98) plain.append(letters, i + 1, std::min<std::size_t>(98, length - i)) += "\r\n";
   ClearFields();
   SetFieldText(Field("Eingabe"), plain);
-  SetFieldText(Field("Ausgabe"), StartOutput(plain, kKey, StandardPair(), Direction::kEncrypt, nullptr));
-  SetFieldText(Field("SchluesselWort"), kKey);
+  SetFieldText(Field("Ausgabe"), StartOutput(plain, key, StandardPair(), Direction::kEncrypt, nullptr));
   Settle();
-  int boxes = 0;
   for (auto _ : state) {
-    QTimer closer;
-    closer.setInterval(0);
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-      if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-        ++boxes;
-        box->reject();
-        closer.stop();
-      }
-    });
-    closer.start();
+    state.PauseTiming();
+    ClearKey();
+    state.ResumeTiming();
     Action("SWB").trigger();
     Settle();
   }
-  if (boxes != state.iterations() || FieldText(Field("SchluesselWort")) != kKey) {
-    state.SkipWithError("rekonstruieren did not end in the error box");
+  if (FieldText(Field("SchluesselWort")) != key + "\r\n") state.SkipWithError("not the key in the field");
+  SetBytes(state, length);
+}
+
+// A bare field like the key field, in a window of its own, that wraps
+// anywhere or (as Qt does by default) at blanks and only then anywhere.
+QPlainTextEdit& BareKeyField(QTextOption::WrapMode mode) {
+  static std::map<QTextOption::WrapMode, QPlainTextEdit*> fields;
+  QPlainTextEdit*& field = fields[mode];
+  if (!field) {
+    QPlainTextEdit& key_field = Field("SchluesselWort");
+    field = new QPlainTextEdit;
+    field->setFont(key_field.font());
+    field->setFrameShape(key_field.frameShape());
+    field->setVerticalScrollBarPolicy(key_field.verticalScrollBarPolicy());
+    field->setHorizontalScrollBarPolicy(key_field.horizontalScrollBarPolicy());
+    field->setWordWrapMode(mode);
+    field->resize(key_field.size());
+    field->show();
+    Settle();
   }
-  SetBytes(state, size);
+  return *field;
+}
+
+void KeyBare(benchmark::State& state, std::size_t length, QTextOption::WrapMode mode) {
+  const QString key = FromCp1252(MakeKey(length));
+  QPlainTextEdit& field = BareKeyField(mode);
+  for (auto _ : state) {
+    state.PauseTiming();
+    field.setPlainText(QString());
+    Settle();
+    state.ResumeTiming();
+    field.setPlainText(key);
+    Settle();
+  }
+  SetBytes(state, length);
 }
 
 // --- Datei › Speichern: the handler's work after the dialog ---
@@ -302,7 +382,6 @@ void RegisterAll() {
       {"Start_decrypt", [](benchmark::State& s, Shape sh, std::size_t n) { StartCommand(s, sh, n, Direction::kDecrypt); }},
       {"Start_decrypt_bare_setPlainText",
        [](benchmark::State& s, Shape sh, std::size_t n) { StartBare(s, sh, n, Direction::kDecrypt); }},
-      {"Rekonstruieren", Rekonstruieren},
       {"Speichern", Speichern},
       {"Speichern_bare_QFile", SpeichernBare},
       {"Speichern_bare_QSaveFile", SpeichernSaveFile},
@@ -315,6 +394,37 @@ void RegisterAll() {
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->MinTime(1.0);
+      }
+    }
+  }
+  using KeyFn = void (*)(benchmark::State&, std::size_t);
+  const struct {
+    const char* name;
+    KeyFn fn;
+    std::size_t longest;
+  } key_steps[] = {
+      {"Generieren", Generieren, 10 * kMegabyte},
+      {"Rekonstruieren", Rekonstruieren, 10 * kMegabyte},
+      {"Schluessel_bare_setPlainText",
+       [](benchmark::State& s, std::size_t n) { KeyBare(s, n, QTextOption::WrapAnywhere); }, 10 * kMegabyte},
+      // Qt's default mode, for comparison: a million characters take half
+      // a minute, ten million would take an hour.
+      {"Schluessel_bare_setPlainText_wrap_at_blanks",
+       [](benchmark::State& s, std::size_t n) { KeyBare(s, n, QTextOption::WrapAtWordBoundaryOrAnywhere); },
+       kMegabyte},
+  };
+  for (const auto& step : key_steps) {
+    for (const auto& [length, label] : {std::pair<std::size_t, const char*>{100'000, "100000"},
+                                        {kMegabyte, "1MB"},
+                                        {10 * kMegabyte, "10MB"}}) {
+      if (length > step.longest) continue;
+      auto* b = benchmark::RegisterBenchmark((std::string(step.name) + "/" + label).c_str(), step.fn, length)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime();
+      if (length >= 10 * kMegabyte || (length >= kMegabyte && step.longest == kMegabyte)) {
+        b->Iterations(1);
+      } else {
+        b->MinTime(1.0);
       }
     }
   }

@@ -25,11 +25,9 @@ inline constexpr std::string_view kCancelledKeyLengthText = "4711";
 // The most bytes a text field holds: a longer loaded text is refused.
 inline constexpr std::size_t kFieldCapacity = std::size_t{64} * 1024 * 1024;
 
-// The longest random key that is made; a longer one is refused before
-// anything is drawn. The key field shows the key as one line wrapped at
-// word boundaries, and a line without blanks costs the field time that
-// grows with the square of its length: 50 000 characters are laid out in
-// about 0.2 s, 100 000 already take 2 s and a million two minutes.
-inline constexpr std::int64_t kMaxKeyLength = 50'000;
+// The longest key the key field holds: its text is the key and a line
+// break, at most kFieldCapacity bytes. A longer key is refused before it
+// is made or shown.
+inline constexpr std::int64_t kMaxKeyLength = static_cast<std::int64_t>(kFieldCapacity) - 2;
 
 }  // namespace tessaplex

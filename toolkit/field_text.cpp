@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <algorithm>
 #include <array>
 
 #include "engine/cp1252.h"
@@ -108,14 +109,23 @@ std::string FieldText(const QPlainTextEdit& field) {
 namespace {
 
 // The field's Unicode text of `text`: each CR LF, lone CR or lone LF one
-// paragraph break.
-QString FieldUnicode(std::string_view text) {
+// paragraph break. `longest_word` gets the length of the longest run of
+// characters without a blank or a break.
+QString FieldUnicode(std::string_view text, std::size_t& longest_word) {
   const auto& table = UnicodeOfByte();
   QString unicode(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
   char16_t* out = reinterpret_cast<char16_t*>(unicode.data());
   const char16_t* start = out;
+  std::size_t word = 0;
+  longest_word = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const unsigned char b = static_cast<unsigned char>(text[i]);
+    if (b == '\r' || b == '\n' || b == ' ' || b == '\t') {
+      longest_word = std::max(longest_word, word);
+      word = 0;
+    } else {
+      ++word;
+    }
     if (b == '\r') {
       if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
       *out++ = u'\n';
@@ -123,17 +133,41 @@ QString FieldUnicode(std::string_view text) {
       *out++ = table[b];
     }
   }
+  longest_word = std::max(longest_word, word);
   unicode.truncate(out - start);
   return unicode;
 }
 
+// A field that wraps breaks its lines at blanks, and anywhere once a word
+// is longer than the field is wide in pixels: no glyph is narrower than a
+// pixel, so such a word never fits on a line, and Qt, looking for a blank
+// in it on every line, would take time that grows with the square of its
+// length (a million characters: minutes rather than a second).
+void ChooseWrap(QPlainTextEdit& field, std::size_t longest_word) {
+  if (field.lineWrapMode() == QPlainTextEdit::NoWrap) return;
+  const bool too_long = longest_word > static_cast<std::size_t>(std::max(field.width(), 1));
+  const QTextOption::WrapMode mode = too_long ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+  if (field.wordWrapMode() == mode) return;
+  // Emptied first, so that the text it holds is not laid out again in the
+  // new mode just before it is replaced.
+  field.clear();
+  field.setWordWrapMode(mode);
+}
+
 }  // namespace
 
-void SetFieldText(QPlainTextEdit& field, std::string_view text) { field.setPlainText(FieldUnicode(text)); }
+void SetFieldText(QPlainTextEdit& field, std::string_view text) {
+  std::size_t longest_word = 0;
+  const QString unicode = FieldUnicode(text, longest_word);
+  ChooseWrap(field, longest_word);
+  field.setPlainText(unicode);
+}
 
 void SetFieldText(QPlainTextEdit& field, std::string&& text) {
-  QString unicode = FieldUnicode(text);
+  std::size_t longest_word = 0;
+  QString unicode = FieldUnicode(text, longest_word);
   std::string().swap(text);  // frees the bytes before the field copies the text
+  ChooseWrap(field, longest_word);
   field.setPlainText(unicode);
 }
 

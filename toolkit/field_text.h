@@ -33,7 +33,10 @@ std::string ToCp1252(QStringView text);
 
 // Replaces the field's whole text in one step. CR LF, and a lone CR or LF,
 // each start a new paragraph; since a field cannot hold a lone CR or LF,
-// those are read back as CR LF.
+// those are read back as CR LF. A field that wraps its lines wraps them
+// at blanks, or anywhere when the text holds a word (a run without blank
+// or line break) of more characters than the field is wide in pixels, so
+// that a long key is laid out in time that grows with its length.
 void SetFieldText(QPlainTextEdit& field, std::string_view text);
 // The same for a text the caller gives up: its bytes are freed before the
 // field lays out its copy, so a large text is never held three times over.

@@ -1,8 +1,10 @@
 #include "toolkit/file_dialog.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -106,6 +108,12 @@ std::optional<QString> FileDialog::execute(QWidget* parent) {
   dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Suchen in:"));
   dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Datei&name:"));
   dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Datei&typ:"));
+  // Qt gives the type label no buddy, so it would show its "&" as it is;
+  // with the type list as its buddy it underlines the letter, and Alt+T
+  // goes to the list.
+  auto* type_label = dialog.findChild<QLabel*>(QStringLiteral("fileTypeLabel"));
+  auto* type_list = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+  if (type_label && type_list) type_label->setBuddy(type_list);
   dialog.setLabelText(QFileDialog::Accept, save ? QStringLiteral("&Speichern") : QStringLiteral("\u00d6&ffnen"));
   dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
   dialog.setDefaultSuffix(default_suffix_);

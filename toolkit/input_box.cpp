@@ -29,9 +29,11 @@ bool InputQuery(QWidget* owner, const QString& caption, const QString& prompt, Q
 
   auto* ok = new QPushButton(QStringLiteral("OK"), &box);
   auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), &box);
+  // Enter presses the focused button, and OK while the edit field has the
+  // focus.
   ok->setDefault(true);
-  ok->setAutoDefault(false);  // Enter presses OK even after the focus moved
-  cancel->setAutoDefault(false);
+  ok->setAutoDefault(true);
+  cancel->setAutoDefault(true);
   QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
   QObject::connect(cancel, &QPushButton::clicked, &box, &QDialog::reject);
 

@@ -25,11 +25,13 @@ enum class BoxResult { kJa, kNein, kOk, kCancel };
 
 // Shows a modal message box of `kind`, owned by `owner` (may be null),
 // centred on the screen, with `text` wrapped at word boundaries to at most
-// half the screen's width and one centred row of equal-width buttons
-// ("&Ja", "&Nein", "OK" as far as in `buttons`; at least one must be).
-// The default button is OK when present, else Ja; Escape presses Nein
-// when present, else OK; the leftmost button has the focus and Enter
-// presses the focused button. Returns the button pressed or kCancel.
+// half the screen's width (a word wider than that is broken where it must
+// be) and one centred row of equal-width buttons ("&Ja", "&Nein", "OK" as
+// far as in `buttons`; at least one must be). The default button is OK
+// when present, else Ja; Escape presses Nein when present, else OK; the
+// leftmost button has the focus and Enter presses the focused button; J
+// and N, alone or with Alt, press Ja and Nein. Returns the button pressed
+// or kCancel.
 BoxResult ShowMessageBox(QWidget* owner, BoxKind kind, const QString& text, unsigned buttons);
 
 // The caption of each kind, e.g. "Bestätigung".

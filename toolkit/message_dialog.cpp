@@ -3,11 +3,16 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QAbstractTextDocumentLayout>
+#include <QKeySequence>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace tessaplex {
 namespace {
@@ -19,6 +24,51 @@ QScreen* ScreenFor(const QWidget* owner) {
   if (owner && owner->screen()) return owner->screen();
   return QGuiApplication::primaryScreen();
 }
+
+// The box's text: wrapped at blanks, and inside a word only where the word
+// is wider than the label (QLabel would cut such a word off, and a long
+// file name or number would be lost past the box's edge). Its text() is
+// the message as given.
+class MessageText : public QLabel {
+ public:
+  MessageText(const QString& text, QWidget* parent) : QLabel(text, parent) { setTextFormat(Qt::PlainText); }
+
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override {
+    QTextDocument document;
+    LayOut(document, width);
+    return static_cast<int>(std::ceil(document.size().height()));
+  }
+  // The minimum width the box gives it, with the height of the text
+  // wrapped at that width.
+  QSize sizeHint() const override {
+    const int width = std::max(minimumWidth(), 1);
+    return {width, heightForWidth(width)};
+  }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QTextDocument document;
+    LayOut(document, width());
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = palette();
+    context.palette.setColor(QPalette::Text, palette().color(foregroundRole()));
+    QPainter painter(this);
+    document.documentLayout()->draw(&painter, context);
+  }
+
+ private:
+  void LayOut(QTextDocument& document, int width) const {
+    document.setDocumentMargin(0);
+    document.setDefaultFont(font());
+    QTextOption option = document.defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document.setDefaultTextOption(option);
+    document.setPlainText(text());
+    document.setTextWidth(width);
+  }
+};
 
 }  // namespace
 
@@ -38,13 +88,10 @@ MessageDialog::MessageDialog(QWidget* owner, const QString& caption,
     icon_label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     message_row->addWidget(icon_label, 0, Qt::AlignTop);
   }
-  auto* text_label = new QLabel(text, this);
+  auto* text_label = new MessageText(text, this);
   text_label->setObjectName(QStringLiteral("text"));
-  text_label->setTextFormat(Qt::PlainText);
-  text_label->setWordWrap(true);
   if (QScreen* screen = ScreenFor(owner)) {
-    // A wrapping label would break even short texts; it wraps only what
-    // is wider than half the screen.
+    // Wrapped only where it is wider than half the screen.
     const int limit = screen->availableGeometry().width() / 2;
     int widest = 0;
     const QFontMetrics metrics(text_label->font());
@@ -63,6 +110,7 @@ MessageDialog::MessageDialog(QWidget* owner, const QString& caption,
   if (buttons & kButtonJa) all.append(ja = AddButton(QStringLiteral("&Ja"), BoxResult::kJa));
   if (buttons & kButtonNein) all.append(nein = AddButton(QStringLiteral("&Nein"), BoxResult::kNein));
   if (buttons & kButtonOk) all.append(ok = AddButton(QStringLiteral("OK"), BoxResult::kOk));
+  buttons_ = all;
   int width = kMinimumButtonWidth;
   for (auto* b : all) width = std::max(width, b->sizeHint().width());
   for (auto* b : all) {
@@ -105,6 +153,16 @@ void MessageDialog::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
     if (escape_button_) escape_button_->click();
     return;
+  }
+  // The underlined letter alone presses its button, as Alt with it does.
+  if (event->modifiers() == Qt::NoModifier) {
+    for (QPushButton* button : buttons_) {
+      const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
+      if (!mnemonic.isEmpty() && mnemonic[0].key() == event->key()) {
+        button->click();
+        return;
+      }
+    }
   }
   QDialog::keyPressEvent(event);
 }

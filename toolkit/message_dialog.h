@@ -32,6 +32,7 @@ class MessageDialog : public QDialog {
   QPushButton* AddButton(const QString& text, BoxResult result);
 
   BoxResult answer_ = BoxResult::kCancel;
+  QList<QPushButton*> buttons_;
   QPushButton* escape_button_ = nullptr;
 };
 

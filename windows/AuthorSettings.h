@@ -8,8 +8,10 @@ namespace tessaplex::author {
 
 // The author line of the about window: a copyright sign and the name.
 inline constexpr char kCredit[] = "\u00A9 Erika Mustermann";
-// The author's web page; shown as it is and opened by a click.
-inline constexpr char kWebAddress[] = "http://www.example.org/tessaplex/";
+// The author's web page; shown as it is and opened by a click. No longer
+// than the form's label for it (178 pixels), so that lit up at 19 pixels
+// it still ends on the panel.
+inline constexpr char kWebAddress[] = "http://www.example.org/";
 // The author's e-mail address; a click writes to it.
 inline constexpr char kMailAddress[] = "autorin@example.org";
 // The subject of the mail that the address link starts.

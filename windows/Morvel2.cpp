@@ -268,12 +268,7 @@ void TMorvel::GenerierenClick() {
   }
   const std::int32_t length = ParseInteger(ToCp1252(text));
   // Refused before any draw, so the key field and the generator stay.
-  if (length > kMaxKeyLength) {
-    throw Error(ToCp1252(QStringLiteral("Ein Schlüssel von %1 Zeichen ist zu lang für das Schlüsselfeld; "
-                                        "höchstens %2 Zeichen sind möglich")
-                             .arg(length)
-                             .arg(kMaxKeyLength)));
-  }
+  if (length > kMaxKeyLength) throw Error(messages::Windows1252Of(messages::kTextTooLong));
   BusyCursor busy;
   SetFieldText(*SchluesselWort, OneLine(RandomKey(ProcessGenerator(), KlartextAlphabet, length)));
 }
@@ -303,13 +298,8 @@ void TMorvel::SWBClick() {
                    kButtonOk);
     return;
   }
-  // The key field stalls on very long lines; refused before it changes.
-  if (key->size() > static_cast<std::size_t>(kMaxKeyLength)) {
-    throw Error(ToCp1252(QStringLiteral("Der rekonstruierte Schlüssel hat %1 Zeichen und ist zu lang für das "
-                                        "Schlüsselfeld; höchstens %2 Zeichen sind möglich")
-                             .arg(key->size())
-                             .arg(kMaxKeyLength)));
-  }
+  // Refused before the key field changes.
+  if (key->size() > static_cast<std::size_t>(kMaxKeyLength)) throw Error(messages::Windows1252Of(messages::kTextTooLong));
   // The wrapped key field takes a while to lay out a long key.
   BusyCursor busy;
   SetFieldText(*SchluesselWort, OneLine(*key));

@@ -188,6 +188,30 @@ TEST_F(FileDialogTest, SaveAsksBeforeOverwritingAnExistingFile) {
   }
 }
 
+TEST_F(FileDialogTest, LabelsUnderlineTheirLetterInsteadOfShowingTheAmpersand) {
+  // A label shows its "&" as it is unless it has a buddy to go to.
+  for (const auto kind : {FileDialog::Kind::Open, FileDialog::Kind::Save}) {
+    const QString caption = kind == FileDialog::Kind::Open ? FileDialog::OpenCaption() : FileDialog::SaveCaption();
+    FileDialog dialog(kind);
+    dialog.setFilter(kOpenFilter);
+    QStringList with_ampersand, shown_plainly;
+    ModalAnswer answer(caption, [&](QDialog* d) {
+      for (auto* label : d->findChildren<QLabel*>()) {
+        if (!label->isVisible() || !label->text().contains(QLatin1Char('&'))) continue;
+        with_ampersand.append(label->text());
+        if (!label->buddy()) shown_plainly.append(label->text());
+      }
+      d->reject();
+      return true;
+    });
+    (void)dialog.execute(nullptr);
+    ASSERT_TRUE(answer.answered()) << caption.toStdString();
+    with_ampersand.sort();
+    EXPECT_EQ(with_ampersand, QStringList({"Datei&name:", "Datei&typ:"})) << caption.toStdString();
+    EXPECT_EQ(shown_plainly, QStringList()) << caption.toStdString();
+  }
+}
+
 TEST_F(FileDialogTest, ShowsDescriptionsAndListsMatchingFiles) {
   for (const char* name : {"a.swd", "b.txt", "c"}) {
     QFile f(Path(name));

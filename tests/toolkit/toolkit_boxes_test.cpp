@@ -121,6 +121,59 @@ TEST(MessageBox, LongTextWrapsWithinHalfTheScreen) {
   EXPECT_LE(width, QGuiApplication::primaryScreen()->availableGeometry().width() / 2);
 }
 
+TEST(MessageBox, AWordWiderThanTheBoxIsBrokenSoTheWholeTextShows) {
+  const struct {
+    QString text;
+    const char* why;
+  } cases[] = {
+      {"Datei /home/lehrerin/" + QString("unterricht_").repeated(9) + "geheim.txt kann nicht geöffnet werden.",
+       "a long file name"},
+      {"'" + QString("1234567890").repeated(25) + "12345' ist kein gültiger Integerwert.", "a 255-digit number"},
+  };
+  for (const auto& c : cases) {
+    QRect box, text_area;
+    QSize needed;
+    ModalAnswer answer("Fehler", [&](QDialog* dialog) {
+      auto* label = dialog->findChild<QLabel*>(QStringLiteral("text"));
+      box = dialog->rect();
+      text_area = label->geometry();
+      needed = QSize(label->minimumSizeHint().width(), label->heightForWidth(label->width()));
+      return ModalAnswer::Press("OK")(dialog);
+    });
+    ShowMessageBox(nullptr, BoxKind::kError, c.text, kButtonOk);
+    ASSERT_TRUE(answer.answered()) << c.why;
+    EXPECT_EQ(answer.text(), c.text) << c.why;
+    EXPECT_TRUE(box.contains(text_area)) << c.why;
+    EXPECT_LE(needed.width(), text_area.width()) << c.why;
+    EXPECT_LE(needed.height(), text_area.height()) << c.why;
+  }
+}
+
+TEST(MessageBox, TheUnderlinedLetterAlonePressesItsButton) {
+  // Keys, then the close button: a box that ignored them answers kCancel.
+  const auto keys = [](std::initializer_list<int> list) {
+    const std::vector<int> pressed(list);
+    return [pressed](QDialog* dialog) {
+      for (int key : pressed) {
+        if (dialog->isVisible()) ModalAnswer::Key(key)(dialog);
+      }
+      if (dialog->isVisible()) dialog->close();
+      return true;
+    };
+  };
+  const KeyCase cases[] = {
+      {"J presses Ja", kButtonJa | kButtonNein, keys({Qt::Key_J}), BoxResult::kJa},
+      {"N presses Nein", kButtonJa | kButtonNein, keys({Qt::Key_N}), BoxResult::kNein},
+      {"other letters press nothing", kButtonJa | kButtonNein, keys({Qt::Key_O, Qt::Key_A}), BoxResult::kCancel},
+      {"OK has no letter", kButtonOk, keys({Qt::Key_O, Qt::Key_J}), BoxResult::kCancel},
+  };
+  for (const KeyCase& c : cases) {
+    ModalAnswer answer("Bestätigung", c.act);
+    EXPECT_EQ(ShowMessageBox(nullptr, BoxKind::kConfirmation, "x", c.buttons), c.expected) << c.why;
+    EXPECT_TRUE(answer.answered()) << c.why;
+  }
+}
+
 TEST(PlainMessage, TitleCaptionNoIconOnlyOkAndCarriageReturnBreaksTheLine) {
   Seen seen;
   ModalAnswer answer(ApplicationTitle(), Record(seen, ModalAnswer::Key(Qt::Key_Escape)));

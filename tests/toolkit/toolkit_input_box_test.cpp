@@ -1,6 +1,7 @@
 // The input box: what it starts with, what it takes and what it returns.
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QApplication>
 #include <QDialog>
 #include <QScreen>
@@ -47,6 +48,27 @@ TEST(InputBox, ReturnsTheTextExactlyAsTypedOnOkAndEnter) {
     QString text = "100";
     EXPECT_TRUE(InputQuery(nullptr, "Länge", "Gib die Länge ein", text));
     EXPECT_EQ(text, "7");
+  }
+}
+
+TEST(InputBox, EnterPressesTheFocusedButton) {
+  const struct {
+    const char* focus;  // nullptr: the edit field keeps it
+    bool accepted;
+  } cases[] = {{nullptr, true}, {"OK", true}, {"Abbrechen", false}};
+  for (const auto& c : cases) {
+    ModalAnswer answer("Länge", [&c](QDialog* dialog) {
+      dialog->findChild<QLineEdit*>()->setText("7");
+      if (c.focus) {
+        for (auto* button : dialog->findChildren<QPushButton*>()) {
+          if (button->text() == c.focus) button->setFocus(Qt::TabFocusReason);  // as Tab would
+        }
+      }
+      return ModalAnswer::Key(Qt::Key_Return)(dialog);
+    });
+    QString text = "100";
+    EXPECT_EQ(InputQuery(nullptr, "Länge", "Gib die Länge ein", text), c.accepted) << (c.focus ? c.focus : "edit");
+    EXPECT_EQ(text, c.accepted ? "7" : "100") << (c.focus ? c.focus : "edit");
   }
 }
 

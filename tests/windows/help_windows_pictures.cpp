@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <cstdio>
 
+#include "toolkit/fonts.h"
 #include "windows/About.h"
 #include "windows/HilfeRegeln.h"
 #include "windows/Info.h"
@@ -37,9 +38,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
     return 2;
   }
-  // The installed stand-ins for the fonts the forms name.
-  QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-  QFont::insertSubstitution(QStringLiteral("Kids"), QStringLiteral("Comic Neue"));
+  // The installed stand-ins for the fonts the forms name, as the program
+  // sets them up.
+  tessaplex::InstallFontSubstitutes();
 
   const QString folder = QString::fromLocal8Bit(argv[1]);
   TRegelnBox regeln;

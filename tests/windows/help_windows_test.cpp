@@ -11,9 +11,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
 #include <QSet>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
@@ -25,6 +29,7 @@
 #include "engine/defaults.h"
 #include "engine/vigenere.h"
 #include "modal_answer.h"
+#include "toolkit/fonts.h"
 #include "windows/About.h"
 #include "windows/AuthorSettings.h"
 #include "windows/HelpWindowFrame.h"
@@ -96,6 +101,14 @@ QStringList MemoLines(TRegelnBox& box) {
   return Child<QPlainTextEdit>(&box, "MemoTip")->toPlainText().split(QLatin1Char('\n'));
 }
 
+// The program's stand-ins for the fonts the forms name, installed once
+// for every test as the program installs them at start.
+class ProgramFonts : public ::testing::Environment {
+ public:
+  void SetUp() override { tessaplex::InstallFontSubstitutes(); }
+};
+const auto* const kProgramFonts = ::testing::AddGlobalTestEnvironment(new ProgramFonts);
+
 // One window of each kind, created as the program creates them.
 struct HelpWindows {
   TInfoBox info;
@@ -144,6 +157,22 @@ TEST(InstructionsText, WorkedExampleIsTheEnginesCipherOfTheSampleText) {
   EXPECT_TRUE(lines[42].contains(plain)) << lines[42].toStdString();
   EXPECT_EQ(lines[43], QStringLiteral("Codetext ") + QString::fromStdString(cipher[0]) +
                            QStringLiteral("! Ist der Text länger als das Schlüsselwort,"));
+}
+
+TEST(InstructionsText, EachLineStandsOnOneLineOfTheField) {
+  TRegelnBox box;
+  box.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+  auto* memo = Child<QPlainTextEdit>(&box, "MemoTip");
+  QTextDocument* document = memo->document();
+  QStringList wrapped;
+  int lines = 0;
+  for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next(), ++lines) {
+    document->documentLayout()->blockBoundingRect(block);  // lays the block out
+    if (block.layout()->lineCount() != 1) wrapped.append(block.text());
+  }
+  EXPECT_EQ(lines, 45);
+  EXPECT_EQ(wrapped, QStringList());
 }
 
 TEST(InstructionsText, HoldsTheVigenereTableBetweenBlankLines) {
@@ -407,6 +436,8 @@ TEST(AboutLinks, HoverLightsALinkUpAndLeavingRestoresBoldBlackTenPoints) {
     EXPECT_EQ(link->pos(), before.topLeft()) << "grows to the right and downward";
     EXPECT_GT(link->width(), before.width());
     EXPECT_GT(link->height(), before.height());
+    EXPECT_TRUE(link->parentWidget()->contentsRect().contains(link->geometry())) << "stays on the panel";
+    EXPECT_GE(link->width(), link->sizeHint().width()) << "shows its whole text";
 
     MoveMouseTo(&info, QPoint(2, 2));
     ASSERT_TRUE(WaitUntil([&] { return !link->font().underline(); }));
@@ -416,6 +447,8 @@ TEST(AboutLinks, HoverLightsALinkUpAndLeavingRestoresBoldBlackTenPoints) {
     if (dpi == 96) {
       EXPECT_EQ(link->geometry(), before) << "the look it started with";
     }
+    EXPECT_TRUE(link->parentWidget()->contentsRect().contains(link->geometry()));
+    EXPECT_GE(link->width(), link->sizeHint().width());
   }
 }
 
@@ -442,13 +475,13 @@ TEST(AboutLinks, ClicksHandTheAuthorsAddressesToTheDesktop) {
   ASSERT_TRUE(WaitUntil([&] { return info.isVisible(); }));
   auto* web = Child<QLabel>(&info, "Internet");
   auto* mail = Child<QLabel>(&info, "MailTo");
-  EXPECT_EQ(web->text(), QStringLiteral("http://www.example.org/tessaplex/"));
+  EXPECT_EQ(web->text(), QStringLiteral("http://www.example.org/"));
   EXPECT_EQ(mail->text(), QStringLiteral("autorin@example.org"));
 
   QTest::mouseClick(web, Qt::LeftButton);
   QTest::mouseClick(mail, Qt::LeftButton);
   ASSERT_EQ(recorder.urls.size(), 2);
-  EXPECT_EQ(recorder.urls[0].toString(), QStringLiteral("http://www.example.org/tessaplex/"));
+  EXPECT_EQ(recorder.urls[0].toString(), QStringLiteral("http://www.example.org/"));
   EXPECT_EQ(recorder.urls[1].toString(), QStringLiteral("mailto:autorin@example.org?subject=Probieren"));
   EXPECT_EQ(recorder.urls[1].path(), QStringLiteral("autorin@example.org"));
   EXPECT_EQ(recorder.urls[1].query(), QStringLiteral("subject=Probieren"));

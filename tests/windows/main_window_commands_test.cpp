@@ -2,7 +2,10 @@
 // number, the key commands, with their boxes answered as the user would.
 
 #include <QLineEdit>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 #include "engine/alphabet.h"
@@ -205,7 +208,7 @@ TEST_F(Commands, GenerierenMakesAKeyOfTheLengthAskedFor) {
       {ModalAnswer::Type("$10", "OK"), 16, "hexadecimal"},
       {ModalAnswer::Type("0", "OK"), 0, "an empty line"},
       {ModalAnswer::Type("-5", "OK"), 0, "negative: an empty line"},
-      {ModalAnswer::Type("50000", "OK"), 50000, "the longest key"},
+      {ModalAnswer::Type("1000000", "OK"), 1000000, "a one-time pad for a long text"},
   };
   Trigger("ErweitertNormal");
   for (const auto& c : cases) {
@@ -233,10 +236,8 @@ TEST_F(Commands, GenerierenRefusesBadLengthsBeforeAnyDraw) {
   } cases[] = {
       {"abc", "'abc' ist kein gültiger Integerwert.", "not an integer"},
       {"100 ", "'100 ' ist kein gültiger Integerwert.", "trailing blank"},
-      {"50001", "Ein Schlüssel von 50001 Zeichen ist zu lang für das Schlüsselfeld; höchstens 50000 Zeichen sind "
-                "möglich.", "longer than the key field takes"},
-      {"2147483647", "Ein Schlüssel von 2147483647 Zeichen ist zu lang für das Schlüsselfeld; höchstens 50000 "
-                     "Zeichen sind möglich.", "the largest integer"},
+      {"67108863", "Text überschreitet Memo-Kapazität.", "with its line break one byte over the capacity"},
+      {"2147483647", "Text überschreitet Memo-Kapazität.", "the largest integer"},
   };
   for (const auto& c : cases) {
     const std::uint32_t state = ProcessGenerator().state();
@@ -266,16 +267,30 @@ TEST_F(Commands, RekonstruierenIgnoresTheDirectionAndLineBreaks) {
   EXPECT_EQ(Text("SchluesselWort"), "SPRACHBAUMSPRACHB\r\n");
 }
 
-TEST_F(Commands, RekonstruierenRefusesAKeyTooLongForTheKeyField) {
-  const std::string plain(static_cast<std::size_t>(kMaxKeyLength) + 1, 'A');
+TEST_F(Commands, RekonstruierenPutsAKeyAsLongAsTheTextIntoTheKeyFieldWrappedAtItsWidth) {
+  // A one-time pad: a million characters of key for a million of text.
+  Generator generator;
+  generator.Seed(7);
+  const std::string key = RandomKey(generator, kStandardSet, 1'000'000);
+  std::string plain;
+  for (std::size_t i = 0; i < key.size(); i += 100) plain += std::string(100, 'E') + "\r\n";
   SetText("Eingabe", plain);
-  SetText("Ausgabe", plain);
-  ModalAnswer error(ApplicationTitle(), ModalAnswer::Press("OK"));
+  SetText("SchluesselWort", key);
+  Trigger("Start");
+  Trigger("Neu");
   Trigger("SWB");
-  EXPECT_EQ(error.text(),
-            "Der rekonstruierte Schlüssel hat 50001 Zeichen und ist zu lang für das Schlüsselfeld; höchstens 50000 "
-            "Zeichen sind möglich.");
-  EXPECT_EQ(Text("SchluesselWort"), "SPRACHBAUM\r\n");
+  EXPECT_EQ(Text("SchluesselWort"), key + "\r\n");
+
+  // Laid out as one paragraph of lines that each stay within the field.
+  QPlainTextEdit* field = Field("SchluesselWort");
+  const QTextBlock block = field->document()->firstBlock();
+  field->document()->documentLayout()->blockBoundingRect(block);  // lays the block out
+  QTextLayout* layout = block.layout();
+  ASSERT_NE(layout, nullptr);
+  ASSERT_GT(layout->lineCount(), 1);
+  for (int i = 0; i < layout->lineCount(); ++i) {
+    ASSERT_LE(layout->lineAt(i).naturalTextWidth(), field->viewport()->width()) << "line " << i;
+  }
 }
 
 TEST_F(Commands, StartFillsALargeOutputInOneStep) {
