@@ -1,0 +1,236 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Analyse: the steps, the searches and the result, and the helpers that
+// let a user try a key of their own.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "analysis/analysis.h"
+#include "analysis/key_search.h"
+#include "analysis/language_model.h"
+#include "analysis/prepared_text.h"
+#include "analysis/searches.h"
+#include "engine/random.h"
+#include "engine/text_lines.h"
+#include "engine/vigenere.h"
+
+namespace tessaplex::analysis {
+namespace {
+
+// Below this many enciphered characters no key length can be told apart.
+constexpr std::size_t kFewestEnciphered = 12;
+
+AlphabetPair PairOf(AlphabetMode mode, std::int32_t start_number) {
+  if (!IsRandomMode(mode)) return mode == AlphabetMode::kStandardNormal ? StandardPair() : ExtendedPair();
+  Generator generator;
+  return RandomPair(generator, BaseSet(mode), start_number);
+}
+
+std::size_t CountEnciphered(std::string_view text, const AlphabetPair& pair) {
+  const PositionTable pos(pair.plain);
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [&](char c) { return pos[c] != 0; }));
+}
+
+void CheckEnough(std::size_t enciphered) {
+  if (enciphered == 0) throw InputError("Der Text enth\xE4lt kein Zeichen des Alphabets");
+  if (enciphered < kFewestEnciphered) {
+    throw InputError("Zu wenige Zeichen des Alphabets: der Text hat " + std::to_string(enciphered) +
+                     ", die Analyse braucht mindestens " + std::to_string(kFewestEnciphered));
+  }
+}
+
+std::string KeyOf(const std::vector<int>& shifts, const AlphabetPair& pair) {
+  std::string key;
+  for (int s : shifts) key.push_back(pair.code[static_cast<std::size_t>(s)]);
+  return key;
+}
+
+// How sure the search is: the lead of the best key over the next one, in
+// nats, turned into 0..1 (a lead of 10 nats is about 0.9).
+double Confidence(double lead_nats) { return 1.0 - std::exp(-std::max(0.0, lead_nats) / 4.3); }
+
+RankedKey RankedFrom(const RankedFit& fit, const AlphabetPair& pair, const LanguageModel& model,
+                     std::size_t scored) {
+  RankedKey key;
+  key.key = KeyOf(fit.fit.shifts, pair);
+  key.score = scored ? -model.Nats(static_cast<double>(fit.fit.cost)) / static_cast<double>(scored) : 0;
+  return key;
+}
+
+struct KeysFound {
+  std::vector<RankedKey> keys;
+  AlphabetPair pair;
+  bool stopped = false;
+};
+
+// The climb for a known pair.
+KeysFound SearchWithPair(std::string_view text, const AlphabetPair& pair, const AnalysisOptions& options,
+                         const SearchControl& control) {
+  const SymbolSet set = SymbolSetOf(options.mode);
+  const LanguageModel& model = Model(options.language, set);
+  const PreparedText prepared = Prepare(text, pair, set);
+  const std::vector<RankedFit> fits = SearchKeys(prepared, model, options.max_length, control.stop);
+  KeysFound found;
+  found.pair = pair;
+  found.stopped = control.stop && control.stop->load();
+  const std::size_t scored = KeyClimber(prepared, model).ScoredSymbols();
+  for (std::size_t i = 0; i < fits.size() && static_cast<int>(i) < options.ranked_keys; ++i) {
+    RankedKey key = RankedFrom(fits[i], pair, model, scored);
+    const double lead = i + 1 < fits.size() ? model.Nats(static_cast<double>(fits[i + 1].penalised - fits[i].penalised)) : 50.0;
+    key.confidence = Confidence(lead);
+    found.keys.push_back(std::move(key));
+  }
+  return found;
+}
+
+// The lengths worth a start number search: the best by Friedman, with the
+// smallest length of each run of multiples.
+std::vector<int> LikelyLengths(const FriedmanTable& friedman, std::size_t count) {
+  std::vector<LengthCoincidence> sorted = friedman.lengths;
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const LengthCoincidence& a, const LengthCoincidence& b) { return a.mean_index > b.mean_index; });
+  const double threshold = (friedman.language_index + friedman.random_index) / 2;
+  std::vector<int> lengths;
+  for (const LengthCoincidence& l : sorted) {
+    if (lengths.size() >= count) break;
+    const bool multiple = std::any_of(lengths.begin(), lengths.end(), [&](int k) { return l.length % k == 0; });
+    if (multiple && l.mean_index < threshold * 1.2) continue;
+    lengths.push_back(l.length);
+  }
+  std::sort(lengths.begin(), lengths.end());
+  return lengths;
+}
+
+KeysFound SearchUnknownStart(std::string_view text, const AnalysisOptions& options, const SearchControl& control,
+                             const FriedmanTable& friedman) {
+  bool stopped = false;
+  const std::vector<int> lengths = LikelyLengths(friedman, 3);
+  const std::vector<StartCandidate> starts = SearchStartNumbers(text, options.mode, options.language, lengths,
+                                                                *options.unknown_start, 64, options.threads,
+                                                                control, &stopped);
+  KeysFound best;
+  best.stopped = stopped;
+  double best_score = -std::numeric_limits<double>::infinity();
+  AnalysisOptions known = options;
+  for (const StartCandidate& start : starts) {
+    known.start_number = start.start_number;
+    KeysFound found = SearchWithPair(text, PairOf(options.mode, start.start_number), known, {});
+    if (found.keys.empty()) continue;
+    for (RankedKey& key : found.keys) key.start_number = start.start_number;
+    if (found.keys.front().score > best_score) {
+      best_score = found.keys.front().score;
+      found.stopped = stopped;
+      best = std::move(found);
+    }
+  }
+  return best;
+}
+
+KeysFound SearchGenerated(std::string_view text, const AlphabetPair& pair, const AnalysisOptions& options,
+                          const SearchControl& control) {
+  bool stopped = false;
+  const std::vector<GeneratedKeyCandidate> found =
+      SearchGeneratedKey(text, pair, options.mode, options.language, options.generator_states,
+                         options.start_number, options.threads, control, &stopped);
+  KeysFound keys;
+  keys.pair = pair;
+  keys.stopped = stopped;
+  const std::size_t enciphered = CountEnciphered(text, pair);
+  for (std::size_t i = 0; i < found.size() && static_cast<int>(i) < options.ranked_keys; ++i) {
+    Generator generator(found[i].state);
+    RankedKey key;
+    key.key = RandomKey(generator, pair.plain, static_cast<std::int64_t>(enciphered));
+    key.score = found[i].score;
+    key.generator_state = found[i].state;
+    if (options.start_number) key.start_number = options.start_number;
+    const double lead = i + 1 < found.size() ? (found[i].score - found[i + 1].score) * 40.0 : 50.0;
+    key.confidence = Confidence(lead);
+    keys.keys.push_back(std::move(key));
+  }
+  return keys;
+}
+
+}  // namespace
+
+AnalysisResult Analyse(std::string_view text, const AnalysisOptions& options, const SearchControl& control) {
+  if (options.max_length < 1 || options.max_length > 1000) throw std::invalid_argument("Analyse: max_length");
+  const bool random = IsRandomMode(options.mode);
+  if (random && !options.start_number && !options.unknown_start) {
+    throw std::invalid_argument("Analyse: a random mode needs a start number or a range");
+  }
+  if (!random && (options.start_number || options.unknown_start)) {
+    throw std::invalid_argument("Analyse: start numbers belong to the random modes");
+  }
+  if (options.key_source == KeySource::kGeneratedKey && options.unknown_start) {
+    throw std::invalid_argument("Analyse: a generated key needs a known pair");
+  }
+  if (options.generator_states == GeneratorStates::kAfterStart && options.key_source == KeySource::kGeneratedKey &&
+      !options.start_number) {
+    throw std::invalid_argument("Analyse: kAfterStart needs the start number");
+  }
+
+  AnalysisResult result;
+  // Friedman and Kasiski do not depend on the pair: under any pair a
+  // column is a simple substitution, so its coincidences stay the same.
+  AlphabetPair pair = PairOf(options.mode, options.start_number.value_or(0));
+  result.enciphered = CountEnciphered(text, pair);
+  CheckEnough(result.enciphered);
+  result.friedman = Friedman(text, pair, options.language, options.max_length);
+  result.kasiski = Kasiski(text, pair, options.max_length);
+
+  KeysFound found;
+  if (options.key_source == KeySource::kGeneratedKey) {
+    found = SearchGenerated(text, pair, options, control);
+  } else if (random && options.unknown_start) {
+    found = SearchUnknownStart(text, options, control, result.friedman);
+  } else {
+    found = SearchWithPair(text, pair, options, control);
+  }
+  result.stopped = found.stopped;
+  result.keys = std::move(found.keys);
+  if (!found.pair.plain.empty()) result.pair = std::move(found.pair);
+  else result.pair = pair;
+  if (result.keys.empty()) return result;
+  const RankedKey& best = result.keys.front();
+  result.chosen_length = static_cast<int>(best.key.size());
+  result.columns = Columns(text, result.pair, options.language, std::min(result.chosen_length, 1000));
+  result.plain_text = Decipher(text, result.pair, best.key);
+  return result;
+}
+
+std::string Decipher(std::string_view text, const AlphabetPair& pair, std::string_view key) {
+  Transformer transformer(pair, key, Direction::kDecrypt);
+  std::string out;
+  transformer.Append(text, out);
+  return out;
+}
+
+double ScorePlainText(std::string_view plain_text, AlphabetMode mode, Language language) {
+  const SymbolSet set = SymbolSetOf(mode);
+  const LanguageModel& model = Model(language, set);
+  // Every character is fixed: an empty pair enciphers nothing.
+  const PreparedText prepared = Prepare(plain_text, AlphabetPair{}, set);
+  KeyClimber climber(prepared, model);
+  const std::size_t scored = climber.ScoredSymbols();
+  if (scored == 0) return -std::numeric_limits<double>::infinity();
+  return -model.Nats(static_cast<double>(climber.Cost({}))) / static_cast<double>(scored);
+}
+
+SplitCodeText SplitStartNumberLine(std::string_view field_text) {
+  SplitCodeText split;
+  split.text = std::string(field_text);
+  std::string_view body = field_text;
+  if (body.ends_with(kLineBreak)) body.remove_suffix(kLineBreak.size());
+  const std::size_t brk = body.rfind(kLineBreak);
+  const std::size_t line_start = brk == std::string_view::npos ? 0 : brk + kLineBreak.size();
+  try {
+    split.start_number = ParseInteger(body.substr(line_start));
+  } catch (const NotAnInteger&) {
+    return split;
+  }
+  split.text = std::string(field_text.substr(0, line_start));
+  return split;
+}
+
+}  // namespace tessaplex::analysis
