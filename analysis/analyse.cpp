@@ -46,9 +46,17 @@ std::string KeyOf(const std::vector<int>& shifts, const AlphabetPair& pair) {
   return key;
 }
 
-// How sure the search is: the lead of the best key over the next one, in
-// nats, turned into 0..1 (a lead of 10 nats is about 0.9).
-double Confidence(double lead_nats) { return 1.0 - std::exp(-std::max(0.0, lead_nats) / 4.3); }
+// How sure the search is of each key: its share when each key's weight
+// is e^-(its penalised cost in nats), the others' weights summed beside it.
+std::vector<double> Confidences(const std::vector<double>& penalised_nats) {
+  std::vector<double> shares;
+  if (penalised_nats.empty()) return shares;
+  const double best = *std::min_element(penalised_nats.begin(), penalised_nats.end());
+  double sum = 0;
+  for (double p : penalised_nats) sum += std::exp(best - p);
+  for (double p : penalised_nats) shares.push_back(std::exp(best - p) / sum);
+  return shares;
+}
 
 RankedKey RankedFrom(const RankedFit& fit, const AlphabetPair& pair, const LanguageModel& model,
                      std::size_t scored) {
@@ -75,10 +83,12 @@ KeysFound SearchWithPair(std::string_view text, const AlphabetPair& pair, const 
   found.pair = pair;
   found.stopped = control.stop && control.stop->load();
   const std::size_t scored = KeyClimber(prepared, model).ScoredSymbols();
+  std::vector<double> penalised;
+  for (const RankedFit& fit : fits) penalised.push_back(model.Nats(static_cast<double>(fit.penalised)));
+  const std::vector<double> confidence = Confidences(penalised);
   for (std::size_t i = 0; i < fits.size() && static_cast<int>(i) < options.ranked_keys; ++i) {
     RankedKey key = RankedFrom(fits[i], pair, model, scored);
-    const double lead = i + 1 < fits.size() ? model.Nats(static_cast<double>(fits[i + 1].penalised - fits[i].penalised)) : 50.0;
-    key.confidence = Confidence(lead);
+    key.confidence = confidence[i];
     found.keys.push_back(std::move(key));
   }
   return found;
@@ -137,6 +147,10 @@ KeysFound SearchGenerated(std::string_view text, const AlphabetPair& pair, const
   keys.pair = pair;
   keys.stopped = stopped;
   const std::size_t enciphered = CountEnciphered(text, pair);
+  std::vector<double> costs;
+  const double scored = static_cast<double>(Prepare(text, pair, SymbolSetOf(options.mode)).fixed.size());
+  for (const GeneratedKeyCandidate& c : found) costs.push_back(-c.score * scored);
+  const std::vector<double> confidence = Confidences(costs);
   for (std::size_t i = 0; i < found.size() && static_cast<int>(i) < options.ranked_keys; ++i) {
     Generator generator(found[i].state);
     RankedKey key;
@@ -144,8 +158,7 @@ KeysFound SearchGenerated(std::string_view text, const AlphabetPair& pair, const
     key.score = found[i].score;
     key.generator_state = found[i].state;
     if (options.start_number) key.start_number = options.start_number;
-    const double lead = i + 1 < found.size() ? (found[i].score - found[i + 1].score) * 40.0 : 50.0;
-    key.confidence = Confidence(lead);
+    key.confidence = confidence[i];
     keys.keys.push_back(std::move(key));
   }
   return keys;

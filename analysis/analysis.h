@@ -103,7 +103,9 @@ enum class GeneratorStates {
 };
 
 struct StartRange {
-  std::uint32_t first = 0;  // start numbers as 32 bits, inclusive
+  // Start numbers as 32-bit patterns, first to last inclusive, counting
+  // upwards and wrapping from FFFFFFFF to 0 when first > last.
+  std::uint32_t first = 0;
   std::uint32_t last = 0xFFFFFFFFu;
 };
 

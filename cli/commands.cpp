@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "cli/analyse_command.h"
 #include "cli/failure.h"
 #include "cli/messages.h"
 #include "cli/text_io.h"
@@ -161,6 +162,9 @@ void RunCommand(const Request& request) {
       return;
     case Command::kAlphabet:
       WriteResult(request, Alphabets(request));
+      return;
+    case Command::kAnalyse:
+      RunAnalyse(request);
       return;
   }
 }
