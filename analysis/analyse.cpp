@@ -94,29 +94,22 @@ KeysFound SearchWithPair(std::string_view text, const AlphabetPair& pair, const 
   return found;
 }
 
-// The lengths worth a start number search: the best by Friedman, with the
-// smallest length of each run of multiples.
-std::vector<int> LikelyLengths(const FriedmanTable& friedman, std::size_t count) {
-  std::vector<LengthCoincidence> sorted = friedman.lengths;
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [](const LengthCoincidence& a, const LengthCoincidence& b) { return a.mean_index > b.mean_index; });
-  const double threshold = (friedman.language_index + friedman.random_index) / 2;
-  std::vector<int> lengths;
-  for (const LengthCoincidence& l : sorted) {
-    if (lengths.size() >= count) break;
-    const bool multiple = std::any_of(lengths.begin(), lengths.end(), [&](int k) { return l.length % k == 0; });
-    if (multiple && l.mean_index < threshold * 1.2) continue;
-    lengths.push_back(l.length);
+// The key length for a start number search: the shortest whose columns
+// coincide nearly as much as the best length's (its multiples do as well).
+int LikelyLength(const FriedmanTable& friedman) {
+  double best = friedman.random_index;
+  for (const LengthCoincidence& l : friedman.lengths) best = std::max(best, l.mean_index);
+  const double enough = friedman.random_index + 0.8 * (best - friedman.random_index);
+  for (const LengthCoincidence& l : friedman.lengths) {
+    if (l.mean_index >= enough) return l.length;
   }
-  std::sort(lengths.begin(), lengths.end());
-  return lengths;
+  return 1;
 }
 
 KeysFound SearchUnknownStart(std::string_view text, const AnalysisOptions& options, const SearchControl& control,
                              const FriedmanTable& friedman) {
   bool stopped = false;
-  const std::vector<int> lengths = LikelyLengths(friedman, 3);
-  const std::vector<StartCandidate> starts = SearchStartNumbers(text, options.mode, options.language, lengths,
+  const std::vector<StartCandidate> starts = SearchStartNumbers(text, options.mode, options.language, LikelyLength(friedman),
                                                                 *options.unknown_start, 64, options.threads,
                                                                 control, &stopped);
   KeysFound best;

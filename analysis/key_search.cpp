@@ -13,6 +13,34 @@ constexpr double kWindowBudget = 6e6;
 
 bool Stopped(const std::atomic<bool>* stop) { return stop && stop->load(std::memory_order_relaxed); }
 
+// With this many characters per column the index of coincidence tells a
+// length that splits the text into simple substitutions from one that
+// does not, and the climb can skip the latter.
+constexpr std::size_t kReliableColumn = 20;
+
+double MeanCoincidence(const PreparedText& text, int length) {
+  std::vector<int> counts;
+  double sum = 0;
+  for (int j = 0; j < length; ++j) {
+    counts.assign(static_cast<std::size_t>(text.alphabet_size), 0);
+    double m = 0;
+    for (std::size_t i = j; i < text.code_index.size(); i += length, ++m) ++counts[text.code_index[i]];
+    double pairs = 0;
+    for (int c : counts) pairs += static_cast<double>(c) * (c - 1);
+    sum += m > 1 ? pairs / (m * (m - 1)) : 0;
+  }
+  return sum / length;
+}
+
+// Whether `length` is worth a climb: always, unless its columns are long
+// enough to show that they are no simple substitutions.
+bool WorthClimbing(const PreparedText& text, const LanguageModel& model, int length) {
+  if (text.code_index.size() < kReliableColumn * static_cast<std::size_t>(length)) return true;
+  const double random = 1.0 / text.alphabet_size;
+  const double language = model.CoincidenceIndex();
+  return MeanCoincidence(text, length) >= random + 0.35 * (language - random);
+}
+
 }  // namespace
 
 std::int64_t LengthPenalty(const LanguageModel& model, int alphabet_size) {
@@ -47,11 +75,12 @@ std::vector<RankedFit> SearchKeys(const PreparedText& text, const LanguageModel&
   const double windows = std::max<double>(1.0, static_cast<double>(climber.ScoredSymbols()));
   // One climb costs a few passes of n shifts over every window.
   const double climb_cost = windows * text.alphabet_size * 4.0;
-  const int first_restarts = std::clamp(static_cast<int>(kWindowBudget / 2 / longest / climb_cost), 2, 40);
+  const int first_restarts = std::clamp(static_cast<int>(kWindowBudget / 2 / longest / climb_cost), 0, 40);
   const std::int64_t penalty = LengthPenalty(model, text.alphabet_size);
 
   std::vector<RankedFit> fits;
   for (int length = 1; length <= longest && !Stopped(stop); ++length) {
+    if (!WorthClimbing(text, model, length)) continue;
     RankedFit ranked;
     ranked.fit = climber.Climb(length, first_restarts, 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(length));
     fits.push_back(std::move(ranked));
@@ -69,7 +98,7 @@ std::vector<RankedFit> SearchKeys(const PreparedText& text, const LanguageModel&
 
   // More restarts for the most promising lengths.
   const int finalists = std::min<int>(4, static_cast<int>(fits.size()));
-  const int more_restarts = std::clamp(static_cast<int>(kWindowBudget / 2 / std::max(1, finalists) / climb_cost), 4, 400);
+  const int more_restarts = std::clamp(static_cast<int>(kWindowBudget / 2 / std::max(1, finalists) / climb_cost), 2, 400);
   for (int k = 0; k < finalists && !Stopped(stop); ++k) {
     const int length = fits[k].fit.length;
     KeyFit again = climber.Climb(length, more_restarts, 0xD1B54A32D192ED03ull * static_cast<std::uint64_t>(length));
