@@ -110,7 +110,7 @@ KeysFound SearchUnknownStart(std::string_view text, const AnalysisOptions& optio
                              const FriedmanTable& friedman) {
   bool stopped = false;
   const std::vector<StartCandidate> starts = SearchStartNumbers(text, options.mode, options.language, LikelyLength(friedman),
-                                                                *options.unknown_start, 64, options.threads,
+                                                                *options.unknown_start, 32, options.threads,
                                                                 control, &stopped);
   KeysFound best;
   best.stopped = stopped;
@@ -139,7 +139,6 @@ KeysFound SearchGenerated(std::string_view text, const AlphabetPair& pair, const
   KeysFound keys;
   keys.pair = pair;
   keys.stopped = stopped;
-  const std::size_t enciphered = CountEnciphered(text, pair);
   std::vector<double> costs;
   const double scored = static_cast<double>(Prepare(text, pair, SymbolSetOf(options.mode)).fixed.size());
   for (const GeneratedKeyCandidate& c : found) costs.push_back(-c.score * scored);
@@ -147,7 +146,7 @@ KeysFound SearchGenerated(std::string_view text, const AlphabetPair& pair, const
   for (std::size_t i = 0; i < found.size() && static_cast<int>(i) < options.ranked_keys; ++i) {
     Generator generator(found[i].state);
     RankedKey key;
-    key.key = RandomKey(generator, pair.plain, static_cast<std::int64_t>(enciphered));
+    key.key = RandomKey(generator, pair.plain, static_cast<std::int64_t>(found[i].length));
     key.score = found[i].score;
     key.generator_state = found[i].state;
     if (options.start_number) key.start_number = options.start_number;
