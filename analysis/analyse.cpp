@@ -109,25 +109,33 @@ int LikelyLength(const FriedmanTable& friedman) {
 KeysFound SearchUnknownStart(std::string_view text, const AnalysisOptions& options, const SearchControl& control,
                              const FriedmanTable& friedman) {
   bool stopped = false;
-  const std::vector<StartCandidate> starts = SearchStartNumbers(text, options.mode, options.language, LikelyLength(friedman),
+  const int length = LikelyLength(friedman);
+  const std::vector<StartCandidate> starts = SearchStartNumbers(text, options.mode, options.language, length,
                                                                 *options.unknown_start, 32, options.threads,
                                                                 control, &stopped);
-  KeysFound best;
-  best.stopped = stopped;
-  double best_score = -std::numeric_limits<double>::infinity();
-  AnalysisOptions known = options;
+  // One quick climb at the likely length for each short-listed pair, then
+  // the whole search through the best of them.
+  const SymbolSet set = SymbolSetOf(options.mode);
+  const LanguageModel& model = Model(options.language, set);
+  std::optional<std::int32_t> best_start;
+  std::int64_t best_cost = std::numeric_limits<std::int64_t>::max();
   for (const StartCandidate& start : starts) {
-    known.start_number = start.start_number;
-    KeysFound found = SearchWithPair(text, PairOf(options.mode, start.start_number), known, {});
-    if (found.keys.empty()) continue;
-    for (RankedKey& key : found.keys) key.start_number = start.start_number;
-    if (found.keys.front().score > best_score) {
-      best_score = found.keys.front().score;
-      found.stopped = stopped;
-      best = std::move(found);
+    const PreparedText prepared = Prepare(text, PairOf(options.mode, start.start_number), set);
+    const RankedFit fit = SearchLength(prepared, model, length, 2);
+    if (fit.penalised < best_cost) {
+      best_cost = fit.penalised;
+      best_start = start.start_number;
     }
   }
-  return best;
+  KeysFound found;
+  found.stopped = stopped;
+  if (!best_start) return found;
+  AnalysisOptions known = options;
+  known.start_number = best_start;
+  found = SearchWithPair(text, PairOf(options.mode, *best_start), known, {});
+  found.stopped = stopped;
+  for (RankedKey& key : found.keys) key.start_number = best_start;
+  return found;
 }
 
 KeysFound SearchGenerated(std::string_view text, const AlphabetPair& pair, const AnalysisOptions& options,
