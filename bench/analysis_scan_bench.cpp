@@ -3,9 +3,13 @@
 // states of a generated key, on one thread, in CPU time, and what that
 // makes for all 2^32 start numbers and a day of clock seeds on every core.
 //
-//   analysis_scan_bench [--count N]   (candidates per scan, default 2^24)
+//   analysis_scan_bench [--count N] [--seconds S]
+//   (start numbers in the range scan, default 2^24; wall seconds of the
+//   whole-range scan before it is stopped, default 20)
 #include <time.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +19,7 @@
 #include <thread>
 
 #include "analysis/analysis.h"
+#include "analysis/pair_sweep.h"
 #include "analysis/searches.h"
 #include "engine/random.h"
 #include "engine/vigenere.h"
@@ -47,24 +52,54 @@ std::string Capitals(std::size_t letters) {
 
 int main(int argc, char** argv) {
   std::uint32_t count = 1u << 24;
-  if (argc == 3 && !std::strcmp(argv[1], "--count")) count = static_cast<std::uint32_t>(std::atoll(argv[2]));
+  double sweep_seconds = 20;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (!std::strcmp(argv[i], "--count")) count = static_cast<std::uint32_t>(std::atoll(argv[i + 1]));
+    if (!std::strcmp(argv[i], "--seconds")) sweep_seconds = std::atof(argv[i + 1]);
+  }
   const unsigned cores = std::thread::hardware_concurrency();
   const std::string plain = Capitals(400);
 
-  // Start numbers: a text under the pair of 1000, the scan from 0.
+  // Start numbers, a range: a text under the pair of 1000, the scan from 0,
+  // each pair built anew.
   Generator generator;
-  const AlphabetPair pair = RandomPair(generator, kStandardSet, 1000);
+  AlphabetPair pair = RandomPair(generator, kStandardSet, 1000);
   std::string cipher;
   Transformer(pair, "SCHLUESSEL", Direction::kEncrypt).Append(plain, cipher);
   double t0 = ProcessSeconds();
   bool stopped = false;
-  const auto starts = SearchStartNumbers(cipher, AlphabetMode::kStandardRandom, Language::kGerman, 10,
-                                         StartRange{0, count - 1}, 32, 1, {}, &stopped);
+  auto starts = SearchStartNumbers(cipher, AlphabetMode::kStandardRandom, Language::kGerman, 10,
+                                   StartRange{0, count - 1}, 32, 1, {}, &stopped);
   double seconds = ProcessSeconds() - t0;
-  const double start_rate = count / seconds;
-  std::printf("start numbers: %.2f million per CPU second (%.0f ns each); true pair ranked %s\n", start_rate / 1e6,
-              1e9 / start_rate, !starts.empty() && starts[0].start_number == 1000 ? "first" : "NOT first");
-  std::printf("  all 2^32 on %u cores: %.1f minutes\n", cores, 4294967296.0 / start_rate / cores / 60);
+  const double range_rate = count / seconds;
+  std::printf("start numbers in a range: %.2f million per CPU second (%.0f ns each); true pair ranked %s\n",
+              range_rate / 1e6, 1e9 / range_rate, !starts.empty() && starts[0].start_number == 1000 ? "first" : "NOT first");
+
+  // All start numbers, in the generator's order from state 0: the pair of
+  // a start number 1000 steps along; stopped after `sweep_seconds`.
+  const auto number = static_cast<std::int32_t>(JumpState(0, 1000));
+  pair = RandomPair(generator, kStandardSet, number);
+  cipher.clear();
+  Transformer(pair, "SCHLUESSEL", Direction::kEncrypt).Append(plain, cipher);
+  std::atomic<bool> stop{false};
+  double done = 0;
+  SearchControl control;
+  control.stop = &stop;
+  const auto wall = std::chrono::steady_clock::now();
+  control.progress = [&](double fraction) {
+    done = fraction;
+    if (std::chrono::steady_clock::now() - wall > std::chrono::duration<double>(sweep_seconds)) stop = true;
+  };
+  t0 = ProcessSeconds();
+  starts = SearchStartNumbers(cipher, AlphabetMode::kStandardRandom, Language::kGerman, 10, StartRange{}, 32, 1,
+                              control, &stopped);
+  seconds = ProcessSeconds() - t0;
+  const double sweep_rate = done * 4294967296.0 / seconds;
+  std::printf("all start numbers in the generator's order: %.2f million per CPU second (%.0f ns each); true pair "
+              "ranked %s\n",
+              sweep_rate / 1e6, 1e9 / sweep_rate,
+              !starts.empty() && starts[0].start_number == number ? "first" : "NOT first");
+  std::printf("  all 2^32 on %u cores: %.1f minutes\n", cores, 4294967296.0 / sweep_rate / cores / 60);
 
   // Generated key: a key drawn after the clock seed 12345678, the scan over
   // `count` seeds around it.
