@@ -141,6 +141,7 @@ Request RequestFrom(const CommandEntry& command, const ParsedOptions& options) {
   request.inputs = options.Positional();
   request.language = options.Value(Option::kLanguage);
   request.max_length = options.Value(Option::kMaxLength);
+  request.key_length = options.Value(Option::kKeyLength);
   request.start_range = options.Value(Option::kStartRange);
   request.unknown_start = options.Has(Option::kUnknownStart) || request.start_range.has_value();
   request.generated_key = options.Has(Option::kGeneratedKey);
