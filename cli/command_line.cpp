@@ -73,9 +73,6 @@ void CheckPositional(const CommandEntry& command, Request& request) {
   const QStringList& files = request.inputs;
   switch (command.command) {
     case Command::kAnalyse:
-      if (files.size() > 1) throw UsageError(&command, "Zu viele Dateien: \"" + files[1] + "\".");
-      if (files.isEmpty()) request.inputs.append(QStringLiteral("-"));
-      break;
     case Command::kEncrypt:
     case Command::kDecrypt:
       if (files.size() > 1) throw UsageError(&command, "Zu viele Dateien: \"" + files[1] + "\".");
