@@ -70,6 +70,7 @@ struct KeysFound {
   std::vector<RankedKey> keys;
   AlphabetPair pair;
   bool stopped = false;
+  std::vector<std::int32_t> same_pair;  // other start numbers of the same pair
 };
 
 // The climb for a known pair.
@@ -134,9 +135,15 @@ KeysFound SearchUnknownStart(std::string_view text, const AnalysisOptions& optio
   if (!best_start) return found;
   AnalysisOptions known = options;
   known.start_number = best_start;
-  found = SearchWithPair(text, PairOf(options.mode, *best_start), known, {});
+  const AlphabetPair pair = PairOf(options.mode, *best_start);
+  found = SearchWithPair(text, pair, known, {});
   found.stopped = stopped;
   for (RankedKey& key : found.keys) key.start_number = best_start;
+  for (const StartCandidate& start : starts) {
+    if (start.start_number != *best_start && PairOf(options.mode, start.start_number) == pair) {
+      found.same_pair.push_back(start.start_number);
+    }
+  }
   return found;
 }
 
@@ -207,6 +214,7 @@ AnalysisResult Analyse(std::string_view text, const AnalysisOptions& options, co
   }
   result.stopped = found.stopped;
   result.keys = std::move(found.keys);
+  result.same_pair_start_numbers = std::move(found.same_pair);
   if (!found.pair.plain.empty()) result.pair = std::move(found.pair);
   else result.pair = pair;
   if (result.keys.empty()) return result;

@@ -149,6 +149,9 @@ struct AnalysisResult {
   std::vector<ColumnTable> columns;  // for chosen_length (shifts against `pair`)
   std::vector<RankedKey> keys;  // best first; empty only when stopped early
   std::string plain_text;       // the text deciphered with keys[0]
+  // With a start number search: other start numbers found that make the
+  // very same pair (neighbours in the generator's order often do).
+  std::vector<std::int32_t> same_pair_start_numbers;
   bool stopped = false;         // the stop flag ended the search early
 };
 

@@ -119,8 +119,35 @@ TEST(StartSearchTest, StopEndsTheFullSearchSoonWithTheBestSoFar) {
   const AnalysisResult result = Analyse(cipher, options, control);
   EXPECT_TRUE(result.stopped);
   ASSERT_FALSE(result.keys.empty());
-  EXPECT_EQ(result.keys[0].start_number, number);
+  // Its neighbours in the generator's order may make the very same pair.
+  ASSERT_TRUE(result.keys[0].start_number.has_value());
+  EXPECT_EQ(PairOf(AlphabetMode::kStandardRandom, *result.keys[0].start_number),
+            PairOf(AlphabetMode::kStandardRandom, number));
   EXPECT_EQ(result.keys[0].key, "SONNE");
+}
+
+TEST(StartSearchTest, StartNumbersOfTheSamePairAreNamedAndTheSmallestWins) {
+  // Start number x and the generator's next state make the same pair when
+  // x's first draw is drawn again next. Find such an x whose neighbour is
+  // also a number close by, so one short range holds both.
+  auto draw = [](std::uint32_t state) { return static_cast<std::uint32_t>((std::uint64_t{state} * 26) >> 32); };
+  std::uint32_t x = 1;
+  for (;; ++x) {
+    const std::uint32_t next = NextState(x);
+    if (next > x && next - x < 50000 && draw(next) == draw(NextState(next))) break;
+  }
+  const auto small = static_cast<std::int32_t>(x);
+  const auto neighbour = static_cast<std::int32_t>(NextState(x));
+  ASSERT_EQ(PairOf(AlphabetMode::kStandardRandom, small), PairOf(AlphabetMode::kStandardRandom, neighbour));
+
+  const std::string plain = Piece(Upper(HeldOut("de_heldout.txt")), 12000, 300, kStandardSet);
+  AnalysisOptions options;
+  options.mode = AlphabetMode::kStandardRandom;
+  options.unknown_start = StartRange{x, NextState(x)};
+  const AnalysisResult result = Analyse(Encrypt(plain, PairOf(AlphabetMode::kStandardRandom, small), "REGEN"), options);
+  ASSERT_FALSE(result.keys.empty());
+  EXPECT_EQ(result.keys[0].start_number, small);
+  EXPECT_EQ(result.same_pair_start_numbers, std::vector<std::int32_t>{neighbour});
 }
 
 TEST(GeneratedKeySearchTest, FindsAKeyLongerThanTheTextFromItsState) {
