@@ -72,6 +72,7 @@ class ParsedOptions {
 void CheckPositional(const CommandEntry& command, Request& request) {
   const QStringList& files = request.inputs;
   switch (command.command) {
+    case Command::kAnalyse:
     case Command::kEncrypt:
     case Command::kDecrypt:
       if (files.size() > 1) throw UsageError(&command, "Zu viele Dateien: \"" + files[1] + "\".");
@@ -98,11 +99,36 @@ void CheckPositional(const CommandEntry& command, Request& request) {
   }
 }
 
+// The analysis options that do not go together.
+void CheckAnalyseOptions(const CommandEntry& command, const Request& request) {
+  if (request.language && *request.language != QStringLiteral("de") && *request.language != QStringLiteral("en")) {
+    throw UsageError(&command, "Unbekannte Sprache \"" + *request.language + "\": möglich sind de und en.");
+  }
+  if (request.unknown_start && !IsRandomMode(request.mode)) {
+    throw UsageError(&command, "--unknown-start gilt nur für die Alphabete standard-random und "
+                               "extended-random.");
+  }
+  if (request.unknown_start && request.start_number) {
+    throw UsageError(&command, "Gib die Startzahl mit -s an oder suche sie mit --unknown-start, nicht beides.");
+  }
+  if (request.unknown_start && request.generated_key) {
+    throw UsageError(&command, "--generated-key braucht die Startzahl (-s) oder ein normales Alphabet.");
+  }
+  if (request.all_states && !request.generated_key) {
+    throw UsageError(&command, "--all-states gilt nur mit --generated-key.");
+  }
+  if (request.mode == AlphabetMode::kExtendedRandom && !request.start_number && !request.unknown_start) {
+    throw UsageError(&command, "Bei extended-random gib die Startzahl mit -s an oder suche sie mit "
+                               "--unknown-start.");
+  }
+}
+
 Request RequestFrom(const CommandEntry& command, const ParsedOptions& options) {
   Request request;
   request.command = command.command;
   if (auto mode = options.Value(Option::kAlphabet)) request.mode = ModeNamed(command, *mode);
   request.start_number = options.Value(Option::kStart);
+  if (auto start = options.Value(Option::kAnalyseStart)) request.start_number = start;
   request.key = options.Value(Option::kKey);
   request.key_file = options.Value(Option::kKeyFile);
   request.length = options.Value(Option::kLength);
@@ -110,6 +136,15 @@ Request RequestFrom(const CommandEntry& command, const ParsedOptions& options) {
   if (auto output = options.Value(Option::kOutput)) request.output = *output;
   request.utf8 = options.Has(Option::kUtf8);
   request.inputs = options.Positional();
+  request.language = options.Value(Option::kLanguage);
+  request.max_length = options.Value(Option::kMaxLength);
+  request.key_length = options.Value(Option::kKeyLength);
+  request.start_range = options.Value(Option::kStartRange);
+  request.unknown_start = options.Has(Option::kUnknownStart) || request.start_range.has_value();
+  request.generated_key = options.Has(Option::kGeneratedKey);
+  request.all_states = options.Has(Option::kAllStates);
+  request.json = options.Has(Option::kJson);
+  if (auto key_output = options.Value(Option::kKeyOutput)) request.output = *key_output;
 
   // A start number or seed that would be ignored is refused: a user who
   // believes the text is under a shuffled alphabet should not be wrong.
@@ -131,6 +166,7 @@ Request RequestFrom(const CommandEntry& command, const ParsedOptions& options) {
   if (command.command == Command::kKey && !request.length) {
     throw UsageError(&command, "Gib die Länge des Schlüssels mit -n LÄNGE an.");
   }
+  if (command.command == Command::kAnalyse) CheckAnalyseOptions(command, request);
   CheckPositional(command, request);
   return request;
 }
@@ -155,6 +191,16 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
 
   // The parser skips its first argument, the program's name.
   QStringList rest = arguments.mid(2);
+  // --unknown-start takes its range after "=", which the parser cannot
+  // tell from a switch: it becomes --start-range.
+  if (command->command == Command::kAnalyse) {
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+      if (rest[i] == QStringLiteral("--")) break;
+      if (rest[i].startsWith(QStringLiteral("--unknown-start="))) {
+        rest[i] = "--start-range=" + rest[i].mid(16);
+      }
+    }
+  }
   rest.prepend(arguments[0]);
   const ParsedOptions options(*command, rest);
   if (options.Has(Option::kHelp)) {

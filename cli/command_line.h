@@ -12,7 +12,7 @@
 
 namespace tessaplex::cli {
 
-enum class Command { kEncrypt, kDecrypt, kReconstruct, kKey, kAlphabet };
+enum class Command { kEncrypt, kDecrypt, kReconstruct, kKey, kAlphabet, kAnalyse };
 
 // One run of a command. Every text is as typed on the command line.
 struct Request {
@@ -26,6 +26,15 @@ struct Request {
   QString output = QStringLiteral("-");  // -o; "-" is standard output
   QStringList inputs;                    // IN ("-" when absent), or PLAIN and CIPHER
   bool utf8 = false;                     // --utf8
+  // Command analyse only.
+  std::optional<QString> language;       // --language
+  std::optional<QString> max_length;     // --max-length
+  std::optional<QString> key_length;     // --key-length
+  std::optional<QString> start_range;    // --unknown-start=VON:BIS or --start-range
+  bool unknown_start = false;            // --unknown-start
+  bool generated_key = false;            // --generated-key
+  bool all_states = false;               // --all-states
+  bool json = false;                     // --json
 };
 
 // What a command line asks for.
@@ -41,7 +50,8 @@ struct CommandLine {
 // line is wrong: no or an unknown command, an unknown option, a missing or
 // surplus value or file, an unknown alphabet, a missing key or length, or
 // options that do not go together (-k with --key-file, -s in a normal
-// mode, --seed in a random mode, standard input named twice).
+// mode, --seed in a random mode, standard input named twice, analysis
+// options that contradict each other).
 CommandLine ParseCommandLine(const QStringList& arguments);
 
 }  // namespace tessaplex::cli

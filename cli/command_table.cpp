@@ -19,6 +19,11 @@ constexpr std::array kKeyOptions = {Option::kLength, Option::kAlphabet, Option::
                                     Option::kHelp};
 constexpr std::array kAlphabetOptions = {Option::kAlphabet, Option::kStart, Option::kOutput,
                                          Option::kUtf8, Option::kHelp};
+constexpr std::array kAnalyseOptions = {Option::kAlphabet,     Option::kAnalyseStart, Option::kUnknownStart,
+                                        Option::kStartRange,   Option::kLanguage,     Option::kMaxLength,
+                                        Option::kKeyLength,
+                                        Option::kGeneratedKey, Option::kAllStates,    Option::kKeyOutput,
+                                        Option::kJson,         Option::kUtf8,         Option::kHelp};
 
 QString Latin1(std::string_view text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -27,7 +32,7 @@ QString Latin1(std::string_view text) {
 }  // namespace
 
 std::span<const OptionEntry> AllOptions() {
-  static const std::array<OptionEntry, 9> options = {{
+  static const std::array<OptionEntry, 19> options = {{
       {Option::kAlphabet, {"a", "alphabet"}, "MODUS",
        "standard (Vorgabe), standard-random, extended oder\nextended-random"},
       {Option::kStart, {"s", "start"}, "ZAHL",
@@ -45,6 +50,25 @@ std::span<const OptionEntry> AllOptions() {
       {Option::kUtf8, {"utf8"}, "",
        "liest und schreibt UTF-8-Text statt Windows-1252-Bytes"},
       {Option::kHelp, {"h", "help"}, "", "zeigt diese Hilfe"},
+      {Option::kAnalyseStart, {"s", "start"}, "ZAHL",
+       "Startzahl der zufälligen Alphabete (Vorgabe bei\nstandard-random: die letzte Zeile der Code-Datei)"},
+      {Option::kUnknownStart, {"unknown-start"}, "",
+       "sucht die unbekannte Startzahl unter allen 2^32\n(mit =VON:BIS nur in diesem Bereich)"},
+      {Option::kStartRange, {"start-range"}, "VON:BIS",
+       "sucht die Startzahl nur von VON bis BIS"},
+      {Option::kLanguage, {"language"}, "SPRACHE", "Sprache des Klartexts: de (Vorgabe) oder en"},
+      {Option::kMaxLength, {"max-length"}, "LÄNGE",
+       "längste Schlüssellänge, die versucht wird (Vorgabe: 40)"},
+      {Option::kGeneratedKey, {"generated-key"}, "",
+       "der Schlüssel wurde mit \"generieren\" erzeugt: sucht den\nZustand des "
+       "Zufallsgenerators (die Uhrzeit eines Tages,\nmit -s den Zustand nach der Startzahl)"},
+      {Option::kAllStates, {"all-states"}, "",
+       "mit --generated-key: alle 2^32 Zustände durchsuchen"},
+      {Option::kKeyOutput, {"o", "output"}, "DATEI",
+       "schreibt den besten Schlüssel als Schlüsseldatei (.swd)"},
+      {Option::kJson, {"json"}, "", "schreibt das ganze Ergebnis als JSON statt des Berichts"},
+      {Option::kKeyLength, {"key-length"}, "LÄNGE",
+       "sucht nur Schlüssel dieser Länge und zeigt ihre Spalten"},
   }};
   return options;
 }
@@ -56,7 +80,7 @@ const OptionEntry& EntryOf(Option option) {
 }
 
 std::span<const CommandEntry> AllCommands() {
-  static const std::array<CommandEntry, 5> commands = {{
+  static const std::array<CommandEntry, 6> commands = {{
       {Command::kEncrypt, "encrypt", "verschlüsselt einen Text",
        "encrypt [-a MODUS] [-s ZAHL] (-k SCHLÜSSEL | --key-file DATEI) [-o AUSGABE] [EINGABE]",
        "Verschlüsselt die Zeilen von EINGABE (ohne EINGABE oder mit \"-\" die\n"
@@ -88,6 +112,19 @@ std::span<const CommandEntry> AllCommands() {
        "alphabet [-a MODUS] [-s ZAHL] [-o AUSGABE]",
        "Schreibt das Klartextalphabet und das Codierungsalphabet, jedes mit CR LF.",
        kAlphabetOptions},
+      {Command::kAnalyse, "analyse", "bricht einen Geheimtext ohne Schlüssel",
+       "analyse [-a MODUS] [-s ZAHL | --unknown-start[=VON:BIS]] [--language SPRACHE]\n"
+       "                      [--max-length LÄNGE | --key-length LÄNGE] [--generated-key [--all-states]]\n"
+       "                      [-o DATEI] [--json] [EINGABE]",
+       "Sucht den Schlüssel eines Geheimtexts (ohne EINGABE oder mit \"-\" von der\n"
+       "Standardeingabe) und zeigt die Schritte dahin: den Friedman-Test für die\n"
+       "Schlüssellängen, den Kasiski-Test, die Buchstaben jeder Spalte, dann die\n"
+       "besten Schlüssel mit ihrer Bewertung und den Anfang des Klartexts. Bei\n"
+       "standard-random steht die Startzahl in der letzten Zeile der Code-Datei;\n"
+       "ist sie unbekannt, sucht --unknown-start sie auf allen Prozessorkernen.\n"
+       "Strg+C bricht ab und zeigt das Beste bis dahin. Rückgabewert 0, wenn ein\n"
+       "Schlüssel gefunden wurde.",
+       kAnalyseOptions},
   }};
   return commands;
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "cli/analyse_command.h"
 #include "cli/failure.h"
 #include "cli/text_io.h"
 #include "engine/defaults.h"
@@ -153,6 +154,9 @@ void RunCommand(const Request& request) {
       return;
     case Command::kAlphabet:
       WriteResult(request, Alphabets(request));
+      return;
+    case Command::kAnalyse:
+      RunAnalyse(request);
       return;
   }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The five commands of tessaplex-cli on top of the cipher engine.
+// The commands of tessaplex-cli on top of the cipher engine.
 
 #include <string>
 

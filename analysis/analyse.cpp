@@ -1,0 +1,264 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Analyse: the steps, the searches and the result, and the helpers that
+// let a user try a key of their own.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "analysis/analysis.h"
+#include "analysis/key_search.h"
+#include "analysis/language_model.h"
+#include "analysis/prepared_text.h"
+#include "analysis/searches.h"
+#include "engine/random.h"
+#include "engine/text_lines.h"
+#include "engine/vigenere.h"
+
+namespace tessaplex::analysis {
+namespace {
+
+// Below this many enciphered characters no key length can be told apart.
+constexpr std::size_t kFewestEnciphered = 12;
+
+AlphabetPair PairOf(AlphabetMode mode, std::int32_t start_number) {
+  if (!IsRandomMode(mode)) return mode == AlphabetMode::kStandardNormal ? StandardPair() : ExtendedPair();
+  Generator generator;
+  return RandomPair(generator, BaseSet(mode), start_number);
+}
+
+std::size_t CountEnciphered(std::string_view text, const AlphabetPair& pair) {
+  const PositionTable pos(pair.plain);
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [&](char c) { return pos[c] != 0; }));
+}
+
+void CheckEnough(std::size_t enciphered) {
+  if (enciphered == 0) throw InputError("Der Text enth\xE4lt kein Zeichen des Alphabets");
+  if (enciphered < kFewestEnciphered) {
+    throw InputError("Zu wenige Zeichen des Alphabets: der Text hat " + std::to_string(enciphered) +
+                     ", die Analyse braucht mindestens " + std::to_string(kFewestEnciphered));
+  }
+}
+
+std::string KeyOf(const std::vector<int>& shifts, const AlphabetPair& pair) {
+  std::string key;
+  for (int s : shifts) key.push_back(pair.code[static_cast<std::size_t>(s)]);
+  return key;
+}
+
+// How sure the search is of each key: its share when each key's weight
+// is e^-(its penalised cost in nats), the others' weights summed beside it.
+std::vector<double> Confidences(const std::vector<double>& penalised_nats) {
+  std::vector<double> shares;
+  if (penalised_nats.empty()) return shares;
+  const double best = *std::min_element(penalised_nats.begin(), penalised_nats.end());
+  double sum = 0;
+  for (double p : penalised_nats) sum += std::exp(best - p);
+  for (double p : penalised_nats) shares.push_back(std::exp(best - p) / sum);
+  return shares;
+}
+
+RankedKey RankedFrom(const RankedFit& fit, const AlphabetPair& pair, const LanguageModel& model,
+                     std::size_t scored) {
+  RankedKey key;
+  key.key = KeyOf(fit.fit.shifts, pair);
+  key.score = scored ? -model.Nats(static_cast<double>(fit.fit.cost)) / static_cast<double>(scored) : 0;
+  return key;
+}
+
+struct KeysFound {
+  std::vector<RankedKey> keys;
+  AlphabetPair pair;
+  bool stopped = false;
+  std::vector<std::int32_t> same_pair;  // other start numbers of the same pair
+};
+
+// The climb for a known pair.
+KeysFound SearchWithPair(std::string_view text, const AlphabetPair& pair, const AnalysisOptions& options,
+                         const SearchControl& control) {
+  const SymbolSet set = SymbolSetOf(options.mode);
+  const LanguageModel& model = Model(options.language, set);
+  const PreparedText prepared = Prepare(text, pair, set);
+  const std::vector<RankedFit> fits =
+      options.key_length ? std::vector<RankedFit>{SearchLength(prepared, model, *options.key_length, -1)}
+                         : SearchKeys(prepared, model, options.max_length, control.stop);
+  KeysFound found;
+  found.pair = pair;
+  found.stopped = control.stop && control.stop->load();
+  const std::size_t scored = KeyClimber(prepared, model).ScoredSymbols();
+  std::vector<double> penalised;
+  for (const RankedFit& fit : fits) penalised.push_back(model.Nats(static_cast<double>(fit.penalised)));
+  const std::vector<double> confidence = Confidences(penalised);
+  for (std::size_t i = 0; i < fits.size() && static_cast<int>(i) < options.ranked_keys; ++i) {
+    RankedKey key = RankedFrom(fits[i], pair, model, scored);
+    key.confidence = confidence[i];
+    found.keys.push_back(std::move(key));
+  }
+  return found;
+}
+
+// The key length for a start number search: the shortest whose columns
+// coincide nearly as much as the best length's (its multiples do as well).
+int LikelyLength(const FriedmanTable& friedman) {
+  double best = friedman.random_index;
+  for (const LengthCoincidence& l : friedman.lengths) best = std::max(best, l.mean_index);
+  const double enough = friedman.random_index + 0.8 * (best - friedman.random_index);
+  for (const LengthCoincidence& l : friedman.lengths) {
+    if (l.mean_index >= enough) return l.length;
+  }
+  return 1;
+}
+
+KeysFound SearchUnknownStart(std::string_view text, const AnalysisOptions& options, const SearchControl& control,
+                             const FriedmanTable& friedman) {
+  bool stopped = false;
+  const int length = options.key_length.value_or(LikelyLength(friedman));
+  const std::vector<StartCandidate> starts = SearchStartNumbers(text, options.mode, options.language, length,
+                                                                *options.unknown_start, 32, options.threads,
+                                                                control, &stopped);
+  // One quick climb at the likely length for each short-listed pair, then
+  // the whole search through the best of them.
+  const SymbolSet set = SymbolSetOf(options.mode);
+  const LanguageModel& model = Model(options.language, set);
+  std::optional<std::int32_t> best_start;
+  std::int64_t best_cost = std::numeric_limits<std::int64_t>::max();
+  for (const StartCandidate& start : starts) {
+    const PreparedText prepared = Prepare(text, PairOf(options.mode, start.start_number), set);
+    const RankedFit fit = SearchLength(prepared, model, length, 2);
+    if (fit.penalised < best_cost) {
+      best_cost = fit.penalised;
+      best_start = start.start_number;
+    }
+  }
+  KeysFound found;
+  found.stopped = stopped;
+  if (!best_start) return found;
+  AnalysisOptions known = options;
+  known.start_number = best_start;
+  const AlphabetPair pair = PairOf(options.mode, *best_start);
+  found = SearchWithPair(text, pair, known, {});
+  found.stopped = stopped;
+  for (RankedKey& key : found.keys) key.start_number = best_start;
+  for (const StartCandidate& start : starts) {
+    if (start.start_number != *best_start && PairOf(options.mode, start.start_number) == pair) {
+      found.same_pair.push_back(start.start_number);
+    }
+  }
+  return found;
+}
+
+KeysFound SearchGenerated(std::string_view text, const AlphabetPair& pair, const AnalysisOptions& options,
+                          const SearchControl& control) {
+  bool stopped = false;
+  const std::vector<GeneratedKeyCandidate> found =
+      SearchGeneratedKey(text, pair, options.mode, options.language, options.generator_states,
+                         options.start_number, options.threads, control, &stopped);
+  KeysFound keys;
+  keys.pair = pair;
+  keys.stopped = stopped;
+  std::vector<double> costs;
+  const double scored = static_cast<double>(Prepare(text, pair, SymbolSetOf(options.mode)).fixed.size());
+  for (const GeneratedKeyCandidate& c : found) costs.push_back(-c.score * scored);
+  const std::vector<double> confidence = Confidences(costs);
+  for (std::size_t i = 0; i < found.size() && static_cast<int>(i) < options.ranked_keys; ++i) {
+    Generator generator(found[i].state);
+    RankedKey key;
+    key.key = RandomKey(generator, pair.plain, static_cast<std::int64_t>(found[i].length));
+    key.score = found[i].score;
+    key.generator_state = found[i].state;
+    if (options.start_number) key.start_number = options.start_number;
+    key.confidence = confidence[i];
+    keys.keys.push_back(std::move(key));
+  }
+  return keys;
+}
+
+}  // namespace
+
+AnalysisResult Analyse(std::string_view text, const AnalysisOptions& options, const SearchControl& control) {
+  if (options.max_length < 1 || options.max_length > 1000) throw std::invalid_argument("Analyse: max_length");
+  if (options.key_length && (*options.key_length < 1 || *options.key_length > 1000)) {
+    throw std::invalid_argument("Analyse: key_length");
+  }
+  const bool random = IsRandomMode(options.mode);
+  if (random && !options.start_number && !options.unknown_start) {
+    throw std::invalid_argument("Analyse: a random mode needs a start number or a range");
+  }
+  if (!random && (options.start_number || options.unknown_start)) {
+    throw std::invalid_argument("Analyse: start numbers belong to the random modes");
+  }
+  if (options.key_source == KeySource::kGeneratedKey && options.unknown_start) {
+    throw std::invalid_argument("Analyse: a generated key needs a known pair");
+  }
+  if (options.generator_states == GeneratorStates::kAfterStart && options.key_source == KeySource::kGeneratedKey &&
+      !options.start_number) {
+    throw std::invalid_argument("Analyse: kAfterStart needs the start number");
+  }
+
+  AnalysisResult result;
+  // Friedman and Kasiski do not depend on the pair: under any pair a
+  // column is a simple substitution, so its coincidences stay the same.
+  AlphabetPair pair = PairOf(options.mode, options.start_number.value_or(0));
+  result.enciphered = CountEnciphered(text, pair);
+  CheckEnough(result.enciphered);
+  result.friedman = Friedman(text, pair, options.language, options.max_length);
+  result.kasiski = Kasiski(text, pair, options.max_length);
+
+  KeysFound found;
+  if (options.key_source == KeySource::kGeneratedKey) {
+    found = SearchGenerated(text, pair, options, control);
+  } else if (random && options.unknown_start) {
+    found = SearchUnknownStart(text, options, control, result.friedman);
+  } else {
+    found = SearchWithPair(text, pair, options, control);
+  }
+  result.stopped = found.stopped;
+  result.keys = std::move(found.keys);
+  result.same_pair_start_numbers = std::move(found.same_pair);
+  if (!found.pair.plain.empty()) result.pair = std::move(found.pair);
+  else result.pair = pair;
+  if (result.keys.empty()) return result;
+  const RankedKey& best = result.keys.front();
+  result.chosen_length = options.key_length && options.key_source == KeySource::kAnyKey
+                             ? *options.key_length
+                             : static_cast<int>(best.key.size());
+  result.columns = Columns(text, result.pair, options.language, std::min(result.chosen_length, 1000));
+  result.plain_text = Decipher(text, result.pair, best.key);
+  return result;
+}
+
+std::string Decipher(std::string_view text, const AlphabetPair& pair, std::string_view key) {
+  Transformer transformer(pair, key, Direction::kDecrypt);
+  std::string out;
+  transformer.Append(text, out);
+  return out;
+}
+
+double ScorePlainText(std::string_view plain_text, AlphabetMode mode, Language language) {
+  const SymbolSet set = SymbolSetOf(mode);
+  const LanguageModel& model = Model(language, set);
+  // Every character is fixed: an empty pair enciphers nothing.
+  const PreparedText prepared = Prepare(plain_text, AlphabetPair{}, set);
+  KeyClimber climber(prepared, model);
+  const std::size_t scored = climber.ScoredSymbols();
+  if (scored == 0) return -std::numeric_limits<double>::infinity();
+  return -model.Nats(static_cast<double>(climber.Cost({}))) / static_cast<double>(scored);
+}
+
+SplitCodeText SplitStartNumberLine(std::string_view field_text) {
+  SplitCodeText split;
+  split.text = std::string(field_text);
+  std::string_view body = field_text;
+  if (body.ends_with(kLineBreak)) body.remove_suffix(kLineBreak.size());
+  const std::size_t brk = body.rfind(kLineBreak);
+  const std::size_t line_start = brk == std::string_view::npos ? 0 : brk + kLineBreak.size();
+  try {
+    split.start_number = ParseInteger(body.substr(line_start));
+  } catch (const NotAnInteger&) {
+    return split;
+  }
+  split.text = std::string(field_text.substr(0, line_start));
+  return split;
+}
+
+}  // namespace tessaplex::analysis

@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "analysis/key_search.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tessaplex::analysis {
+namespace {
+
+// Work per search, in scored windows: enough restarts for short texts,
+// where they are cheap and needed, and few for long ones.
+constexpr double kWindowBudget = 6e6;
+
+bool Stopped(const std::atomic<bool>* stop) { return stop && stop->load(std::memory_order_relaxed); }
+
+// With this many characters per column the index of coincidence tells a
+// length that splits the text into simple substitutions from one that
+// does not, and the climb can skip the latter.
+constexpr std::size_t kReliableColumn = 20;
+
+double MeanCoincidence(const PreparedText& text, int length) {
+  std::vector<int> counts;
+  double sum = 0;
+  for (int j = 0; j < length; ++j) {
+    counts.assign(static_cast<std::size_t>(text.alphabet_size), 0);
+    double m = 0;
+    for (std::size_t i = j; i < text.code_index.size(); i += length, ++m) ++counts[text.code_index[i]];
+    double pairs = 0;
+    for (int c : counts) pairs += static_cast<double>(c) * (c - 1);
+    sum += m > 1 ? pairs / (m * (m - 1)) : 0;
+  }
+  return sum / length;
+}
+
+// Whether `length` is worth a climb: always, unless its columns are long
+// enough to show that they are no simple substitutions.
+bool WorthClimbing(const PreparedText& text, const LanguageModel& model, int length) {
+  if (text.code_index.size() < kReliableColumn * static_cast<std::size_t>(length)) return true;
+  const double random = 1.0 / text.alphabet_size;
+  const double language = model.CoincidenceIndex();
+  return MeanCoincidence(text, length) >= random + 0.35 * (language - random);
+}
+
+}  // namespace
+
+std::int64_t LengthPenalty(const LanguageModel& model, int alphabet_size) {
+  return static_cast<std::int64_t>(std::llround(1.0 * std::log(static_cast<double>(alphabet_size)) * model.scale));
+}
+
+std::vector<int> ShortestPeriod(const std::vector<int>& shifts) {
+  const std::size_t n = shifts.size();
+  for (std::size_t p = 1; p < n; ++p) {
+    if (n % p != 0) continue;
+    bool periodic = true;
+    for (std::size_t i = p; i < n && periodic; ++i) periodic = shifts[i] == shifts[i - p];
+    if (periodic) return std::vector<int>(shifts.begin(), shifts.begin() + static_cast<std::ptrdiff_t>(p));
+  }
+  return shifts;
+}
+
+RankedFit SearchLength(const PreparedText& text, const LanguageModel& model, int length, int restarts) {
+  KeyClimber climber(text, model);
+  if (restarts < 0) {
+    const double climb_cost = std::max<double>(1.0, static_cast<double>(climber.ScoredSymbols())) * text.alphabet_size * 4.0;
+    restarts = std::clamp(static_cast<int>(kWindowBudget / 2 / climb_cost), 2, 400);
+  }
+  RankedFit ranked;
+  ranked.fit = climber.Climb(length, restarts, 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(length));
+  ranked.fit.shifts = ShortestPeriod(ranked.fit.shifts);
+  ranked.fit.length = static_cast<int>(ranked.fit.shifts.size());
+  ranked.penalised = ranked.fit.cost + LengthPenalty(model, text.alphabet_size) * ranked.fit.length;
+  return ranked;
+}
+
+std::vector<RankedFit> SearchKeys(const PreparedText& text, const LanguageModel& model, int max_length,
+                                  const std::atomic<bool>* stop) {
+  const int longest = std::min<int>(max_length, static_cast<int>(text.slots.size()));
+  KeyClimber climber(text, model);
+  const double windows = std::max<double>(1.0, static_cast<double>(climber.ScoredSymbols()));
+  // One climb costs a few passes of n shifts over every window.
+  const double climb_cost = windows * text.alphabet_size * 4.0;
+  const int first_restarts = std::clamp(static_cast<int>(kWindowBudget / 2 / longest / climb_cost), 0, 40);
+  const std::int64_t penalty = LengthPenalty(model, text.alphabet_size);
+
+  std::vector<RankedFit> fits;
+  for (int length = 1; length <= longest && !Stopped(stop); ++length) {
+    if (!WorthClimbing(text, model, length)) continue;
+    RankedFit ranked;
+    ranked.fit = climber.Climb(length, first_restarts, 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(length));
+    fits.push_back(std::move(ranked));
+  }
+  auto rank = [&](RankedFit& r) {
+    r.fit.shifts = ShortestPeriod(r.fit.shifts);
+    r.fit.length = static_cast<int>(r.fit.shifts.size());
+    r.penalised = r.fit.cost + penalty * r.fit.length;
+  };
+  for (RankedFit& r : fits) rank(r);
+  auto better = [](const RankedFit& a, const RankedFit& b) {
+    return a.penalised != b.penalised ? a.penalised < b.penalised : a.fit.length < b.fit.length;
+  };
+  std::stable_sort(fits.begin(), fits.end(), better);
+
+  // More restarts for the most promising lengths.
+  const int finalists = std::min<int>(4, static_cast<int>(fits.size()));
+  const int more_restarts = std::clamp(static_cast<int>(kWindowBudget / 2 / std::max(1, finalists) / climb_cost), 2, 400);
+  for (int k = 0; k < finalists && !Stopped(stop); ++k) {
+    const int length = fits[k].fit.length;
+    KeyFit again = climber.Climb(length, more_restarts, 0xD1B54A32D192ED03ull * static_cast<std::uint64_t>(length));
+    if (again.cost < fits[k].fit.cost) {
+      fits[k].fit = std::move(again);
+      rank(fits[k]);
+    }
+  }
+  std::stable_sort(fits.begin(), fits.end(), better);
+  // One entry per distinct key.
+  std::vector<RankedFit> distinct;
+  for (RankedFit& r : fits) {
+    const bool seen = std::any_of(distinct.begin(), distinct.end(),
+                                  [&](const RankedFit& d) { return d.fit.shifts == r.fit.shifts; });
+    if (!seen) distinct.push_back(std::move(r));
+  }
+  return distinct;
+}
+
+}  // namespace tessaplex::analysis

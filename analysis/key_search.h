@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The key search over all lengths: a climb for each length, more effort
+// for the most promising ones, and the length chosen by a penalised
+// likelihood, so that a multiple of the true length (which fits at least
+// as well) does not win.
+
+#include <atomic>
+#include <vector>
+
+#include "analysis/key_climber.h"
+
+namespace tessaplex::analysis {
+
+// A key found for one length, ranked by its penalised cost.
+struct RankedFit {
+  KeyFit fit;               // shifts reduced to their shortest period
+  std::int64_t penalised = 0;  // cost plus the penalty for the key's length
+};
+
+// Penalty per key character in model cost units: a key character is worth
+// about this many nats of fit to the language.
+std::int64_t LengthPenalty(const LanguageModel& model, int alphabet_size);
+
+// Keys of lengths 1..max_length (at most the count of enciphered
+// characters), best first, one per distinct key. Empty when `stop` was set
+// before any length was tried. Deterministic.
+std::vector<RankedFit> SearchKeys(const PreparedText& text, const LanguageModel& model, int max_length,
+                                  const std::atomic<bool>* stop);
+
+// The same search for one length only, with `restarts` restarts (-1: as
+// many as the search of all lengths gives its finalists).
+RankedFit SearchLength(const PreparedText& text, const LanguageModel& model, int length, int restarts);
+
+// Shifts reduced to their shortest period ("ABAB" to "AB").
+std::vector<int> ShortestPeriod(const std::vector<int>& shifts);
+
+}  // namespace tessaplex::analysis

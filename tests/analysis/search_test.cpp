@@ -1,0 +1,213 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The searches on fixed pieces of held-out text in every mode, the start
+// number and generator searches on small ranges, progress, stop and the
+// refusals.
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "analysis/analysis.h"
+#include "analysis/pair_sweep.h"
+#include "analysis_test_text.h"
+#include "engine/random.h"
+#include "engine/vigenere.h"
+
+namespace tessaplex::analysis {
+namespace {
+
+using testing::HeldOut;
+using testing::Piece;
+using testing::Upper;
+
+std::string Encrypt(const std::string& plain, const AlphabetPair& pair, std::string_view key) {
+  std::string out;
+  Transformer(pair, key, Direction::kEncrypt).Append(plain, out);
+  return out;
+}
+
+AlphabetPair PairOf(AlphabetMode mode, std::int32_t number) {
+  Generator generator;
+  return RandomPair(generator, BaseSet(mode), number);
+}
+
+struct SearchCase {
+  const char* why;
+  const char* file;
+  Language language;
+  AlphabetMode mode;
+  std::optional<std::int32_t> start_number;
+  bool upper;
+  std::size_t from, letters;
+  const char* key;
+};
+
+TEST(KeySearchTest, FindsTheKeyOfHeldOutTextInEveryMode) {
+  const SearchCase cases[] = {
+      {"German capitals, short text", "de_heldout.txt", Language::kGerman, AlphabetMode::kStandardNormal,
+       std::nullopt, true, 3000, 80, "WOLKE"},
+      {"German capitals, key of 20", "de_heldout.txt", Language::kGerman, AlphabetMode::kStandardNormal,
+       std::nullopt, true, 20000, 200, "ZWANZIGBUCHSTABENLAN"},
+      {"English capitals", "en_heldout.txt", Language::kEnglish, AlphabetMode::kStandardNormal, std::nullopt, true,
+       5000, 150, "LIBRARY"},
+      {"mixed case: small letters are known plain text", "de_heldout.txt", Language::kGerman,
+       AlphabetMode::kStandardNormal, std::nullopt, false, 9000, 60, "FENSTERBANK"},
+      {"extended alphabet", "de_heldout.txt", Language::kGerman, AlphabetMode::kExtendedNormal, std::nullopt, false,
+       40000, 120, "Bl\xFC" "te 7!"},
+      {"shuffled pair of a known start number", "de_heldout.txt", Language::kGerman, AlphabetMode::kStandardRandom,
+       -815, true, 60000, 150, "GEHEIM"},
+      {"shuffled extended pair", "en_heldout.txt", Language::kEnglish, AlphabetMode::kExtendedRandom, 4711, false,
+       30000, 150, "key#9"},
+  };
+  for (const SearchCase& c : cases) {
+    const AlphabetPair pair = IsRandomMode(c.mode) ? PairOf(c.mode, *c.start_number)
+                              : c.mode == AlphabetMode::kStandardNormal ? StandardPair()
+                                                                        : ExtendedPair();
+    std::string plain = HeldOut(c.file);
+    if (c.upper) plain = Upper(plain);
+    plain = Piece(plain, c.from, c.letters, pair.plain);
+    const std::string cipher = Encrypt(plain, pair, c.key);
+
+    AnalysisOptions options;
+    options.mode = c.mode;
+    options.language = c.language;
+    options.start_number = c.start_number;
+    const AnalysisResult result = Analyse(cipher, options);
+    ASSERT_FALSE(result.keys.empty()) << c.why;
+    EXPECT_EQ(result.keys[0].key, c.key) << c.why;
+    EXPECT_EQ(result.plain_text, plain) << c.why;
+    EXPECT_EQ(result.chosen_length, static_cast<int>(std::string_view(c.key).size())) << c.why;
+    EXPECT_GT(result.keys[0].confidence, 0.5) << c.why;
+    EXPECT_EQ(result.enciphered, c.letters) << c.why;
+  }
+}
+
+TEST(StartSearchTest, FindsTheStartNumberOfAShuffledTextWithinARange) {
+  const AlphabetPair pair = PairOf(AlphabetMode::kStandardRandom, -123456);
+  const std::string plain = Piece(Upper(HeldOut("de_heldout.txt")), 12000, 300, kStandardSet);
+  const std::string cipher = Encrypt(plain, pair, "SONNE");
+
+  AnalysisOptions options;
+  options.mode = AlphabetMode::kStandardRandom;
+  options.unknown_start = StartRange{static_cast<std::uint32_t>(-124000), static_cast<std::uint32_t>(-123000)};
+  std::vector<double> progress;
+  SearchControl control;
+  control.progress = [&](double f) { progress.push_back(f); };
+  const AnalysisResult result = Analyse(cipher, options, control);
+  ASSERT_FALSE(result.keys.empty());
+  EXPECT_EQ(result.keys[0].start_number, -123456);
+  EXPECT_EQ(result.keys[0].key, "SONNE");
+  EXPECT_EQ(result.pair, pair);
+  EXPECT_EQ(result.plain_text, plain);
+  ASSERT_FALSE(progress.empty());
+  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+  EXPECT_EQ(progress.back(), 1.0);
+}
+
+TEST(StartSearchTest, StopEndsTheFullSearchSoonWithTheBestSoFar) {
+  // The whole range runs in the generator's order from state 0 on: a start
+  // number 1000 steps along is in the first chunk, done before the stop
+  // is seen.
+  const auto number = static_cast<std::int32_t>(JumpState(0, 1000));
+  const std::string plain = Piece(Upper(HeldOut("de_heldout.txt")), 12000, 300, kStandardSet);
+  const std::string cipher = Encrypt(plain, PairOf(AlphabetMode::kStandardRandom, number), "SONNE");
+  AnalysisOptions options;
+  options.mode = AlphabetMode::kStandardRandom;
+  options.unknown_start = StartRange{};  // all 2^32
+  std::atomic<bool> stop{true};
+  SearchControl control;
+  control.stop = &stop;
+  const AnalysisResult result = Analyse(cipher, options, control);
+  EXPECT_TRUE(result.stopped);
+  ASSERT_FALSE(result.keys.empty());
+  // Its neighbours in the generator's order may make the very same pair.
+  ASSERT_TRUE(result.keys[0].start_number.has_value());
+  EXPECT_EQ(PairOf(AlphabetMode::kStandardRandom, *result.keys[0].start_number),
+            PairOf(AlphabetMode::kStandardRandom, number));
+  EXPECT_EQ(result.keys[0].key, "SONNE");
+}
+
+TEST(StartSearchTest, StartNumbersOfTheSamePairAreNamedAndTheSmallestWins) {
+  // Start number x and the generator's next state make the same pair when
+  // x's first draw is drawn again next. Find such an x whose neighbour is
+  // also a number close by, so one short range holds both.
+  auto draw = [](std::uint32_t state) { return static_cast<std::uint32_t>((std::uint64_t{state} * 26) >> 32); };
+  std::uint32_t x = 1;
+  for (;; ++x) {
+    const std::uint32_t next = NextState(x);
+    if (next > x && next - x < 50000 && draw(next) == draw(NextState(next))) break;
+  }
+  const auto small = static_cast<std::int32_t>(x);
+  const auto neighbour = static_cast<std::int32_t>(NextState(x));
+  ASSERT_EQ(PairOf(AlphabetMode::kStandardRandom, small), PairOf(AlphabetMode::kStandardRandom, neighbour));
+
+  const std::string plain = Piece(Upper(HeldOut("de_heldout.txt")), 12000, 300, kStandardSet);
+  AnalysisOptions options;
+  options.mode = AlphabetMode::kStandardRandom;
+  options.unknown_start = StartRange{x, NextState(x)};
+  const AnalysisResult result = Analyse(Encrypt(plain, PairOf(AlphabetMode::kStandardRandom, small), "REGEN"), options);
+  ASSERT_FALSE(result.keys.empty());
+  EXPECT_EQ(result.keys[0].start_number, small);
+  EXPECT_EQ(result.same_pair_start_numbers, std::vector<std::int32_t>{neighbour});
+}
+
+TEST(GeneratedKeySearchTest, FindsAKeyLongerThanTheTextFromItsState) {
+  // The window's generieren after a shuffled pair: the key continues the
+  // generator. Another key of 7 was drawn first, so the key starts 7 draws
+  // after the pair.
+  const std::int32_t number = 2003;
+  Generator generator;
+  const AlphabetPair pair = RandomPair(generator, kStandardSet, number);
+  (void)RandomKey(generator, pair.plain, 7);
+  const std::uint32_t state = generator.state();
+  const std::string key = RandomKey(generator, pair.plain, 4711);
+  const std::string plain = Piece(Upper(HeldOut("de_heldout.txt")), 30000, 120, kStandardSet);
+  const std::string cipher = Encrypt(plain, pair, key);
+
+  AnalysisOptions options;
+  options.mode = AlphabetMode::kStandardRandom;
+  options.start_number = number;
+  options.key_source = KeySource::kGeneratedKey;
+  options.generator_states = GeneratorStates::kAfterStart;
+  const AnalysisResult result = Analyse(cipher, options);
+  ASSERT_FALSE(result.keys.empty());
+  EXPECT_EQ(result.keys[0].generator_state, state);
+  EXPECT_EQ(result.keys[0].key, key.substr(0, 120));
+  EXPECT_EQ(result.plain_text, plain);
+}
+
+TEST(GeneratedKeySearchTest, AShorterGeneratedKeyIsFoundWithItsPeriod) {
+  Generator generator;
+  const AlphabetPair pair = RandomPair(generator, kStandardSet, 5);
+  const std::string key = RandomKey(generator, pair.plain, 40);
+  const std::string plain = Piece(Upper(HeldOut("de_heldout.txt")), 50000, 200, kStandardSet);
+  AnalysisOptions options;
+  options.mode = AlphabetMode::kStandardRandom;
+  options.start_number = 5;
+  options.key_source = KeySource::kGeneratedKey;
+  options.generator_states = GeneratorStates::kAfterStart;
+  const AnalysisResult result = Analyse(Encrypt(plain, pair, key), options);
+  ASSERT_FALSE(result.keys.empty());
+  EXPECT_EQ(result.keys[0].key, key);
+}
+
+TEST(AnalyseTest, RefusesTextsWithTooFewAlphabetCharacters) {
+  struct Case {
+    const char* text;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"", "empty"},
+      {"123 !!! \r\n", "no alphabet character at all"},
+      {"kleine buchstaben", "small letters pass through the standard alphabet"},
+      {"ABCDE FGH", "eight letters say nothing about a key"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_THROW(Analyse(c.text, AnalysisOptions{}), InputError) << c.why;
+  }
+  AnalysisOptions random;
+  random.mode = AlphabetMode::kStandardRandom;
+  EXPECT_THROW(Analyse("ABCDEFGHIJKLMNOPQRSTUVWXYZ", random), std::invalid_argument) << "no start number";
+}
+
+}  // namespace
+}  // namespace tessaplex::analysis

@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The classical steps on texts small enough to count by hand.
+#include <gtest/gtest.h>
+
+#include "analysis/analysis.h"
+#include <cstring>
+
+#include "analysis/fast_shuffle.h"
+#include "analysis/pair_sweep.h"
+#include "engine/random.h"
+#include "engine/vigenere.h"
+
+namespace tessaplex::analysis {
+namespace {
+
+TEST(FriedmanTest, MeanColumnCoincidenceCountedByHand) {
+  // ABABABAB: one column of 4 A and 4 B gives (4*3 + 4*3) / (8*7); two
+  // columns are all A and all B; three columns ABA, BAB, AB give 1/3,
+  // 1/3 and 0. Blanks and small letters are no part of the columns.
+  const FriedmanTable table = Friedman("AB AB ab ABAB", StandardPair(), Language::kGerman, 3);
+  ASSERT_EQ(table.lengths.size(), 3u);
+  EXPECT_NEAR(table.lengths[0].mean_index, 24.0 / 56.0, 1e-12);
+  EXPECT_NEAR(table.lengths[1].mean_index, 1.0, 1e-12);
+  EXPECT_NEAR(table.lengths[2].mean_index, 2.0 / 9.0, 1e-12);
+  EXPECT_NEAR(table.random_index, 1.0 / 26.0, 1e-12);
+  // German letters coincide about twice as often as random ones.
+  EXPECT_GT(table.language_index, 0.065);
+  EXPECT_LT(table.language_index, 0.085);
+}
+
+TEST(KasiskiTest, MaximalRepeatsTheirDistancesAndDivisors) {
+  // ABCD at 0 and 6 (one repeat of four, not ABC and BCD apart), and ABC
+  // again at 12: distances 6 and 12 from the first place.
+  const KasiskiTable table = Kasiski("ABCDXYABCDQQABC", StandardPair(), 12);
+  ASSERT_EQ(table.repeats.size(), 2u);
+  EXPECT_EQ(table.repeats[0].sequence, "ABCD");
+  EXPECT_EQ(table.repeats[0].offsets, (std::vector<std::size_t>{0, 6}));
+  EXPECT_EQ(table.repeats[0].distances, (std::vector<std::size_t>{6}));
+  EXPECT_EQ(table.repeats[1].sequence, "ABC");
+  EXPECT_EQ(table.repeats[1].distances, (std::vector<std::size_t>{12}));
+  // 6 and 12 are both divided by 2, 3 and 6; 12 alone by 4 and 12.
+  const std::vector<std::size_t> expected = {0, 0, 2, 2, 1, 0, 2, 0, 0, 0, 0, 0, 1};
+  EXPECT_EQ(table.divisor_counts, expected);
+}
+
+TEST(ColumnsTest, CountsPerColumnAndTheShiftThatFitsTheLanguage) {
+  // A German-looking column (E, N, I, S, R, A, T ...) enciphered with key
+  // letter K: its best fit is K; counts are in code alphabet order.
+  const std::string plain = "EEEEEEENNNNNIIIISSSRRRAAATTDHU";
+  std::string cipher;
+  Transformer(StandardPair(), "K", Direction::kEncrypt).Append(plain, cipher);
+  const std::vector<ColumnTable> columns = Columns(cipher, StandardPair(), Language::kGerman, 1);
+  ASSERT_EQ(columns.size(), 1u);
+  EXPECT_EQ(columns[0].letters, plain.size());
+  EXPECT_EQ(columns[0].counts['E' + 10 - 'A'], 7u);  // E under K is O
+  ASSERT_FALSE(columns[0].best.empty());
+  EXPECT_EQ(columns[0].best[0].key_char, 'K');
+  EXPECT_LE(columns[0].best[0].chi_squared, columns[0].best[1].chi_squared);
+
+  // Two columns of ABAB: A and B each, every character counted once.
+  const std::vector<ColumnTable> two = Columns("ABAB", StandardPair(), Language::kGerman, 2);
+  EXPECT_EQ(two[0].counts[0], 2u);
+  EXPECT_EQ(two[1].counts[1], 2u);
+}
+
+TEST(ShuffleTest, SearchBuildsEveryPairExactlyAsTheEngine) {
+  for (const std::string_view base : {kStandardSet, ExtendedSet()}) {
+    for (std::int32_t number : {0, 1, -815, 2003, 2147483647, -2147483647 - 1, 123456789}) {
+      Generator generator;
+      const AlphabetPair pair = RandomPair(generator, base, number);
+      std::uint32_t state = static_cast<std::uint32_t>(number);
+      std::uint8_t plain[128], code[128];
+      ShufflePlaces(state, static_cast<std::uint32_t>(base.size()), plain);
+      ShufflePlaces(state, static_cast<std::uint32_t>(base.size()), code);
+      std::string plain_text, code_text;
+      for (std::size_t i = 0; i < base.size(); ++i) {
+        plain_text.push_back(base[plain[i]]);
+        code_text.push_back(base[code[i]]);
+      }
+      EXPECT_EQ(plain_text, pair.plain) << number;
+      EXPECT_EQ(code_text, pair.code) << number;
+      EXPECT_EQ(state, generator.state()) << number;
+      EXPECT_EQ(StateAfterPair(number, static_cast<std::uint32_t>(base.size())), generator.state());
+    }
+  }
+}
+
+TEST(ShuffleTest, SweepInTheGeneratorsOrderGivesEachStartNumbersPair) {
+  for (const std::uint32_t m : {26u, 104u}) {
+    PairSweep sweep(0x89ABCDEFu, m);
+    for (int step = 0; step < 3000; ++step) {
+      std::uint32_t state = sweep.seed();
+      std::uint8_t plain[128], code[128];
+      ShufflePlaces(state, m, plain);
+      ShufflePlaces(state, m, code);
+      ASSERT_EQ(std::memcmp(plain, sweep.plain(), m), 0) << m << " step " << step;
+      ASSERT_EQ(std::memcmp(code, sweep.code(), m), 0) << m << " step " << step;
+      for (std::uint32_t i = 0; i < m; ++i) ASSERT_EQ(sweep.code_place_of()[code[i]], i);
+      sweep.Back();
+    }
+    EXPECT_EQ(sweep.seed(), JumpState(0x89ABCDEFu, (std::uint64_t{1} << 32) - 3000));
+  }
+}
+
+TEST(ScoreTest, LanguageScoresAboveItsCipherAndDecipherUndoesEncrypt) {
+  const std::string plain = "DIE SCHLUESSEL WERDEN BEIM START DES PROGRAMMS AUS DER UHRZEIT ERZEUGT";
+  std::string cipher;
+  Transformer(StandardPair(), "LEHRER", Direction::kEncrypt).Append(plain, cipher);
+  EXPECT_EQ(Decipher(cipher, StandardPair(), "LEHRER"), plain);
+  const double german = ScorePlainText(plain, AlphabetMode::kStandardNormal, Language::kGerman);
+  EXPECT_GT(german, ScorePlainText(cipher, AlphabetMode::kStandardNormal, Language::kGerman) + 1.0);
+  EXPECT_GT(german, ScorePlainText(plain, AlphabetMode::kStandardNormal, Language::kEnglish));
+  EXPECT_EQ(ScorePlainText("", AlphabetMode::kStandardNormal, Language::kGerman),
+            -std::numeric_limits<double>::infinity());
+}
+
+TEST(SplitStartNumberLineTest, TakesTheLastLineOnlyWhenItParses) {
+  struct Case {
+    const char* text;
+    const char* rest;
+    std::optional<std::int32_t> number;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"ABC\r\n-815\r\n", "ABC\r\n", -815, "the line Start writes"},
+      {"ABC\r\n$FF", "ABC\r\n", 255, "hexadecimal, no break at the end"},
+      {"4711\r\n", "", 4711, "the number alone"},
+      {"ABC\r\nXYZ\r\n", "ABC\r\nXYZ\r\n", std::nullopt, "not an integer: text unchanged"},
+      {"ABC\r\n 12 \r\n", "ABC\r\n 12 \r\n", std::nullopt, "trailing blank fails as when typed"},
+      {"", "", std::nullopt, "empty text"},
+  };
+  for (const Case& c : cases) {
+    const SplitCodeText split = SplitStartNumberLine(c.text);
+    EXPECT_EQ(split.text, c.rest) << c.why;
+    EXPECT_EQ(split.start_number, c.number) << c.why;
+  }
+}
+
+}  // namespace
+}  // namespace tessaplex::analysis

@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// tessaplex-cli analyse end to end: code files in, report, key file and
+// JSON out, and the refusals with their exit statuses.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "cli_process.h"
+#include "engine/alphabet.h"
+#include "engine/cp1252.h"
+#include "engine/random.h"
+#include "engine/vigenere.h"
+
+namespace tessaplex {
+namespace {
+
+using testing::CliRun;
+using testing::RunCli;
+
+// Held-out German text (no model was trained on it) in capitals, from the
+// first line start after `from`.
+std::string HeldOutCapitals(std::size_t from, std::size_t letters) {
+  std::ifstream in(TESSAPLEX_HELD_OUT "/de_heldout.txt", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string out;
+  from = text.find('\n', from) + 1;
+  for (std::size_t i = from; i < text.size() && letters > 0; ++i) {
+    char c = text[i];
+    const auto b = static_cast<unsigned char>(c);
+    if ((b >= 'a' && b <= 'z') || b == 0xE4 || b == 0xF6 || b == 0xFC) c = static_cast<char>(b - 32);
+    out.push_back(c);
+    if (c >= 'A' && c <= 'Z') --letters;
+  }
+  return out;
+}
+
+class CliAnalyseTest : public ::testing::Test {
+ protected:
+  void SetUp() override { plain_ = HeldOutCapitals(2000, 250) + "\r\n"; }
+
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+
+  void Write(const QString& name, const std::string& bytes) const {
+    QFile file(Path(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
+  }
+
+  QByteArray Read(const QString& name) const {
+    QFile file(Path(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+  }
+
+  CliRun Run(const QStringList& arguments, const QByteArray& input = {}) const {
+    return RunCli(arguments, dir_.path(), input);
+  }
+
+  std::string plain_;
+  QTemporaryDir dir_;
+};
+
+TEST_F(CliAnalyseTest, ReportAndKeyFileForACodeFileOfEncrypt) {
+  Write("plain.txt", plain_);
+  ASSERT_EQ(Run({"encrypt", "-k", "TAFEL", "-o", "brief.cod", "plain.txt"}).exit_code, 0);
+  const CliRun run = Run({"analyse", "-o", "key.swd", "brief.cod"});
+  EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+  EXPECT_EQ(Read("key.swd"), "TAFEL\r\n");
+  for (const char* part : {"Friedman-Test", "Kasiski-Test", "Spalten bei Schlüssellänge 5", "1. TAFEL",
+                           "Klartext mit dem besten Schlüssel"}) {
+    EXPECT_TRUE(run.out.contains(part)) << part;
+  }
+  EXPECT_TRUE(run.out.contains(QByteArray::fromStdString(cp1252::ToUtf8(plain_.substr(0, 40)))))
+      << "the plain text's first line, in UTF-8";
+
+  // A length of the learner's choice: its columns, and the key it holds.
+  const CliRun chosen = Run({"analyse", "--key-length", "10", "brief.cod"});
+  EXPECT_EQ(chosen.exit_code, 0);
+  EXPECT_TRUE(chosen.out.contains("Spalten bei Schlüssellänge 10"));
+  EXPECT_TRUE(chosen.out.contains("1. TAFEL"));
+}
+
+TEST_F(CliAnalyseTest, StandardRandomReadsTheStartNumberFromTheCodeFilesLastLine) {
+  Write("plain.txt", plain_);
+  ASSERT_EQ(Run({"encrypt", "-a", "standard-random", "-s", "$1F40", "-k", "KREIDE", "-o", "brief.cod", "plain.txt"})
+                .exit_code,
+            0);
+  const CliRun run = Run({"analyse", "-a", "standard-random", "--json", "brief.cod"});
+  EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+  EXPECT_TRUE(run.out.startsWith("{\"input\":\"brief.cod\",\"alphabet\":\"standard-random\""));
+  EXPECT_TRUE(run.out.contains("\"keys\":[{\"key\":\"KREIDE\",\"length\":6,")) << run.out.toStdString();
+  // The start number line is no part of the cipher text: the plain text
+  // ends where the cipher text does.
+  EXPECT_TRUE(run.out.endsWith("\\u000d\\u000a\"}\n")) << run.out.right(40).toStdString();
+}
+
+TEST_F(CliAnalyseTest, UnknownStartNumberIsFoundInItsRange) {
+  Generator generator;
+  const AlphabetPair pair = RandomPair(generator, kStandardSet, 777);
+  std::string cipher;
+  Transformer(pair, "BLEISTIFT", Direction::kEncrypt).Append(plain_, cipher);
+  Write("brief.cod", cipher);
+  const CliRun run = Run({"analyse", "-a", "standard-random", "--unknown-start=700:800", "-o", "key.swd", "brief.cod"});
+  EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+  EXPECT_TRUE(run.out.contains("Startzahl 777")) << run.out.toStdString();
+  EXPECT_EQ(Read("key.swd"), "BLEISTIFT\r\n");
+  EXPECT_TRUE(run.err.contains("100.0 %")) << "progress on standard error";
+}
+
+struct Refusal {
+  const char* why;
+  QStringList arguments;
+  int exit_code;
+  const char* message;  // part of standard error
+};
+
+TEST_F(CliAnalyseTest, RefusalsSayWhyInGermanWithTheirExitStatus) {
+  Write("short.cod", "QWERTZ\r\n");
+  Write("digits.cod", "1234 5678 !?\r\n");
+  Write("nostart.cod", plain_ + "KEINE ZAHL\r\n");
+  Write("brief.cod", plain_);
+  const Refusal refusals[] = {
+      {"too few alphabet characters", {"analyse", "short.cod"}, 1, "Zu wenige Zeichen des Alphabets"},
+      {"no alphabet characters", {"analyse", "digits.cod"}, 1, "Der Text enthält kein Zeichen des Alphabets."},
+      {"last line is no start number", {"analyse", "-a", "standard-random", "nostart.cod"}, 1,
+       "Die letzte Zeile der Code-Datei ist keine Startzahl."},
+      {"range that is no range", {"analyse", "-a", "standard-random", "--unknown-start=5", "brief.cod"}, 1,
+       "hat nicht die Form VON:BIS"},
+      {"longest key length out of range", {"analyse", "--max-length", "0", "brief.cod"}, 1,
+       "zwischen 1 und 1000"},
+      {"key length out of range", {"analyse", "--key-length", "1001", "brief.cod"}, 1, "zwischen 1 und 1000"},
+      {"unknown language", {"analyse", "--language", "fr", "brief.cod"}, 2, "Unbekannte Sprache \"fr\""},
+      {"start search in a normal alphabet", {"analyse", "--unknown-start", "brief.cod"}, 2,
+       "--unknown-start gilt nur"},
+      {"start number and its search", {"analyse", "-a", "standard-random", "-s", "1", "--unknown-start", "brief.cod"},
+       2, "nicht beides"},
+      {"all states without a generated key", {"analyse", "--all-states", "brief.cod"}, 2, "--all-states gilt nur"},
+      {"extended-random without a start number", {"analyse", "-a", "extended-random", "brief.cod"}, 2,
+       "Bei extended-random"},
+  };
+  for (const Refusal& refusal : refusals) {
+    SCOPED_TRACE(refusal.why);
+    const CliRun run = Run(refusal.arguments);
+    EXPECT_EQ(run.exit_code, refusal.exit_code);
+    EXPECT_TRUE(run.err.contains(refusal.message)) << run.err.toStdString();
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+}  // namespace
+}  // namespace tessaplex
