@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   cmake g++ make ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-  fonts-liberation fonts-comic-neue fonts-dejavu-core
+  fonts-liberation fonts-comic-neue fonts-dejavu-core fonts-dejavu-extra
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   # The Debian package: CPack's dependency list and its checks.

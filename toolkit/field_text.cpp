@@ -138,15 +138,11 @@ QString FieldUnicode(std::string_view text, std::size_t& longest_word) {
   return unicode;
 }
 
-// A field that wraps breaks its lines at blanks, and anywhere once a word
-// is longer than the field is wide in pixels: no glyph is narrower than a
-// pixel, so such a word never fits on a line, and Qt, looking for a blank
-// in it on every line, would take time that grows with the square of its
-// length (a million characters: minutes rather than a second).
+// Gives a field that wraps the wrap mode for a text whose longest word has
+// `longest_word` characters (WrapModeFor).
 void ChooseWrap(QPlainTextEdit& field, std::size_t longest_word) {
   if (field.lineWrapMode() == QPlainTextEdit::NoWrap) return;
-  const bool too_long = longest_word > static_cast<std::size_t>(std::max(field.width(), 1));
-  const QTextOption::WrapMode mode = too_long ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+  const QTextOption::WrapMode mode = WrapModeFor(longest_word, field.width());
   if (field.wordWrapMode() == mode) return;
   // Emptied first, so that the text it holds is not laid out again in the
   // new mode just before it is replaced.
@@ -155,6 +151,26 @@ void ChooseWrap(QPlainTextEdit& field, std::size_t longest_word) {
 }
 
 }  // namespace
+
+std::size_t LongestWord(QStringView text) {
+  std::size_t longest = 0;
+  std::size_t word = 0;
+  for (const QChar c : text) {
+    if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator ||
+        c == QChar::LineSeparator) {
+      longest = std::max(longest, word);
+      word = 0;
+    } else {
+      ++word;
+    }
+  }
+  return std::max(longest, word);
+}
+
+QTextOption::WrapMode WrapModeFor(std::size_t longest_word, int width) {
+  return longest_word > static_cast<std::size_t>(std::max(width, 1)) ? QTextOption::WrapAnywhere
+                                                                      : QTextOption::WrapAtWordBoundaryOrAnywhere;
+}
 
 void SetFieldText(QPlainTextEdit& field, std::string_view text) {
   std::size_t longest_word = 0;

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <QTextOption>
 #include <string>
 #include <string_view>
 
@@ -42,5 +43,18 @@ void SetFieldText(QPlainTextEdit& field, std::string_view text);
 // field lays out its copy, so a large text is never held three times over.
 // `text` is left empty.
 void SetFieldText(QPlainTextEdit& field, std::string&& text);
+
+// The number of characters of the longest word of `text`: a run without a
+// blank, tab or line break.
+std::size_t LongestWord(QStringView text);
+
+// How a field `width` pixels wide that wraps its lines wraps a text whose
+// longest word has `longest_word` characters: at blanks, or anywhere when
+// the word has more characters than the field has pixels. No glyph is
+// narrower than a pixel, so such a word never fits on a line, and Qt,
+// looking for a blank in it on every line, would take time that grows
+// with the square of its length (a million characters: minutes, not a
+// second).
+QTextOption::WrapMode WrapModeFor(std::size_t longest_word, int width);
 
 }  // namespace tessaplex

@@ -1,6 +1,8 @@
 // The main window's commands: Start, the alphabet items with their start
 // number, the key commands, with their boxes answered as the user would.
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
@@ -291,6 +293,21 @@ TEST_F(Commands, RekonstruierenPutsAKeyAsLongAsTheTextIntoTheKeyFieldWrappedAtIt
   for (int i = 0; i < layout->lineCount(); ++i) {
     ASSERT_LE(layout->lineAt(i).naturalTextWidth(), field->viewport()->width()) << "line " << i;
   }
+}
+
+TEST_F(Commands, APastedKeyWithoutBlanksIsWrappedAnywhere) {
+  Generator generator;
+  generator.Seed(11);
+  const std::string key = RandomKey(generator, kStandardSet, 1'000'000);
+  QApplication::clipboard()->setText(FromCp1252(key));
+  QPlainTextEdit* field = Field("SchluesselWort");
+  field->selectAll();
+  field->paste();
+  EXPECT_EQ(Text("SchluesselWort"), key);
+  EXPECT_EQ(field->wordWrapMode(), QTextOption::WrapAnywhere);
+  // Neu empties the field, which then wraps at blanks again.
+  Trigger("Neu");
+  EXPECT_EQ(field->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 TEST_F(Commands, StartFillsALargeOutputInOneStep) {
