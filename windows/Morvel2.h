@@ -6,6 +6,8 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/alphabet.h"
@@ -36,6 +38,8 @@ class TMorvel : public QMainWindow, private Ui::TMorvel {
   // The text of the last start number (Windows-1252), "" before the first
   // random alphabet command.
   const std::string& startZahl() const { return StartZahl; }
+  // The checked item of the Alphabet menu.
+  AlphabetMode alphabetMode() const;
   void setStartZahl(std::string text) { StartZahl = std::move(text); }
 
   // Asks the close question of the window (for the end of the desktop
@@ -69,6 +73,7 @@ class TMorvel : public QMainWindow, private Ui::TMorvel {
   void SWLadenClick();
   void SwSpeichernClick();
   void SWBClick();
+  void KnackenClick();
   void StartClick();
   void TipsClick();
   void Info1Click();
@@ -84,6 +89,10 @@ class TMorvel : public QMainWindow, private Ui::TMorvel {
   // `default_extension`; a field without lines is refused first ("Keine
   // Daten!"), a cancelled dialog is reported.
   void SaveFieldToFile(const QPlainTextEdit& field, const QString& filter, const QString& default_extension);
+
+  // The start number the pair in force was built from, when a random
+  // item is checked and StartZahl parsed into this very pair.
+  std::optional<std::int32_t> KnownStartNumber() const;
 
   Direction CurrentDirection() const;
   void SetAnzeige(const QString& caption, const QColor& colour);
