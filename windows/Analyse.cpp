@@ -268,6 +268,8 @@ void TAnalyse::UpdateControls() {
   const bool random = IsRandomMode(input_.mode);
   const bool pair_known = found_ && found_->pair_known;
   ui->Abbrechen->setEnabled(running);
+  ui->Fortschritt->setVisible(running);
+  ui->Restzeit->setVisible(running);
   ui->Sprache->setEnabled(!running);
   ui->StartzahlGruppe->setEnabled(!running && random);
   ui->GeneriertGruppe->setEnabled(!running && (!random || known_start_.has_value()));

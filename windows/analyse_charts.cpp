@@ -39,23 +39,31 @@ QBarSet* NewSet(const QString& name, const QColor& colour) {
   return set;
 }
 
-// Fills a two-set stacked series so that only the bar of `chosen` (from 1)
-// is in the second set.
-void SplitChosen(const std::vector<double>& values, int first_length, int chosen, QBarSet* others,
-                 QBarSet* chosen_set) {
+// Fills a two-set stacked series whose bar at index L stands for key
+// length L, so that only the bar of `chosen` is in the second set.
+// `by_length[L]` is the value of length L; lengths below the first one
+// hold 0.
+void SplitChosen(const std::vector<double>& by_length, int chosen, QBarSet* others, QBarSet* chosen_set) {
   others->remove(0, others->count());
   chosen_set->remove(0, chosen_set->count());
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    const bool is_chosen = static_cast<int>(i) + first_length == chosen;
-    others->append(is_chosen ? 0.0 : values[i]);
-    chosen_set->append(is_chosen ? values[i] : 0.0);
+  for (std::size_t length = 0; length < by_length.size(); ++length) {
+    const bool is_chosen = static_cast<int>(length) == chosen;
+    others->append(is_chosen ? 0.0 : by_length[length]);
+    chosen_set->append(is_chosen ? by_length[length] : 0.0);
   }
 }
 
-QStringList Numbers(int first, int last) {
-  QStringList list;
-  for (int i = first; i <= last; ++i) list << QString::number(i);
-  return list;
+// Key lengths as numbers: forty category labels side by side would not
+// fit under their bars, so every fifth length is labelled. The bar of
+// length L stands at L.
+QValueAxis* NewLengthAxis() {
+  auto* axis = new QValueAxis();
+  axis->setTitleText(QStringLiteral("Schlüssellänge"));
+  axis->setLabelFormat(QStringLiteral("%d"));
+  axis->setTickType(QValueAxis::TicksDynamic);
+  axis->setTickAnchor(0);
+  axis->setTickInterval(5);
+  return axis;
 }
 
 }  // namespace
@@ -76,10 +84,9 @@ FriedmanChart::FriedmanChart(QChartView* view) : chart_(NewChart(view, QStringLi
   chart_->addSeries(bars);
   chart_->addSeries(language_);
   chart_->addSeries(random_);
-  lengths_ = new QBarCategoryAxis();
-  lengths_->setTitleText(QStringLiteral("Schlüssellänge"));
+  lengths_ = NewLengthAxis();
   values_ = new QValueAxis();
-  values_->setLabelFormat(QStringLiteral("%.3f"));
+  values_->setLabelFormat(QStringLiteral("%.2f"));
   chart_->addAxis(lengths_, Qt::AlignBottom);
   chart_->addAxis(values_, Qt::AlignLeft);
   for (QAbstractSeries* series : chart_->series()) {
@@ -91,26 +98,28 @@ FriedmanChart::FriedmanChart(QChartView* view) : chart_(NewChart(view, QStringLi
 void FriedmanChart::Show(const analysis::FriedmanTable& table, int chosen_length) {
   table_ = table;
   const int count = static_cast<int>(table.lengths.size());
-  lengths_->setCategories(Numbers(1, count));
+  lengths_->setRange(0.5, count + 0.5);
   double top = std::max(table.language_index, table.random_index);
   for (const analysis::LengthCoincidence& l : table.lengths) top = std::max(top, l.mean_index);
   values_->setRange(0, top * 1.1);
+  values_->applyNiceNumbers();
   language_->setName(QStringLiteral("Sprache %1").arg(table.language_index, 0, 'f', 3));
   random_->setName(QStringLiteral("Zufall %1").arg(table.random_index, 0, 'f', 3));
   language_->clear();
   random_->clear();
-  // Across the whole category axis, which runs from -0.5 to count - 0.5.
-  language_->append(-0.5, table.language_index);
-  language_->append(count - 0.5, table.language_index);
-  random_->append(-0.5, table.random_index);
-  random_->append(count - 0.5, table.random_index);
+  language_->append(0.5, table.language_index);
+  language_->append(count + 0.5, table.language_index);
+  random_->append(0.5, table.random_index);
+  random_->append(count + 0.5, table.random_index);
   Choose(chosen_length);
 }
 
 void FriedmanChart::Choose(int chosen_length) {
-  std::vector<double> values;
-  for (const analysis::LengthCoincidence& l : table_.lengths) values.push_back(l.mean_index);
-  SplitChosen(values, 1, chosen_length, others_, chosen_);
+  std::vector<double> by_length(table_.lengths.size() + 1, 0.0);
+  for (const analysis::LengthCoincidence& l : table_.lengths) {
+    if (l.length >= 1 && l.length < static_cast<int>(by_length.size())) by_length[l.length] = l.mean_index;
+  }
+  SplitChosen(by_length, chosen_length, others_, chosen_);
 }
 
 // --- Kasiski ---
@@ -123,8 +132,7 @@ KasiskiChart::KasiskiChart(QChartView* view) : chart_(NewChart(view, QStringLite
   bars->append(chosen_);
   bars->setBarWidth(0.8);
   chart_->addSeries(bars);
-  lengths_ = new QBarCategoryAxis();
-  lengths_->setTitleText(QStringLiteral("Schlüssellänge"));
+  lengths_ = NewLengthAxis();
   values_ = new QValueAxis();
   values_->setLabelFormat(QStringLiteral("%d"));
   chart_->addAxis(lengths_, Qt::AlignBottom);
@@ -136,7 +144,7 @@ KasiskiChart::KasiskiChart(QChartView* view) : chart_(NewChart(view, QStringLite
 void KasiskiChart::Show(const analysis::KasiskiTable& table, int chosen_length) {
   table_ = table;
   const int last = static_cast<int>(table.divisor_counts.size()) - 1;
-  lengths_->setCategories(Numbers(2, std::max(last, 2)));
+  lengths_->setRange(1.5, std::max(last, 2) + 0.5);
   std::size_t top = 1;
   for (std::size_t c : table.divisor_counts) top = std::max(top, c);
   values_->setRange(0, static_cast<double>(top));
@@ -145,11 +153,9 @@ void KasiskiChart::Show(const analysis::KasiskiTable& table, int chosen_length) 
 }
 
 void KasiskiChart::Choose(int chosen_length) {
-  std::vector<double> values;
-  for (std::size_t l = 2; l < table_.divisor_counts.size(); ++l) {
-    values.push_back(static_cast<double>(table_.divisor_counts[l]));
-  }
-  SplitChosen(values, 2, chosen_length, others_, chosen_);
+  std::vector<double> by_length;
+  for (std::size_t count : table_.divisor_counts) by_length.push_back(static_cast<double>(count));
+  SplitChosen(by_length, chosen_length, others_, chosen_);
 }
 
 // --- one column ---

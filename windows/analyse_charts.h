@@ -35,7 +35,7 @@ class FriedmanChart {
   QBarSet* chosen_;
   QLineSeries* language_;
   QLineSeries* random_;
-  QBarCategoryAxis* lengths_;
+  QValueAxis* lengths_;
   QValueAxis* values_;
 };
 
@@ -52,7 +52,7 @@ class KasiskiChart {
   QChart* chart_;
   QBarSet* others_;
   QBarSet* chosen_;
-  QBarCategoryAxis* lengths_;
+  QValueAxis* lengths_;
   QValueAxis* values_;
 };
 

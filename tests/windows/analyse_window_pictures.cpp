@@ -6,6 +6,8 @@
 // analyse-kasiski.png, analyse-spalten.png, analyse-ergebnis.png and
 // analyse-suche.png into <folder>.
 #include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <QTabWidget>
@@ -59,6 +61,13 @@ int main(int argc, char** argv) {
       QTest::keyClick(strip, Qt::Key_Right);
       QTest::keyClick(strip, Qt::Key_Up);
     }
+    if (QString::fromLatin1(section.page) == QStringLiteral("SeiteSuche")) {
+      // A search under way, with its progress and the time left.
+      window.findChild<QComboBox*>(QStringLiteral("Zustaende"))->setCurrentIndex(2);
+      window.findChild<QPushButton*>(QStringLiteral("GeneriertSuchen"))->click();
+      clock.restart();
+      while (clock.elapsed() < 3000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
     QApplication::processEvents();
     const QString path = folder + "/" + section.file;
     if (!window.grab().save(path, "PNG")) {
@@ -66,5 +75,6 @@ int main(int argc, char** argv) {
       ok = false;
     }
   }
+  window.done(QDialog::Rejected);  // stops the search
   return ok ? 0 : 1;
 }
