@@ -77,8 +77,9 @@ struct ColumnTable {
   std::vector<KeyLetterFit> best;      // best first, at most 5
 };
 
-// The enciphered characters of `text` (those of pair.plain) must number at
-// least 2; otherwise InputError. max_length >= 1.
+// The steps work on any text: the enciphered characters are those of
+// pair.plain, and a column with fewer than 2 of them counts 0 towards the
+// mean. max_length >= 1. Analyse refuses texts too short to say anything.
 FriedmanTable Friedman(std::string_view text, const AlphabetPair& pair, Language language,
                        int max_length);
 KasiskiTable Kasiski(std::string_view text, const AlphabetPair& pair, int max_length);
@@ -98,7 +99,8 @@ enum class KeySource {
 // Which generator states a generated key may start from.
 enum class GeneratorStates {
   kClockDay,     // the clock seeds 0..86399999 (milliseconds since midnight UTC)
-  kAfterStart,   // the state after the pair of the known start number
+  kAfterStart,   // the state after the pair of the known start number and the
+                 // 2^20 states that follow it (keys drawn after other keys)
   kAll,          // all 2^32 states
 };
 
@@ -112,7 +114,7 @@ struct StartRange {
 struct AnalysisOptions {
   AlphabetMode mode = AlphabetMode::kStandardNormal;
   Language language = Language::kGerman;
-  int max_length = 40;  // longest typed key tried, 1..1000
+  int max_length = 40;  // longest typed key tried, 1..1000 (std::invalid_argument otherwise)
   // Random modes: the start number, when known. Without it (and without
   // unknown_start) a random mode is refused with std::invalid_argument.
   std::optional<std::int32_t> start_number;
@@ -126,7 +128,9 @@ struct AnalysisOptions {
 
 // One key the search found, with its plain text's score.
 struct RankedKey {
-  std::string key;             // characters of the code alphabet, shortest period
+  // A typed key: its shortest period. A generated key: as drawn, as long
+  // as its period when it repeats within the text, else as the text.
+  std::string key;
   double score = 0;            // log-likelihood of the plain text per scored symbol (nats, < 0)
   double confidence = 0;       // 0..1: how sure the search is that this key is right
   std::optional<std::int32_t> start_number;  // the pair's start number, when it was searched

@@ -7,7 +7,8 @@
 //                  [--keys 3,5,8] [--letters 50,100] [--seed N]
 //
 // The texts are bench/data/*_heldout.txt, chapters that trained no model.
-#include <chrono>
+#include <time.h>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -70,6 +71,14 @@ std::string Reduced(const std::string& key, const AlphabetPair& pair) {
   return out;
 }
 
+// CPU time of this thread: the machine is shared, so wall time would
+// count other programs' work.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,7 +113,7 @@ int main(int argc, char** argv) {
   const PositionTable in_alphabet(pair.plain);
   std::mt19937 random(seed);
 
-  std::printf("Variant %s: success in %% (mean ms per solve), %d trials per cell\n\n", variant->name, trials);
+  std::printf("Variant %s: success in %% (mean CPU ms per solve), %d trials per cell\n\n", variant->name, trials);
   std::printf("| key \\ letters |");
   for (int n : letters) std::printf(" %d |", n);
   std::printf("\n|---|");
@@ -132,9 +141,9 @@ int main(int argc, char** argv) {
         AnalysisOptions options;
         options.mode = variant->mode;
         options.language = variant->language;
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = ThreadSeconds();
         const AnalysisResult result = Analyse(cipher, options);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        seconds += ThreadSeconds() - t0;
         if (!result.keys.empty() && Reduced(result.keys.front().key, pair) == Reduced(key, pair)) ++found;
       }
       std::printf(" %d (%.0f) |", (100 * found + trials / 2) / trials, 1000 * seconds / trials);

@@ -155,7 +155,10 @@ std::string JsonNumber(double value) { return Format("%.6g", value); }
 template <typename T, typename F>
 std::string JsonArray(const std::vector<T>& items, F&& each) {
   std::string out = "[";
-  for (std::size_t i = 0; i < items.size(); ++i) out += (i ? "," : "") + each(items[i]);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i) out += ',';
+    out += each(items[i]);
+  }
   return out + "]";
 }
 

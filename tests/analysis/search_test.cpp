@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "analysis/analysis.h"
+#include "analysis/pair_sweep.h"
 #include "analysis_test_text.h"
 #include "engine/random.h"
 #include "engine/vigenere.h"
@@ -102,9 +103,13 @@ TEST(StartSearchTest, FindsTheStartNumberOfAShuffledTextWithinARange) {
   EXPECT_EQ(progress.back(), 1.0);
 }
 
-TEST(StartSearchTest, StopEndsTheFullSearchSoonAndSaysSo) {
+TEST(StartSearchTest, StopEndsTheFullSearchSoonWithTheBestSoFar) {
+  // The whole range runs in the generator's order from state 0 on: a start
+  // number 1000 steps along is in the first chunk, done before the stop
+  // is seen.
+  const auto number = static_cast<std::int32_t>(JumpState(0, 1000));
   const std::string plain = Piece(Upper(HeldOut("de_heldout.txt")), 12000, 300, kStandardSet);
-  const std::string cipher = Encrypt(plain, PairOf(AlphabetMode::kStandardRandom, 99), "SONNE");
+  const std::string cipher = Encrypt(plain, PairOf(AlphabetMode::kStandardRandom, number), "SONNE");
   AnalysisOptions options;
   options.mode = AlphabetMode::kStandardRandom;
   options.unknown_start = StartRange{};  // all 2^32
@@ -113,6 +118,9 @@ TEST(StartSearchTest, StopEndsTheFullSearchSoonAndSaysSo) {
   control.stop = &stop;
   const AnalysisResult result = Analyse(cipher, options, control);
   EXPECT_TRUE(result.stopped);
+  ASSERT_FALSE(result.keys.empty());
+  EXPECT_EQ(result.keys[0].start_number, number);
+  EXPECT_EQ(result.keys[0].key, "SONNE");
 }
 
 TEST(GeneratedKeySearchTest, FindsAKeyLongerThanTheTextFromItsState) {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "analysis/analysis.h"
+#include <cstring>
+
 #include "analysis/fast_shuffle.h"
+#include "analysis/pair_sweep.h"
 #include "engine/random.h"
 #include "engine/vigenere.h"
 
@@ -79,6 +82,23 @@ TEST(ShuffleTest, SearchBuildsEveryPairExactlyAsTheEngine) {
       EXPECT_EQ(state, generator.state()) << number;
       EXPECT_EQ(StateAfterPair(number, static_cast<std::uint32_t>(base.size())), generator.state());
     }
+  }
+}
+
+TEST(ShuffleTest, SweepInTheGeneratorsOrderGivesEachStartNumbersPair) {
+  for (const std::uint32_t m : {26u, 104u}) {
+    PairSweep sweep(0x89ABCDEFu, m);
+    for (int step = 0; step < 3000; ++step) {
+      std::uint32_t state = sweep.seed();
+      std::uint8_t plain[128], code[128];
+      ShufflePlaces(state, m, plain);
+      ShufflePlaces(state, m, code);
+      ASSERT_EQ(std::memcmp(plain, sweep.plain(), m), 0) << m << " step " << step;
+      ASSERT_EQ(std::memcmp(code, sweep.code(), m), 0) << m << " step " << step;
+      for (std::uint32_t i = 0; i < m; ++i) ASSERT_EQ(sweep.code_place_of()[code[i]], i);
+      sweep.Back();
+    }
+    EXPECT_EQ(sweep.seed(), JumpState(0x89ABCDEFu, (std::uint64_t{1} << 32) - 3000));
   }
 }
 
