@@ -70,6 +70,14 @@ QString TimeLeft(qint64 elapsed_ms, double fraction) {
   return QStringLiteral("noch %1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
+// The last line of a field text with its line break, "" for an empty text.
+std::string_view LastLine(std::string_view text) {
+  std::string_view body = text;
+  if (body.ends_with(kLineBreak)) body.remove_suffix(kLineBreak.size());
+  const std::size_t brk = body.rfind(kLineBreak);
+  return text.substr(brk == std::string_view::npos ? 0 : brk + kLineBreak.size());
+}
+
 // A typed start number for the search range; nullopt when it is none.
 std::optional<std::int32_t> TypedNumber(const QString& text) {
   try {
@@ -124,25 +132,24 @@ TAnalyse::TAnalyse(AnalyseInput input, QWidget* parent)
   // The analysis needs the start only; the key for the whole text is
   // made when it is taken.
   total_enciphered_ = CountIn(input_.text, input_.pair.plain);
-  std::string_view analysed = input_.text;
-  text_cut_ = analysed.size() > kAnalysedBytes;
-  if (text_cut_) analysed = TextStart(analysed, INT32_MAX, kAnalysedBytes);
   known_start_ = input_.start_number;
-  std::string text(analysed);
+  std::string_view analysed = input_.text;
   if (input_.mode == AlphabetMode::kStandardRandom) {
     // A code file of this mode ends with its start number line. Its
     // characters are none of the alphabet's, but without a known pair its
     // number is the best guess.
-    analysis::SplitCodeText split = analysis::SplitStartNumberLine(text);
+    const analysis::SplitCodeText split = analysis::SplitStartNumberLine(LastLine(analysed));
     if (split.start_number) {
-      text = std::move(split.text);
+      analysed.remove_suffix(LastLine(analysed).size());
       if (!known_start_) {
         known_start_ = split.start_number;
         start_from_last_line_ = true;
       }
     }
   }
-  text_ = std::make_shared<const std::string>(std::move(text));
+  text_cut_ = analysed.size() > kAnalysedBytes;
+  if (text_cut_) analysed = TextStart(analysed, INT32_MAX, kAnalysedBytes);
+  text_ = std::make_shared<const std::string>(analysed);
   input_.text = std::string();  // only its count was needed
 
   ui->Abschnitte->setCurrentWidget(ui->SeiteErgebnis);

@@ -26,7 +26,10 @@ QChart* NewChart(QChartView* view, const QString& title) {
   chart->setAnimationOptions(QChart::NoAnimation);
   chart->legend()->setAlignment(Qt::AlignBottom);
   chart->setMargins(QMargins(4, 4, 4, 4));
+  // The view made a chart of its own and lets go of it here.
+  QChart* const made_by_view = view->chart();
   view->setChart(chart);
+  delete made_by_view;
   view->setRenderHint(QPainter::Antialiasing);
   view->setMinimumHeight(220);
   return chart;
