@@ -31,6 +31,10 @@ constexpr std::size_t kAnalysedBytes = 16000;
 // The preview shows the first lines of the plain text.
 constexpr int kPreviewLines = 12;
 constexpr std::size_t kPreviewBytes = 4000;
+// A column chart of more letters than this shows only the language's most
+// frequent ones: 104 bars would leave no room for their labels.
+constexpr std::size_t kMostChartLetters = 40;
+constexpr std::size_t kFrequentLetters = 32;
 // How many letters of a generated key the key line shows.
 constexpr int kShownKeyLetters = 60;
 // The progress bar counts in thousandths.
@@ -334,9 +338,17 @@ void TAnalyse::ShowStatus(const QString& message) {
 
 void TAnalyse::ShowFound() {
   const analysis::AnalysisResult& result = found_->result;
-  letters_.clear();
-  for (char c : result.pair.plain) letters_ << Shown(c);
   language_shares_ = result.pair.plain.empty() ? std::vector<double>() : LanguageShares(result.pair, found_->language);
+  chart_places_.clear();
+  for (std::size_t place = 0; place < language_shares_.size(); ++place) chart_places_.push_back(place);
+  if (chart_places_.size() > kMostChartLetters) {
+    std::stable_sort(chart_places_.begin(), chart_places_.end(),
+                     [&](std::size_t a, std::size_t b) { return language_shares_[a] > language_shares_[b]; });
+    chart_places_.resize(kFrequentLetters);
+    std::sort(chart_places_.begin(), chart_places_.end());
+  }
+  letters_.clear();
+  for (std::size_t place : chart_places_) letters_ << Shown(result.pair.plain[place]);
   friedman_chart_->Show(result.friedman, 0);
   kasiski_chart_->Show(result.kasiski, 0);
   ShowKasiskiTable();
@@ -440,7 +452,7 @@ void TAnalyse::ShowColumn() {
   if (!KeyHasColumns()) {
     column_chart_->SetTitle(generator_state_ ? QStringLiteral("Ein generierter Schlüssel hat keine Spalten.")
                                              : QString());
-    column_chart_->Show(letters_, {}, language_shares_);
+    column_chart_->Show(letters_, {}, ChartShares(language_shares_));
     ui->SpalteInfo->clear();
     for (QPushButton* button : vorschlaege_) button->hide();
     return;
@@ -448,12 +460,16 @@ void TAnalyse::ShowColumn() {
   const analysis::ColumnTable& column = found_->columns[key_.size() - 1][static_cast<std::size_t>(position_)];
   const AlphabetPair& pair = found_->result.pair;
   const char key_char = key_[static_cast<std::size_t>(position_)];
-  column_chart_->SetTitle(QStringLiteral("Stelle %1 von %2: %3 Zeichen, entschlüsselt mit „%4“")
-                              .arg(position_ + 1)
-                              .arg(key_.size())
-                              .arg(column.letters)
-                              .arg(Shown(key_char)));
-  column_chart_->Show(letters_, DecipheredShares(column, pair, key_char), language_shares_);
+  QString title = QStringLiteral("Stelle %1 von %2: %3 Zeichen, entschlüsselt mit „%4“")
+                      .arg(position_ + 1)
+                      .arg(key_.size())
+                      .arg(column.letters)
+                      .arg(Shown(key_char));
+  if (chart_places_.size() < pair.plain.size()) {
+    title += QStringLiteral(" (die %1 häufigsten Zeichen der Sprache)").arg(chart_places_.size());
+  }
+  column_chart_->SetTitle(title);
+  column_chart_->Show(letters_, ChartShares(DecipheredShares(column, pair, key_char)), ChartShares(language_shares_));
   ui->SpalteInfo->setText(QStringLiteral("Am besten passen:"));
   for (std::size_t i = 0; i < vorschlaege_.size(); ++i) {
     QPushButton* button = vorschlaege_[i];
@@ -466,6 +482,12 @@ void TAnalyse::ShowColumn() {
     button->setDown(column.best[i].key_char == key_char);
     button->show();
   }
+}
+
+std::vector<double> TAnalyse::ChartShares(const std::vector<double>& shares) const {
+  std::vector<double> shown;
+  for (std::size_t place : chart_places_) shown.push_back(place < shares.size() ? shares[place] : 0.0);
+  return shown;
 }
 
 void TAnalyse::ShowPreview() {

@@ -112,6 +112,9 @@ class TAnalyse : public QDialog {
   // line, the charts and the preview up to date.
   void SetKey(std::string key, int position);
   void ShowColumn();
+  // The shares of the places in chart_places_, from shares of the whole
+  // plain alphabet.
+  std::vector<double> ChartShares(const std::vector<double>& shares) const;
   void ShowPreview();
   void ShowStatus(const QString& message);
   bool KeyHasColumns() const;
@@ -130,8 +133,12 @@ class TAnalyse : public QDialog {
   bool start_from_last_line_ = false;
 
   std::shared_ptr<const Found> found_;
-  QStringList letters_;               // the plain alphabet of found_, as the charts label it
-  std::vector<double> language_shares_;
+  // The places of the plain alphabet that the column chart shows (all of
+  // a short alphabet, the language's most frequent of a long one), and
+  // their labels.
+  std::vector<std::size_t> chart_places_;
+  QStringList letters_;
+  std::vector<double> language_shares_;  // of the whole plain alphabet
   std::string key_;
   int position_ = 0;
   std::optional<std::uint32_t> generator_state_;  // of key_, when it is a generated key

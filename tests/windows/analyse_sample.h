@@ -21,4 +21,29 @@ constexpr std::string_view kSamplePlainText =
     "KAMEN SICHER AN DAS UFER ZURUECK.\r\n";
 constexpr std::string_view kSampleKey = "WINTERABEND";
 
+// The same text as it is written (Windows-1252), for the extended
+// alphabet, which enciphers small letters, umlauts, blanks and
+// punctuation too.
+constexpr std::string_view kSampleWrittenText =
+    "Am Rande des kleinen Dorfes stand ein alter Leuchtturm, obwohl das Meer\r\n"
+    "schon lange nicht mehr bis an die Felsen reichte. Die Kinder erz\xE4hlten\r\n"
+    "sich, dass in manchen N\xE4chten noch immer ein schwaches Licht hinter den\r\n"
+    "staubigen Fenstern zu sehen sei. Niemand wusste, wer es entz\xFCndete. Der\r\n"
+    "Lehrer meinte, es sei nur der Mond, der sich im Glas spiegele, doch die\r\n"
+    "Gro\xDFmutter des B\xE4ckers sch\xFCttelte dann den Kopf und schwieg. Als im\r\n"
+    "Herbst ein Sturm \xFC" "ber das Land zog und die Fischer auf dem See keinen Weg\r\n"
+    "nach Hause fanden, leuchtete der Turm pl\xF6tzlich hell auf, und alle Boote\r\n"
+    "kamen sicher an das Ufer zur\xFC" "ck.\r\n";
+
+// An English text of a few hundred letters, in capitals.
+constexpr std::string_view kEnglishPlainText =
+    "THE OLD BRIDGE OVER THE RIVER HAD STOOD FOR MORE THAN TWO HUNDRED YEARS,\r\n"
+    "AND EVERY CHILD IN THE TOWN KNEW ITS STONES BY HEART. ON SUMMER EVENINGS\r\n"
+    "THE FISHERMEN SAT ON ITS WALL AND TOLD STORIES ABOUT THE GREAT FLOOD, WHEN\r\n"
+    "THE WATER HAD RISEN SO HIGH THAT ONLY THE LAMPS WERE LEFT ABOVE IT. NOBODY\r\n"
+    "BELIEVED THEM, BUT EVERYONE LIKED TO LISTEN. WHEN THE COUNCIL DECIDED TO\r\n"
+    "BUILD A NEW ROAD AND TEAR THE BRIDGE DOWN, THE WHOLE TOWN CAME OUT TO STAND\r\n"
+    "ON IT ONE LAST TIME, AND NO MACHINE COULD MOVE THEM.\r\n";
+constexpr std::string_view kEnglishKey = "LANTERN";
+
 }  // namespace tessaplex::testing

@@ -29,6 +29,8 @@ namespace {
 
 const QString kCaption = QStringLiteral("Schlüssel knacken");
 
+using testing::kEnglishKey;
+using testing::kEnglishPlainText;
 using testing::kSampleKey;
 using testing::kSamplePlainText;
 
@@ -68,9 +70,9 @@ class AnalyseWindowTest : public MainWindowTest {
 
   // Enciphers kSamplePlainText with kSampleKey by Start and loads the result into the
   // input field, as a receiver does; the key field then holds a wrong key.
-  void LoadCipherText() {
-    SetText("Eingabe", kSamplePlainText);
-    SetText("SchluesselWort", std::string(kSampleKey) + "\r\n");
+  void LoadCipherText(std::string_view plain_text = kSamplePlainText, std::string_view key = kSampleKey) {
+    SetText("Eingabe", plain_text);
+    SetText("SchluesselWort", std::string(key) + "\r\n");
     Trigger("Start");
     SetText("Eingabe", Text("Ausgabe"));
     SetText("Ausgabe", "");
@@ -98,13 +100,24 @@ std::string FirstLines(std::string_view text, std::size_t count) {
   return TextFromLines(lines);
 }
 
-TEST_F(AnalyseWindowTest, FindsTheKeyAndUebernehmenLetsStartDecipher) {
-  LoadCipherText();
+// Both normal alphabets: with the extended one blanks and punctuation are
+// enciphered too, and the columns have 104 letters.
+struct ModeCase {
+  const char* mode;
+  std::string_view plain_text;
+};
+
+class AnalyseWindowModeTest : public AnalyseWindowTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(AnalyseWindowModeTest, FindsTheKeyAndUebernehmenLetsStartDecipher) {
+  Trigger(GetParam().mode);
+  LoadCipherText(GetParam().plain_text);
   ASSERT_TRUE(Knacken([](TAnalyse& window) {
     EXPECT_EQ(ShownKey(window), QString::fromLatin1(kSampleKey));
-    EXPECT_TRUE(Preview(window).startsWith("AM RANDE DES KLEINEN DORFES"));
-    // Alt and the underlined letter, as the keyboard takes the key.
-    // A button pressed by its shortcut clicks a moment later.
+    EXPECT_TRUE(Preview(window).startsWith("A"));
+    EXPECT_TRUE(Preview(window).mid(1).startsWith("M RANDE DES KLEINEN DORFES", Qt::CaseInsensitive));
+    // Alt and the underlined letter, as the keyboard takes the key; a
+    // button pressed by its shortcut clicks a moment later.
     QTest::keyClick(&window, Qt::Key_Udiaeresis, Qt::AltModifier);
     EXPECT_TRUE(testing::WaitUntil([&] { return !window.isVisible(); }));
   }));
@@ -112,7 +125,25 @@ TEST_F(AnalyseWindowTest, FindsTheKeyAndUebernehmenLetsStartDecipher) {
   EXPECT_TRUE(Action("entschluesseln")->isChecked());
   EXPECT_EQ(window_->findChild<QLabel*>("LabelAnzeige")->text(), "entschlüsselte Datei");
   Trigger("Start");
-  EXPECT_EQ(Text("Ausgabe"), kSamplePlainText);
+  EXPECT_EQ(Text("Ausgabe"), GetParam().plain_text);
+}
+
+INSTANTIATE_TEST_SUITE_P(NormalAlphabets, AnalyseWindowModeTest,
+                         ::testing::Values(ModeCase{"StandardNormal", kSamplePlainText},
+                                           ModeCase{"ErweitertNormal", testing::kSampleWrittenText}));
+
+TEST_F(AnalyseWindowTest, EnglischAnalysesWithTheEnglishLetterShares) {
+  LoadCipherText(kEnglishPlainText, kEnglishKey);
+  ASSERT_TRUE(Knacken([](TAnalyse& window) {
+    QChart* friedman = Child<QChartView>(window, "FriedmanDiagramm")->chart();
+    auto language_line = [friedman] { return friedman->series().at(1)->name(); };
+    const QString german = language_line();
+    Child<QComboBox>(window, "Sprache")->setCurrentIndex(1);
+    ASSERT_TRUE(Settled(window));
+    EXPECT_NE(language_line(), german);
+    EXPECT_EQ(ShownKey(window), QString::fromLatin1(kEnglishKey));
+    EXPECT_TRUE(Preview(window).startsWith("THE OLD BRIDGE"));
+  }));
 }
 
 TEST_F(AnalyseWindowTest, ShuffledAlphabetsOfAKnownStartNumber) {
