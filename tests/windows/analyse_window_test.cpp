@@ -184,6 +184,38 @@ TEST_F(AnalyseWindowTest, UnknownStartNumberIsSearchedAndItsPairTaken) {
   EXPECT_EQ(FirstLines(Text("Ausgabe"), SplitLines(kSamplePlainText).size()), kSamplePlainText);
 }
 
+TEST_F(AnalyseWindowTest, GeneratedKeyIsFoundFromTheStartNumber) {
+  struct Case {
+    int copies;               // of the sample text
+    const char* key_length;   // typed into the generieren prompt
+  } cases[] = {
+      {1, "1000"},    // the whole text analysed
+      {40, "20000"},  // longer than the analysed start: the key taken must cover all of it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.copies);
+    std::string plain_text;
+    for (int i = 0; i < c.copies; ++i) plain_text += kSamplePlainText;
+    ChooseStandardZufall("4711", true);
+    testing::ModalAnswer length(QStringLiteral("Zufallsschlüssel"), testing::ModalAnswer::Type(c.key_length, "OK"));
+    Trigger("generieren");
+    ASSERT_TRUE(length.answered());
+    Trigger("Verschluesseln");
+    SetText("Eingabe", plain_text);
+    Trigger("Start");
+    SetText("Eingabe", Text("Ausgabe"));
+    SetText("SchluesselWort", "FALSCH\r\n");
+    ASSERT_TRUE(Knacken([](TAnalyse& window) {
+      Child<QComboBox>(window, "Zustaende")->setCurrentIndex(1);  // after the start number's alphabets
+      Child<QPushButton>(window, "GeneriertSuchen")->click();
+      ASSERT_TRUE(Settled(window));
+      Child<QPushButton>(window, "Uebernehmen")->click();
+    }));
+    Trigger("Start");
+    EXPECT_EQ(FirstLines(Text("Ausgabe"), SplitLines(plain_text).size()), plain_text);
+  }
+}
+
 TEST_F(AnalyseWindowTest, AChangedKeyLetterChangesColumnChartAndPreview) {
   LoadCipherText();
   const std::string cipher_start = FirstLines(Text("Eingabe"), 1);
