@@ -78,7 +78,9 @@ KeysFound SearchWithPair(std::string_view text, const AlphabetPair& pair, const 
   const SymbolSet set = SymbolSetOf(options.mode);
   const LanguageModel& model = Model(options.language, set);
   const PreparedText prepared = Prepare(text, pair, set);
-  const std::vector<RankedFit> fits = SearchKeys(prepared, model, options.max_length, control.stop);
+  const std::vector<RankedFit> fits =
+      options.key_length ? std::vector<RankedFit>{SearchLength(prepared, model, *options.key_length, -1)}
+                         : SearchKeys(prepared, model, options.max_length, control.stop);
   KeysFound found;
   found.pair = pair;
   found.stopped = control.stop && control.stop->load();
@@ -109,7 +111,7 @@ int LikelyLength(const FriedmanTable& friedman) {
 KeysFound SearchUnknownStart(std::string_view text, const AnalysisOptions& options, const SearchControl& control,
                              const FriedmanTable& friedman) {
   bool stopped = false;
-  const int length = LikelyLength(friedman);
+  const int length = options.key_length.value_or(LikelyLength(friedman));
   const std::vector<StartCandidate> starts = SearchStartNumbers(text, options.mode, options.language, length,
                                                                 *options.unknown_start, 32, options.threads,
                                                                 control, &stopped);
@@ -168,6 +170,9 @@ KeysFound SearchGenerated(std::string_view text, const AlphabetPair& pair, const
 
 AnalysisResult Analyse(std::string_view text, const AnalysisOptions& options, const SearchControl& control) {
   if (options.max_length < 1 || options.max_length > 1000) throw std::invalid_argument("Analyse: max_length");
+  if (options.key_length && (*options.key_length < 1 || *options.key_length > 1000)) {
+    throw std::invalid_argument("Analyse: key_length");
+  }
   const bool random = IsRandomMode(options.mode);
   if (random && !options.start_number && !options.unknown_start) {
     throw std::invalid_argument("Analyse: a random mode needs a start number or a range");
@@ -206,7 +211,9 @@ AnalysisResult Analyse(std::string_view text, const AnalysisOptions& options, co
   else result.pair = pair;
   if (result.keys.empty()) return result;
   const RankedKey& best = result.keys.front();
-  result.chosen_length = static_cast<int>(best.key.size());
+  result.chosen_length = options.key_length && options.key_source == KeySource::kAnyKey
+                             ? *options.key_length
+                             : static_cast<int>(best.key.size());
   result.columns = Columns(text, result.pair, options.language, std::min(result.chosen_length, 1000));
   result.plain_text = Decipher(text, result.pair, best.key);
   return result;

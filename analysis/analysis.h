@@ -115,6 +115,9 @@ struct AnalysisOptions {
   AlphabetMode mode = AlphabetMode::kStandardNormal;
   Language language = Language::kGerman;
   int max_length = 40;  // longest typed key tried, 1..1000 (std::invalid_argument otherwise)
+  // A typed key of exactly this length (1..1000) instead of all lengths up
+  // to max_length; the columns are shown for it.
+  std::optional<int> key_length;
   // Random modes: the start number, when known. Without it (and without
   // unknown_start) a random mode is refused with std::invalid_argument.
   std::optional<std::int32_t> start_number;

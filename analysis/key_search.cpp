@@ -60,6 +60,10 @@ std::vector<int> ShortestPeriod(const std::vector<int>& shifts) {
 
 RankedFit SearchLength(const PreparedText& text, const LanguageModel& model, int length, int restarts) {
   KeyClimber climber(text, model);
+  if (restarts < 0) {
+    const double climb_cost = std::max<double>(1.0, static_cast<double>(climber.ScoredSymbols())) * text.alphabet_size * 4.0;
+    restarts = std::clamp(static_cast<int>(kWindowBudget / 2 / climb_cost), 2, 400);
+  }
   RankedFit ranked;
   ranked.fit = climber.Climb(length, restarts, 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(length));
   ranked.fit.shifts = ShortestPeriod(ranked.fit.shifts);

@@ -28,7 +28,8 @@ std::int64_t LengthPenalty(const LanguageModel& model, int alphabet_size);
 std::vector<RankedFit> SearchKeys(const PreparedText& text, const LanguageModel& model, int max_length,
                                   const std::atomic<bool>* stop);
 
-// The same search for one length only.
+// The same search for one length only, with `restarts` restarts (-1: as
+// many as the search of all lengths gives its finalists).
 RankedFit SearchLength(const PreparedText& text, const LanguageModel& model, int length, int restarts);
 
 // Shifts reduced to their shortest period ("ABAB" to "AB").

@@ -73,9 +73,6 @@ void CheckPositional(const CommandEntry& command, Request& request) {
   const QStringList& files = request.inputs;
   switch (command.command) {
     case Command::kAnalyse:
-      if (files.size() > 1) throw UsageError(&command, "Zu viele Dateien: \"" + files[1] + "\".");
-      if (files.isEmpty()) request.inputs.append(QStringLiteral("-"));
-      break;
     case Command::kEncrypt:
     case Command::kDecrypt:
       if (files.size() > 1) throw UsageError(&command, "Zu viele Dateien: \"" + files[1] + "\".");
@@ -141,6 +138,7 @@ Request RequestFrom(const CommandEntry& command, const ParsedOptions& options) {
   request.inputs = options.Positional();
   request.language = options.Value(Option::kLanguage);
   request.max_length = options.Value(Option::kMaxLength);
+  request.key_length = options.Value(Option::kKeyLength);
   request.start_range = options.Value(Option::kStartRange);
   request.unknown_start = options.Has(Option::kUnknownStart) || request.start_range.has_value();
   request.generated_key = options.Has(Option::kGeneratedKey);

@@ -29,6 +29,7 @@ struct Request {
   // Command analyse only.
   std::optional<QString> language;       // --language
   std::optional<QString> max_length;     // --max-length
+  std::optional<QString> key_length;     // --key-length
   std::optional<QString> start_range;    // --unknown-start=VON:BIS or --start-range
   bool unknown_start = false;            // --unknown-start
   bool generated_key = false;            // --generated-key

@@ -21,6 +21,7 @@ constexpr std::array kAlphabetOptions = {Option::kAlphabet, Option::kStart, Opti
                                          Option::kUtf8, Option::kHelp};
 constexpr std::array kAnalyseOptions = {Option::kAlphabet,     Option::kAnalyseStart, Option::kUnknownStart,
                                         Option::kStartRange,   Option::kLanguage,     Option::kMaxLength,
+                                        Option::kKeyLength,
                                         Option::kGeneratedKey, Option::kAllStates,    Option::kKeyOutput,
                                         Option::kJson,         Option::kUtf8,         Option::kHelp};
 
@@ -31,7 +32,7 @@ QString Latin1(std::string_view text) {
 }  // namespace
 
 std::span<const OptionEntry> AllOptions() {
-  static const std::array<OptionEntry, 18> options = {{
+  static const std::array<OptionEntry, 19> options = {{
       {Option::kAlphabet, {"a", "alphabet"}, "MODUS",
        "standard (Vorgabe), standard-random, extended oder\nextended-random"},
       {Option::kStart, {"s", "start"}, "ZAHL",
@@ -66,6 +67,8 @@ std::span<const OptionEntry> AllOptions() {
       {Option::kKeyOutput, {"o", "output"}, "DATEI",
        "schreibt den besten Schlüssel als Schlüsseldatei (.swd)"},
       {Option::kJson, {"json"}, "", "schreibt das ganze Ergebnis als JSON statt des Berichts"},
+      {Option::kKeyLength, {"key-length"}, "LÄNGE",
+       "sucht nur Schlüssel dieser Länge und zeigt ihre Spalten"},
   }};
   return options;
 }
@@ -111,8 +114,8 @@ std::span<const CommandEntry> AllCommands() {
        kAlphabetOptions},
       {Command::kAnalyse, "analyse", "bricht einen Geheimtext ohne Schlüssel",
        "analyse [-a MODUS] [-s ZAHL | --unknown-start[=VON:BIS]] [--language SPRACHE]\n"
-       "                      [--max-length LÄNGE] [--generated-key [--all-states]] [-o DATEI]\n"
-       "                      [--json] [EINGABE]",
+       "                      [--max-length LÄNGE | --key-length LÄNGE] [--generated-key [--all-states]]\n"
+       "                      [-o DATEI] [--json] [EINGABE]",
        "Sucht den Schlüssel eines Geheimtexts (ohne EINGABE oder mit \"-\" von der\n"
        "Standardeingabe) und zeigt die Schritte dahin: den Friedman-Test für die\n"
        "Schlüssellängen, den Kasiski-Test, die Buchstaben jeder Spalte, dann die\n"

@@ -15,7 +15,7 @@ namespace tessaplex::cli {
 enum class Option {
   kAlphabet, kStart, kKey, kKeyFile, kLength, kSeed, kOutput, kUtf8, kHelp,
   // analyse
-  kAnalyseStart, kUnknownStart, kStartRange, kLanguage, kMaxLength, kGeneratedKey, kAllStates, kKeyOutput, kJson,
+  kAnalyseStart, kUnknownStart, kStartRange, kLanguage, kMaxLength, kGeneratedKey, kAllStates, kKeyOutput, kJson, kKeyLength,
 };
 
 struct OptionEntry {

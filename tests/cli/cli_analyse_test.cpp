@@ -77,6 +77,12 @@ TEST_F(CliAnalyseTest, ReportAndKeyFileForACodeFileOfEncrypt) {
   }
   EXPECT_TRUE(run.out.contains(QByteArray::fromStdString(cp1252::ToUtf8(plain_.substr(0, 40)))))
       << "the plain text's first line, in UTF-8";
+
+  // A length of the learner's choice: its columns, and the key it holds.
+  const CliRun chosen = Run({"analyse", "--key-length", "10", "brief.cod"});
+  EXPECT_EQ(chosen.exit_code, 0);
+  EXPECT_TRUE(chosen.out.contains("Spalten bei Schlüssellänge 10"));
+  EXPECT_TRUE(chosen.out.contains("1. TAFEL"));
 }
 
 TEST_F(CliAnalyseTest, StandardRandomReadsTheStartNumberFromTheCodeFilesLastLine) {
@@ -127,6 +133,7 @@ TEST_F(CliAnalyseTest, RefusalsSayWhyInGermanWithTheirExitStatus) {
        "hat nicht die Form VON:BIS"},
       {"longest key length out of range", {"analyse", "--max-length", "0", "brief.cod"}, 1,
        "zwischen 1 und 1000"},
+      {"key length out of range", {"analyse", "--key-length", "1001", "brief.cod"}, 1, "zwischen 1 und 1000"},
       {"unknown language", {"analyse", "--language", "fr", "brief.cod"}, 2, "Unbekannte Sprache \"fr\""},
       {"start search in a normal alphabet", {"analyse", "--unknown-start", "brief.cod"}, 2,
        "--unknown-start gilt nur"},
