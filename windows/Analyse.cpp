@@ -35,6 +35,9 @@ constexpr std::size_t kPreviewBytes = 4000;
 // frequent ones: 104 bars would leave no room for their labels.
 constexpr std::size_t kMostChartLetters = 40;
 constexpr std::size_t kFrequentLetters = 32;
+// A generated key's period counts only with this many enciphered letters
+// after it.
+constexpr std::size_t kPeriodEvidence = 200;
 // How many letters of a generated key the key line shows.
 constexpr int kShownKeyLetters = 60;
 // The progress bar counts in thousandths.
@@ -541,8 +544,10 @@ void TAnalyse::UebernehmenClick() {
   choice_.pair = found_->result.pair;
   choice_.key = key_;
   // A generated key as long as the analysed start runs on over the rest of
-  // the text.
-  if (generator_state_ && key_.size() == found_->result.enciphered && total_enciphered_ > key_.size()) {
+  // the text. So does one said to repeat after nearly all of it: the few
+  // letters after such a period are no evidence that it repeats.
+  if (generator_state_ && key_.size() + kPeriodEvidence > found_->result.enciphered &&
+      total_enciphered_ > key_.size()) {
     Generator generator(*generator_state_);
     choice_.key = RandomKey(generator, choice_.pair.plain, static_cast<std::int64_t>(total_enciphered_));
   }

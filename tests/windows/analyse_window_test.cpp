@@ -280,15 +280,8 @@ TEST_F(AnalyseWindowTest, AbbrechenStopsASearchAndLeavesEverythingAsItWas) {
   EXPECT_EQ(Text("SchluesselWort"), "FALSCH\r\n");
 }
 
-TEST_F(AnalyseWindowTest, MenuItemAndWindowTexts) {
-  QAction* knacken = Action("Knacken");
-  EXPECT_EQ(knacken->text(), "&knacken …");
-  const QList<QAction*> items = window_->findChild<QMenu*>("Schluessel")->actions();
-  ASSERT_GE(items.size(), 2);
-  EXPECT_EQ(items.back(), knacken);
-  EXPECT_TRUE(items[items.size() - 2]->isSeparator());
-  EXPECT_EQ(items[items.size() - 2]->objectName(), "N3");
-
+TEST_F(AnalyseWindowTest, WindowTexts) {
+  // The menu item's place and caption are part of the main window's menu tree test.
   ASSERT_TRUE(Knacken([](TAnalyse& window) {
     EXPECT_FALSE(window.windowIcon().isNull());
     EXPECT_EQ(Child<QPushButton>(window, "Uebernehmen")->text(), "&Übernehmen");
