@@ -156,10 +156,14 @@ KeysFound SearchGenerated(std::string_view text, const AlphabetPair& pair, const
   KeysFound keys;
   keys.pair = pair;
   keys.stopped = stopped;
-  std::vector<double> costs;
-  const double scored = static_cast<double>(Prepare(text, pair, SymbolSetOf(options.mode)).fixed.size());
-  for (const GeneratedKeyCandidate& c : found) costs.push_back(-c.score * scored);
-  const std::vector<double> confidence = Confidences(costs);
+  // A key stream either reads as the language or not at all: the lead of
+  // a key over the next one, in nats per symbol, says how sure the search
+  // is (a lead of 1 nat gives 0.5; random streams differ by a few tenths).
+  std::vector<double> confidence;
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    const double lead = i + 1 < found.size() ? std::max(0.0, found[i].score - found[i + 1].score) : 0.0;
+    confidence.push_back(lead / (lead + 1.0));
+  }
   for (std::size_t i = 0; i < found.size() && static_cast<int>(i) < options.ranked_keys; ++i) {
     Generator generator(found[i].state);
     RankedKey key;
