@@ -99,20 +99,28 @@ KeysFound SearchWithPair(std::string_view text, const AlphabetPair& pair, const 
 
 // The key length for a start number search: the shortest whose columns
 // coincide nearly as much as the best length's (its multiples do as well).
-int LikelyLength(const FriedmanTable& friedman) {
+// Columns of a few characters coincide by chance, so only lengths that
+// leave at least 6 characters to a column count, when there are such.
+int LikelyLength(const FriedmanTable& friedman, std::size_t enciphered) {
+  constexpr std::size_t kColumnCharacters = 6;
+  auto counts = [&](const LengthCoincidence& l) {
+    return enciphered >= kColumnCharacters * static_cast<std::size_t>(l.length) || l.length == 1;
+  };
   double best = friedman.random_index;
-  for (const LengthCoincidence& l : friedman.lengths) best = std::max(best, l.mean_index);
+  for (const LengthCoincidence& l : friedman.lengths) {
+    if (counts(l)) best = std::max(best, l.mean_index);
+  }
   const double enough = friedman.random_index + 0.8 * (best - friedman.random_index);
   for (const LengthCoincidence& l : friedman.lengths) {
-    if (l.mean_index >= enough) return l.length;
+    if (counts(l) && l.mean_index >= enough) return l.length;
   }
   return 1;
 }
 
 KeysFound SearchUnknownStart(std::string_view text, const AnalysisOptions& options, const SearchControl& control,
-                             const FriedmanTable& friedman) {
+                             const FriedmanTable& friedman, std::size_t enciphered) {
   bool stopped = false;
-  const int length = options.key_length.value_or(LikelyLength(friedman));
+  const int length = options.key_length.value_or(LikelyLength(friedman, enciphered));
   const std::vector<StartCandidate> starts = SearchStartNumbers(text, options.mode, options.language, length,
                                                                 *options.unknown_start, 32, options.threads,
                                                                 control, &stopped);
@@ -212,7 +220,7 @@ AnalysisResult Analyse(std::string_view text, const AnalysisOptions& options, co
   if (options.key_source == KeySource::kGeneratedKey) {
     found = SearchGenerated(text, pair, options, control);
   } else if (random && options.unknown_start) {
-    found = SearchUnknownStart(text, options, control, result.friedman);
+    found = SearchUnknownStart(text, options, control, result.friedman, result.enciphered);
   } else {
     found = SearchWithPair(text, pair, options, control);
   }
