@@ -149,6 +149,9 @@ struct AnalysisResult {
   std::vector<ColumnTable> columns;  // for chosen_length (shifts against `pair`)
   std::vector<RankedKey> keys;  // best first; empty only when stopped early
   std::string plain_text;       // the text deciphered with keys[0]
+  // With a start number search: other start numbers found that make the
+  // very same pair (neighbours in the generator's order often do).
+  std::vector<std::int32_t> same_pair_start_numbers;
   bool stopped = false;         // the stop flag ended the search early
 };
 
@@ -162,8 +165,9 @@ struct SearchControl {
 };
 
 // Runs the steps and the search on the field text `text`. Throws
-// InputError ("Zu wenige Zeichen des Alphabets ...") when the text has
-// fewer alphabet characters than the search needs; std::invalid_argument
+// InputError when the text has no alphabet character ("Der Text enthält
+// kein Zeichen des Alphabets") or fewer than 12 ("Zu wenige Zeichen des
+// Alphabets: ..."); std::invalid_argument
 // for options that contradict each other (a random mode without a start
 // number or range). Uses `options.threads` threads for start number and
 // generator searches; the callback and the stop flag are used from the

@@ -3,7 +3,7 @@
 // length and number of enciphered characters, and how long one solve
 // takes. Prints Markdown tables.
 //
-//   analysis_bench [--variant de|en|mixed|extended] [--trials N]
+//   analysis_bench [--variant de|en|mixed|extended|de-letters] [--trials N]
 //                  [--keys 3,5,8] [--letters 50,100] [--seed N]
 //
 // The texts are bench/data/*_heldout.txt, chapters that trained no model.
@@ -32,14 +32,16 @@ struct Variant {
   const char* file;
   Language language;
   AlphabetMode mode;
-  bool upper;  // the text in capitals only
+  bool upper;    // the text in capitals only
+  bool letters;  // and nothing but the letters: no word boundaries to see
 };
 
 constexpr Variant kVariants[] = {
-    {"de", "de_heldout.txt", Language::kGerman, AlphabetMode::kStandardNormal, true},
-    {"en", "en_heldout.txt", Language::kEnglish, AlphabetMode::kStandardNormal, true},
-    {"mixed", "de_heldout.txt", Language::kGerman, AlphabetMode::kStandardNormal, false},
-    {"extended", "de_heldout.txt", Language::kGerman, AlphabetMode::kExtendedNormal, false},
+    {"de", "de_heldout.txt", Language::kGerman, AlphabetMode::kStandardNormal, true, false},
+    {"en", "en_heldout.txt", Language::kEnglish, AlphabetMode::kStandardNormal, true, false},
+    {"mixed", "de_heldout.txt", Language::kGerman, AlphabetMode::kStandardNormal, false, false},
+    {"extended", "de_heldout.txt", Language::kGerman, AlphabetMode::kExtendedNormal, false, false},
+    {"de-letters", "de_heldout.txt", Language::kGerman, AlphabetMode::kStandardNormal, true, true},
 };
 
 std::string ReadFile(const std::string& path) {
@@ -109,6 +111,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (variant->upper) corpus = Upper(corpus);
+  if (variant->letters) std::erase_if(corpus, [](char c) { return c < 'A' || c > 'Z'; });
   const AlphabetPair pair = variant->mode == AlphabetMode::kExtendedNormal ? ExtendedPair() : StandardPair();
   const PositionTable in_alphabet(pair.plain);
   std::mt19937 random(seed);
@@ -127,7 +130,7 @@ int main(int argc, char** argv) {
       for (int t = 0; t < trials; ++t) {
         // A piece of the corpus from a word start with n enciphered characters.
         std::size_t start = random() % (corpus.size() / 2);
-        while (start > 0 && corpus[start - 1] != ' ') --start;
+        while (!variant->letters && start > 0 && corpus[start - 1] != ' ') --start;
         std::string plain;
         int count = 0;
         for (std::size_t i = start; count < n; i = (i + 1) % corpus.size()) {

@@ -121,6 +121,16 @@ std::string Keys(const AnalysisResult& result) {
   return out;
 }
 
+std::string SamePair(const AnalysisResult& result) {
+  if (result.same_pair_start_numbers.empty()) return {};
+  std::string out = "  Dieselben Alphabete ergeben auch die Startzahl";
+  out += result.same_pair_start_numbers.size() > 1 ? "en" : "";
+  for (std::size_t i = 0; i < result.same_pair_start_numbers.size(); ++i) {
+    out += (i ? ", " : " ") + std::to_string(result.same_pair_start_numbers[i]);
+  }
+  return out + ".\n";
+}
+
 std::string PlainText(const AnalysisResult& result) {
   std::string out = "Klartext mit dem besten Schlüssel (Anfang)\n";
   std::size_t lines = 0;
@@ -169,7 +179,9 @@ std::string ReportText(const AnalysisResult& result, const ReportContext& contex
                     ": " + std::to_string(result.enciphered) + " Zeichen des Alphabets " + context.mode_name +
                     ", Sprache " + (context.language == analysis::Language::kGerman ? "Deutsch" : "Englisch") + "\n\n";
   out += Friedman(result) + "\n" + Kasiski(result) + "\n";
-  if (!result.keys.empty()) out += Columns(result) + "\n" + Keys(result) + "\n" + PlainText(result);
+  if (!result.keys.empty()) {
+    out += Columns(result) + "\n" + Keys(result) + SamePair(result) + "\n" + PlainText(result);
+  }
   if (result.stopped) out += "\nAbgebrochen: gezeigt ist das Beste bis dahin.\n";
   return out;
 }
@@ -211,6 +223,8 @@ std::string ResultJson(const AnalysisResult& result, const ReportContext& contex
     if (k.generator_state) o += ",\"generator_state\":" + std::to_string(*k.generator_state);
     return o + "}";
   });
+  out += ",\"same_pair_start_numbers\":" +
+         JsonArray(result.same_pair_start_numbers, [](std::int32_t v) { return std::to_string(v); });
   out += ",\"plain_text\":" + JsonString(result.plain_text);
   return out + "}\n";
 }

@@ -105,22 +105,52 @@ TEST(StartSearchTest, FindsTheStartNumberOfAShuffledTextWithinARange) {
 
 TEST(StartSearchTest, StopEndsTheFullSearchSoonWithTheBestSoFar) {
   // The whole range runs in the generator's order from state 0 on: a start
-  // number 1000 steps along is in the first chunk, done before the stop
-  // is seen.
+  // number 1000 steps along is in the first chunk, which is finished once
+  // any chunk is; the stop comes with the first progress after that.
   const auto number = static_cast<std::int32_t>(JumpState(0, 1000));
   const std::string plain = Piece(Upper(HeldOut("de_heldout.txt")), 12000, 300, kStandardSet);
   const std::string cipher = Encrypt(plain, PairOf(AlphabetMode::kStandardRandom, number), "SONNE");
   AnalysisOptions options;
   options.mode = AlphabetMode::kStandardRandom;
   options.unknown_start = StartRange{};  // all 2^32
-  std::atomic<bool> stop{true};
+  std::atomic<bool> stop{false};
   SearchControl control;
   control.stop = &stop;
+  control.progress = [&](double fraction) {
+    if (fraction > 0) stop = true;
+  };
   const AnalysisResult result = Analyse(cipher, options, control);
   EXPECT_TRUE(result.stopped);
   ASSERT_FALSE(result.keys.empty());
-  EXPECT_EQ(result.keys[0].start_number, number);
+  // Its neighbours in the generator's order may make the very same pair.
+  ASSERT_TRUE(result.keys[0].start_number.has_value());
+  EXPECT_EQ(PairOf(AlphabetMode::kStandardRandom, *result.keys[0].start_number),
+            PairOf(AlphabetMode::kStandardRandom, number));
   EXPECT_EQ(result.keys[0].key, "SONNE");
+}
+
+TEST(StartSearchTest, StartNumbersOfTheSamePairAreNamedAndTheSmallestWins) {
+  // Start number x and the generator's next state make the same pair when
+  // x's first draw is drawn again next. Find such an x whose neighbour is
+  // also a number close by, so one short range holds both.
+  auto draw = [](std::uint32_t state) { return static_cast<std::uint32_t>((std::uint64_t{state} * 26) >> 32); };
+  std::uint32_t x = 1;
+  for (;; ++x) {
+    const std::uint32_t next = NextState(x);
+    if (next > x && next - x < 50000 && draw(next) == draw(NextState(next))) break;
+  }
+  const auto small = static_cast<std::int32_t>(x);
+  const auto neighbour = static_cast<std::int32_t>(NextState(x));
+  ASSERT_EQ(PairOf(AlphabetMode::kStandardRandom, small), PairOf(AlphabetMode::kStandardRandom, neighbour));
+
+  const std::string plain = Piece(Upper(HeldOut("de_heldout.txt")), 12000, 300, kStandardSet);
+  AnalysisOptions options;
+  options.mode = AlphabetMode::kStandardRandom;
+  options.unknown_start = StartRange{x, NextState(x)};
+  const AnalysisResult result = Analyse(Encrypt(plain, PairOf(AlphabetMode::kStandardRandom, small), "REGEN"), options);
+  ASSERT_FALSE(result.keys.empty());
+  EXPECT_EQ(result.keys[0].start_number, small);
+  EXPECT_EQ(result.same_pair_start_numbers, std::vector<std::int32_t>{neighbour});
 }
 
 TEST(GeneratedKeySearchTest, FindsAKeyLongerThanTheTextFromItsState) {
