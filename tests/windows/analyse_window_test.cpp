@@ -106,6 +106,7 @@ struct ModeCase {
   const char* mode;
   std::string_view plain_text;
 };
+void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.mode; }
 
 class AnalyseWindowModeTest : public AnalyseWindowTest, public ::testing::WithParamInterface<ModeCase> {};
 
@@ -130,7 +131,8 @@ TEST_P(AnalyseWindowModeTest, FindsTheKeyAndUebernehmenLetsStartDecipher) {
 
 INSTANTIATE_TEST_SUITE_P(NormalAlphabets, AnalyseWindowModeTest,
                          ::testing::Values(ModeCase{"StandardNormal", kSamplePlainText},
-                                           ModeCase{"ErweitertNormal", testing::kSampleWrittenText}));
+                                           ModeCase{"ErweitertNormal", testing::kSampleWrittenText}),
+                         [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.mode); });
 
 TEST_F(AnalyseWindowTest, EnglischAnalysesWithTheEnglishLetterShares) {
   LoadCipherText(kEnglishPlainText, kEnglishKey);
