@@ -369,7 +369,13 @@ void TAnalyse::ShowFound() {
   }
   const analysis::RankedKey& best = result.keys.front();
   generator_state_ = best.generator_state;
-  ShowStatus(QStringLiteral("Bester Schlüssel mit %1 % Sicherheit.").arg(std::lround(best.confidence * 100)));
+  QString status = QStringLiteral("Bester Schlüssel mit %1 % Sicherheit.").arg(std::lround(best.confidence * 100));
+  if (!result.same_pair_start_numbers.empty()) {
+    QStringList others;
+    for (std::int32_t number : result.same_pair_start_numbers) others << QString::number(number);
+    status += QStringLiteral(" Dieselben Alphabete ergeben auch die Startzahlen %1.").arg(others.join(QStringLiteral(", ")));
+  }
+  ShowStatus(status);
   ui->Schluesselliste->blockSignals(true);
   ui->Schluesselliste->selectRow(0);
   ui->Schluesselliste->blockSignals(false);
