@@ -99,20 +99,28 @@ KeysFound SearchWithPair(std::string_view text, const AlphabetPair& pair, const 
 
 // The key length for a start number search: the shortest whose columns
 // coincide nearly as much as the best length's (its multiples do as well).
-int LikelyLength(const FriedmanTable& friedman) {
+// Columns of a few characters coincide by chance, so only lengths that
+// leave at least 6 characters to a column count, when there are such.
+int LikelyLength(const FriedmanTable& friedman, std::size_t enciphered) {
+  constexpr std::size_t kColumnCharacters = 6;
+  auto counts = [&](const LengthCoincidence& l) {
+    return enciphered >= kColumnCharacters * static_cast<std::size_t>(l.length) || l.length == 1;
+  };
   double best = friedman.random_index;
-  for (const LengthCoincidence& l : friedman.lengths) best = std::max(best, l.mean_index);
+  for (const LengthCoincidence& l : friedman.lengths) {
+    if (counts(l)) best = std::max(best, l.mean_index);
+  }
   const double enough = friedman.random_index + 0.8 * (best - friedman.random_index);
   for (const LengthCoincidence& l : friedman.lengths) {
-    if (l.mean_index >= enough) return l.length;
+    if (counts(l) && l.mean_index >= enough) return l.length;
   }
   return 1;
 }
 
 KeysFound SearchUnknownStart(std::string_view text, const AnalysisOptions& options, const SearchControl& control,
-                             const FriedmanTable& friedman) {
+                             const FriedmanTable& friedman, std::size_t enciphered) {
   bool stopped = false;
-  const int length = options.key_length.value_or(LikelyLength(friedman));
+  const int length = options.key_length.value_or(LikelyLength(friedman, enciphered));
   const std::vector<StartCandidate> starts = SearchStartNumbers(text, options.mode, options.language, length,
                                                                 *options.unknown_start, 32, options.threads,
                                                                 control, &stopped);
@@ -156,10 +164,14 @@ KeysFound SearchGenerated(std::string_view text, const AlphabetPair& pair, const
   KeysFound keys;
   keys.pair = pair;
   keys.stopped = stopped;
-  std::vector<double> costs;
-  const double scored = static_cast<double>(Prepare(text, pair, SymbolSetOf(options.mode)).fixed.size());
-  for (const GeneratedKeyCandidate& c : found) costs.push_back(-c.score * scored);
-  const std::vector<double> confidence = Confidences(costs);
+  // A key stream either reads as the language or not at all: the lead of
+  // a key over the next one, in nats per symbol, says how sure the search
+  // is (a lead of 1 nat gives 0.5; random streams differ by a few tenths).
+  std::vector<double> confidence;
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    const double lead = i + 1 < found.size() ? std::max(0.0, found[i].score - found[i + 1].score) : 0.0;
+    confidence.push_back(lead / (lead + 1.0));
+  }
   for (std::size_t i = 0; i < found.size() && static_cast<int>(i) < options.ranked_keys; ++i) {
     Generator generator(found[i].state);
     RankedKey key;
@@ -208,7 +220,7 @@ AnalysisResult Analyse(std::string_view text, const AnalysisOptions& options, co
   if (options.key_source == KeySource::kGeneratedKey) {
     found = SearchGenerated(text, pair, options, control);
   } else if (random && options.unknown_start) {
-    found = SearchUnknownStart(text, options, control, result.friedman);
+    found = SearchUnknownStart(text, options, control, result.friedman, result.enciphered);
   } else {
     found = SearchWithPair(text, pair, options, control);
   }

@@ -165,8 +165,9 @@ struct SearchControl {
 };
 
 // Runs the steps and the search on the field text `text`. Throws
-// InputError ("Zu wenige Zeichen des Alphabets ...") when the text has
-// fewer alphabet characters than the search needs; std::invalid_argument
+// InputError when the text has no alphabet character ("Der Text enthält
+// kein Zeichen des Alphabets") or fewer than 12 ("Zu wenige Zeichen des
+// Alphabets: ..."); std::invalid_argument
 // for options that contradict each other (a random mode without a start
 // number or range). Uses `options.threads` threads for start number and
 // generator searches; the callback and the stop flag are used from the

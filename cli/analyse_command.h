@@ -11,7 +11,8 @@ namespace tessaplex::cli {
 // error and, with -o, the best key as a key file. Throws Failure
 // (kExitFailure) with a German message when the input is refused (nothing
 // to process, too few alphabet characters, a start number line that does
-// not parse, a bad number or range) or when no key was found; throws Error
+// not parse, a bad number or range) or when no key was found (with
+// --generated-key: when no state's key stands out); throws Error
 // for files that cannot be read or written.
 void RunAnalyse(const Request& request);
 

@@ -20,6 +20,7 @@
 #include "toolkit/message_box.h"
 #include "core/text_file.h"
 #include "toolkit/window_placement.h"
+#include "windows/Analyse.h"
 
 namespace tessaplex {
 namespace {
@@ -65,6 +66,7 @@ TMorvel::TMorvel(QWidget* parent)
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   NameSeparators(Datei, QStringLiteral("N1"));
   NameSeparators(Hilfe, QStringLiteral("N2"));
+  NameSeparators(Schluessel, QStringLiteral("N3"));
   QPalette highlight = LabelUeberschrift->palette();
   highlight.setColor(QPalette::WindowText, highlight.color(QPalette::Highlight));
   LabelUeberschrift->setPalette(highlight);
@@ -85,6 +87,7 @@ TMorvel::TMorvel(QWidget* parent)
   connect(SWLaden, &QAction::triggered, this, Handler(&TMorvel::SWLadenClick));
   connect(SwSpeichern, &QAction::triggered, this, Handler(&TMorvel::SwSpeichernClick));
   connect(SWB, &QAction::triggered, this, Handler(&TMorvel::SWBClick));
+  connect(Knacken, &QAction::triggered, this, Handler(&TMorvel::KnackenClick));
   connect(Start, &QAction::triggered, this, Handler(&TMorvel::StartClick));
   connect(Tips, &QAction::triggered, this, Handler(&TMorvel::TipsClick));
   connect(Info1, &QAction::triggered, this, Handler(&TMorvel::Info1Click));
@@ -303,6 +306,49 @@ void TMorvel::SWBClick() {
   // The wrapped key field takes a while to lay out a long key.
   BusyCursor busy;
   SetFieldText(*SchluesselWort, OneLine(*key));
+}
+
+std::optional<std::int32_t> TMorvel::KnownStartNumber() const {
+  const AlphabetMode mode = CurrentMode();
+  if (!IsRandomMode(mode)) return std::nullopt;
+  std::int32_t number = 0;
+  try {
+    number = ParseInteger(StartZahl);
+  } catch (const NotAnInteger&) {
+    return std::nullopt;
+  }
+  // A number that failed to parse left an older pair in force.
+  Generator generator;
+  if (PairForMode(mode, generator, number) != alphabetPair()) return std::nullopt;
+  return number;
+}
+
+void TMorvel::KnackenClick() {
+  if (!FieldHasLines(*Eingabe)) {
+    ShowMessageBox(this, BoxKind::kConfirmation, kNichtsZuVerarbeiten, kButtonOk);
+    return;
+  }
+  AnalyseInput input;
+  {
+    BusyCursor busy;
+    input.text = FieldText(*Eingabe);
+  }
+  input.mode = CurrentMode();
+  input.pair = alphabetPair();
+  input.start_number = KnownStartNumber();
+  TAnalyse analyse(std::move(input), this);
+  if (analyse.exec() != QDialog::Accepted) return;
+  const AnalyseChoice& choice = analyse.choice();
+  // A key longer than the key field holds is refused before anything changes.
+  if (choice.key.size() > static_cast<std::size_t>(kMaxKeyLength)) {
+    throw Error(messages::Windows1252Of(messages::kTextTooLong));
+  }
+  if (choice.start_number && choice.pair != alphabetPair()) {
+    setAlphabetPair(choice.pair);
+    StartZahl = std::to_string(*choice.start_number);
+  }
+  SetFieldText(*SchluesselWort, OneLine(choice.key));
+  EntschluesselnClick();
 }
 
 // --- Start ---

@@ -6,6 +6,8 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/alphabet.h"
@@ -37,6 +39,8 @@ class TMorvel : public QMainWindow, private Ui::TMorvel {
   // random alphabet command.
   const std::string& startZahl() const { return StartZahl; }
   void setStartZahl(std::string text) { StartZahl = std::move(text); }
+  // The alphabet mode of the checked item of the Alphabet menu.
+  AlphabetMode CurrentMode() const;
 
   // Asks the close question of the window (for the end of the desktop
   // session). Returns true when the user answered Ja; then the goodbye has
@@ -69,6 +73,7 @@ class TMorvel : public QMainWindow, private Ui::TMorvel {
   void SWLadenClick();
   void SwSpeichernClick();
   void SWBClick();
+  void KnackenClick();
   void StartClick();
   void TipsClick();
   void Info1Click();
@@ -85,9 +90,11 @@ class TMorvel : public QMainWindow, private Ui::TMorvel {
   // Daten!"), a cancelled dialog is reported.
   void SaveFieldToFile(const QPlainTextEdit& field, const QString& filter, const QString& default_extension);
 
+  // The start number the pair in force was built from, when a random
+  // item is checked and StartZahl parsed into this very pair.
+  std::optional<std::int32_t> KnownStartNumber() const;
+
   Direction CurrentDirection() const;
-  // The alphabet mode of the checked item of the Alphabet menu.
-  AlphabetMode CurrentMode() const;
   void SetAnzeige(const QString& caption, const QColor& colour);
 
   std::string KlartextAlphabet;

@@ -105,17 +105,20 @@ TEST(StartSearchTest, FindsTheStartNumberOfAShuffledTextWithinARange) {
 
 TEST(StartSearchTest, StopEndsTheFullSearchSoonWithTheBestSoFar) {
   // The whole range runs in the generator's order from state 0 on: a start
-  // number 1000 steps along is in the first chunk, done before the stop
-  // is seen.
+  // number 1000 steps along is in the first chunk, which is finished once
+  // any chunk is; the stop comes with the first progress after that.
   const auto number = static_cast<std::int32_t>(JumpState(0, 1000));
   const std::string plain = Piece(Upper(HeldOut("de_heldout.txt")), 12000, 300, kStandardSet);
   const std::string cipher = Encrypt(plain, PairOf(AlphabetMode::kStandardRandom, number), "SONNE");
   AnalysisOptions options;
   options.mode = AlphabetMode::kStandardRandom;
   options.unknown_start = StartRange{};  // all 2^32
-  std::atomic<bool> stop{true};
+  std::atomic<bool> stop{false};
   SearchControl control;
   control.stop = &stop;
+  control.progress = [&](double fraction) {
+    if (fraction > 0) stop = true;
+  };
   const AnalysisResult result = Analyse(cipher, options, control);
   EXPECT_TRUE(result.stopped);
   ASSERT_FALSE(result.keys.empty());

@@ -124,7 +124,13 @@ TEST_F(CliAnalyseTest, RefusalsSayWhyInGermanWithTheirExitStatus) {
   Write("digits.cod", "1234 5678 !?\r\n");
   Write("nostart.cod", plain_ + "KEINE ZAHL\r\n");
   Write("brief.cod", plain_);
+  Write("plain.txt", plain_);
+  ASSERT_EQ(Run({"encrypt", "-a", "standard-random", "-s", "5", "-k", "TAFEL", "-o", "typed.cod", "plain.txt"})
+                .exit_code,
+            0);
   const Refusal refusals[] = {
+      {"a typed key is no generated one", {"analyse", "-a", "standard-random", "--generated-key", "typed.cod"}, 1,
+       "Kein erzeugter Schlüssel gefunden"},
       {"too few alphabet characters", {"analyse", "short.cod"}, 1, "Zu wenige Zeichen des Alphabets"},
       {"no alphabet characters", {"analyse", "digits.cod"}, 1, "Der Text enthält kein Zeichen des Alphabets."},
       {"last line is no start number", {"analyse", "-a", "standard-random", "nostart.cod"}, 1,

@@ -73,12 +73,14 @@ TEST_F(MainWindowTest, MenuTreeWithCaptionsAndAccessKeys) {
       "&Codierungsart", "  &verschlüsseln", "  &entschlüsseln",
       "&Alphabet", "  &Standard normal", "  Standard &zufällig", "  Erweitert &normal", "  &Erweitert zufällig",
       "&Schlüsselwort", "  &Neu", "  &generieren", "  &Laden", "  &Speichern", "  &rekonstruieren",
+      "  -", "  &knacken …",
       "S&tart",
       "&Hilfe", "  &Tips", "  -", "  &Info",
   };
   EXPECT_EQ(tree, expected);
   EXPECT_NE(window_->findChild<QAction*>("N1"), nullptr);
   EXPECT_NE(window_->findChild<QAction*>("N2"), nullptr);
+  EXPECT_NE(window_->findChild<QAction*>("N3"), nullptr);
 }
 
 TEST_F(MainWindowTest, DirectionItemsSetTheLabelAndLeaveTheFields) {

@@ -1,0 +1,320 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Schlüsselwort › knacken end to end: the analysis window breaks a cipher
+// text made by Start, its key goes back into the main window, and Start
+// then deciphers; the key can be changed letter by letter; a search can be
+// stopped; the window's texts and the empty-input box.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+
+#include "engine/random.h"
+#include "engine/text_lines.h"
+#include "engine/vigenere.h"
+#include "analyse_sample.h"
+#include "main_window_fixture.h"
+#include "toolkit/message_box.h"
+#include "windows/Analyse.h"
+#include "windows/key_strip.h"
+
+namespace tessaplex {
+namespace {
+
+const QString kCaption = QStringLiteral("Schlüssel knacken");
+
+using testing::kEnglishKey;
+using testing::kEnglishPlainText;
+using testing::kSampleKey;
+using testing::kSamplePlainText;
+
+template <typename T>
+T* Child(QWidget& window, const char* name) {
+  auto* child = window.findChild<T*>(QString::fromLatin1(name));
+  EXPECT_NE(child, nullptr) << name;
+  return child;
+}
+
+QString ShownKey(TAnalyse& window) { return Child<QLabel>(window, "SchluesselAnzeige")->text(); }
+QString Preview(TAnalyse& window) { return Child<QPlainTextEdit>(window, "Vorschau")->toPlainText(); }
+
+bool Settled(TAnalyse& window) { return testing::WaitUntil([&] { return !window.busy(); }, 60000); }
+
+class AnalyseWindowTest : public MainWindowTest {
+ protected:
+  // Runs Schlüsselwort › knacken and, once the window's first analysis is
+  // done, `act` on it; closes the window afterwards if `act` left it open.
+  // Returns whether the window appeared.
+  bool Knacken(const std::function<void(TAnalyse&)>& act) {
+    bool seen = false;
+    testing::ModalAnswer answer(kCaption, [&](QDialog* dialog) {
+      auto* window = qobject_cast<TAnalyse*>(dialog);
+      if (!window) return false;
+      seen = true;
+      // Keyboard shortcuts go to the active window only.
+      QApplication::setActiveWindow(window);
+      EXPECT_TRUE(Settled(*window));
+      act(*window);
+      if (window->isVisible()) window->reject();
+      return true;
+    });
+    Trigger("Knacken");
+    return seen;
+  }
+
+  // Enciphers kSamplePlainText with kSampleKey by Start and loads the result into the
+  // input field, as a receiver does; the key field then holds a wrong key.
+  void LoadCipherText(std::string_view plain_text = kSamplePlainText, std::string_view key = kSampleKey) {
+    SetText("Eingabe", plain_text);
+    SetText("SchluesselWort", std::string(key) + "\r\n");
+    Trigger("Start");
+    SetText("Eingabe", Text("Ausgabe"));
+    SetText("Ausgabe", "");
+    SetText("SchluesselWort", "FALSCH\r\n");
+  }
+
+  // Chooses Alphabet › Standard zufällig with `start_number`; a number that
+  // does not parse is refused and leaves the pair in force.
+  void ChooseStandardZufall(const QString& start_number, bool parses) {
+    testing::ModalAnswer prompt(QStringLiteral("Zufallsalfabet"), testing::ModalAnswer::Type(start_number, "OK"));
+    testing::ModalAnswer shown(ApplicationTitle(), testing::ModalAnswer::Press("OK"));
+    Trigger("StandardZufall");
+    EXPECT_TRUE(prompt.answered());
+    EXPECT_TRUE(shown.answered());
+    if (!parses) {
+      EXPECT_TRUE(shown.text().contains("kein gültiger Integerwert"));
+    }
+  }
+};
+
+// The first lines of a field text, without the rest.
+std::string FirstLines(std::string_view text, std::size_t count) {
+  std::vector<std::string> lines = SplitLines(text);
+  lines.resize(std::min(lines.size(), count));
+  return TextFromLines(lines);
+}
+
+// Both normal alphabets: with the extended one blanks and punctuation are
+// enciphered too, and the columns have 104 letters.
+struct ModeCase {
+  const char* mode;
+  std::string_view plain_text;
+};
+void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.mode; }
+
+class AnalyseWindowModeTest : public AnalyseWindowTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(AnalyseWindowModeTest, FindsTheKeyAndUebernehmenLetsStartDecipher) {
+  Trigger(GetParam().mode);
+  LoadCipherText(GetParam().plain_text);
+  ASSERT_TRUE(Knacken([](TAnalyse& window) {
+    EXPECT_EQ(ShownKey(window), QString::fromLatin1(kSampleKey));
+    EXPECT_TRUE(Preview(window).startsWith("A"));
+    EXPECT_TRUE(Preview(window).mid(1).startsWith("M RANDE DES KLEINEN DORFES", Qt::CaseInsensitive));
+    // Alt and the underlined letter, as the keyboard takes the key; a
+    // button pressed by its shortcut clicks a moment later.
+    QTest::keyClick(&window, Qt::Key_Udiaeresis, Qt::AltModifier);
+    EXPECT_TRUE(testing::WaitUntil([&] { return !window.isVisible(); }));
+  }));
+  EXPECT_EQ(Text("SchluesselWort"), std::string(kSampleKey) + "\r\n");
+  EXPECT_TRUE(Action("entschluesseln")->isChecked());
+  EXPECT_EQ(window_->findChild<QLabel*>("LabelAnzeige")->text(), "entschlüsselte Datei");
+  Trigger("Start");
+  EXPECT_EQ(Text("Ausgabe"), GetParam().plain_text);
+}
+
+INSTANTIATE_TEST_SUITE_P(NormalAlphabets, AnalyseWindowModeTest,
+                         ::testing::Values(ModeCase{"StandardNormal", kSamplePlainText},
+                                           ModeCase{"ErweitertNormal", testing::kSampleWrittenText}),
+                         [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.mode); });
+
+TEST_F(AnalyseWindowTest, EnglischAnalysesWithTheEnglishLetterShares) {
+  LoadCipherText(kEnglishPlainText, kEnglishKey);
+  ASSERT_TRUE(Knacken([](TAnalyse& window) {
+    QChart* friedman = Child<QChartView>(window, "FriedmanDiagramm")->chart();
+    auto language_line = [friedman] { return friedman->series().at(1)->name(); };
+    const QString german = language_line();
+    Child<QComboBox>(window, "Sprache")->setCurrentIndex(1);
+    ASSERT_TRUE(Settled(window));
+    EXPECT_NE(language_line(), german);
+    EXPECT_EQ(ShownKey(window), QString::fromLatin1(kEnglishKey));
+    EXPECT_TRUE(Preview(window).startsWith("THE OLD BRIDGE"));
+  }));
+}
+
+TEST_F(AnalyseWindowTest, ShuffledAlphabetsOfAKnownStartNumber) {
+  ChooseStandardZufall("4711", true);
+  LoadCipherText();  // ends with the start number line
+  ASSERT_TRUE(Knacken([](TAnalyse& window) {
+    EXPECT_EQ(ShownKey(window), QString::fromLatin1(kSampleKey));
+    Child<QPushButton>(window, "Uebernehmen")->click();
+  }));
+  EXPECT_EQ(Text("SchluesselWort"), std::string(kSampleKey) + "\r\n");
+  EXPECT_EQ(window_->startZahl(), "4711");
+  Trigger("Start");
+  EXPECT_EQ(FirstLines(Text("Ausgabe"), SplitLines(kSamplePlainText).size()), kSamplePlainText);
+}
+
+TEST_F(AnalyseWindowTest, UnknownStartNumberIsSearchedAndItsPairTaken) {
+  ChooseStandardZufall("4711", true);
+  LoadCipherText();
+  const AlphabetPair pair_4711 = window_->alphabetPair();
+  // Without its start number line, and with a start number that failed
+  // (so the pair in force is no longer known to belong to it).
+  SetText("Eingabe", FirstLines(Text("Eingabe"), SplitLines(kSamplePlainText).size()));
+  ChooseStandardZufall("47x11", false);
+  // Another pair in force, so that taking the found one shows.
+  window_->setAlphabetPair(StandardPair());
+  ASSERT_TRUE(Knacken([](TAnalyse& window) {
+    EXPECT_FALSE(Child<QPushButton>(window, "Uebernehmen")->isEnabled());
+    Child<QLineEdit>(window, "StartVon")->setText("4700");
+    Child<QLineEdit>(window, "StartBis")->setText("4720");
+    Child<QPushButton>(window, "StartzahlSuchen")->click();
+    ASSERT_TRUE(Settled(window));
+    EXPECT_EQ(ShownKey(window), QString::fromLatin1(kSampleKey));
+    Child<QPushButton>(window, "Uebernehmen")->click();
+  }));
+  EXPECT_EQ(window_->alphabetPair(), pair_4711);
+  EXPECT_EQ(window_->startZahl(), "4711");
+  Trigger("Start");
+  EXPECT_EQ(FirstLines(Text("Ausgabe"), SplitLines(kSamplePlainText).size()), kSamplePlainText);
+}
+
+TEST_F(AnalyseWindowTest, GeneratedKeyIsFoundFromTheStartNumber) {
+  struct Case {
+    int copies;               // of the sample text
+    const char* key_length;   // typed into the generieren prompt
+  } cases[] = {
+      {1, "1000"},    // the whole text analysed
+      {40, "20000"},  // longer than the analysed start: the key taken must cover all of it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.copies);
+    std::string plain_text;
+    for (int i = 0; i < c.copies; ++i) plain_text += kSamplePlainText;
+    ChooseStandardZufall("4711", true);
+    testing::ModalAnswer length(QStringLiteral("Zufallsschlüssel"), testing::ModalAnswer::Type(c.key_length, "OK"));
+    Trigger("generieren");
+    ASSERT_TRUE(length.answered());
+    Trigger("Verschluesseln");
+    SetText("Eingabe", plain_text);
+    Trigger("Start");
+    SetText("Eingabe", Text("Ausgabe"));
+    SetText("SchluesselWort", "FALSCH\r\n");
+    ASSERT_TRUE(Knacken([](TAnalyse& window) {
+      Child<QComboBox>(window, "Zustaende")->setCurrentIndex(1);  // after the start number's alphabets
+      Child<QPushButton>(window, "GeneriertSuchen")->click();
+      ASSERT_TRUE(Settled(window));
+      Child<QPushButton>(window, "Uebernehmen")->click();
+    }));
+    Trigger("Start");
+    EXPECT_EQ(FirstLines(Text("Ausgabe"), SplitLines(plain_text).size()), plain_text);
+  }
+}
+
+TEST_F(AnalyseWindowTest, AChangedKeyLetterChangesColumnChartAndPreview) {
+  LoadCipherText();
+  const std::string cipher_start = FirstLines(Text("Eingabe"), 1);
+  ASSERT_TRUE(Knacken([&](TAnalyse& window) {
+    auto* tabs = Child<QTabWidget>(window, "Abschnitte");
+    tabs->setCurrentWidget(Child<QWidget>(window, "SeiteSpalten"));
+    auto* strip = Child<KeyStrip>(window, "SchluesselLeiste");
+    auto* chart = Child<QChartView>(window, "SpaltenDiagramm")->chart();
+    const QString preview = Preview(window);
+    strip->setFocus();
+    QTest::keyClick(strip, Qt::Key_Right);
+    EXPECT_TRUE(chart->title().startsWith("Stelle 2 von 11")) << chart->title().toStdString();
+    QTest::keyClick(strip, Qt::Key_Up);
+    EXPECT_EQ(ShownKey(window), "WJNTERABEND");
+    EXPECT_TRUE(chart->title().contains("„J“")) << chart->title().toStdString();
+    Transformer decrypt(StandardPair(), "WJNTERABEND", Direction::kDecrypt);
+    EXPECT_TRUE(Preview(window).startsWith(QString::fromLatin1(decrypt.Line(SplitLines(cipher_start).front()))));
+    QTest::keyClick(strip, Qt::Key_Down);
+    EXPECT_EQ(Preview(window), preview);
+    // A click on a cell picks its position.
+    QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(strip->minimumSizeHint().width() / 2, 10));
+    EXPECT_EQ(strip->position(), 0);
+    // Schließen from the keyboard: nothing is taken.
+    QTest::keyClick(&window, Qt::Key_I, Qt::AltModifier);
+    EXPECT_TRUE(testing::WaitUntil([&] { return !window.isVisible(); }));
+  }));
+  EXPECT_EQ(Text("SchluesselWort"), "FALSCH\r\n");
+  EXPECT_TRUE(Action("Verschluesseln")->isChecked());
+}
+
+TEST_F(AnalyseWindowTest, AbbrechenStopsASearchAndLeavesEverythingAsItWas) {
+  LoadCipherText();
+  ASSERT_TRUE(Knacken([](TAnalyse& window) {
+    auto* list = Child<QTableWidget>(window, "Schluesselliste");
+    const QString key = ShownKey(window);
+    const QString preview = Preview(window);
+    const int rows = list->rowCount();
+    auto* abbrechen = Child<QPushButton>(window, "Abbrechen");
+    EXPECT_FALSE(abbrechen->isEnabled());
+
+    Child<QComboBox>(window, "Zustaende")->setCurrentIndex(2);  // all 2^32 generator states
+    Child<QPushButton>(window, "GeneriertSuchen")->click();
+    EXPECT_TRUE(window.busy());
+    EXPECT_TRUE(abbrechen->isEnabled());
+    // The window answers while the search runs.
+    EXPECT_TRUE(testing::WaitUntil([&] { return Child<QProgressBar>(window, "Fortschritt")->value() > 0; }, 20000));
+    abbrechen->click();
+    ASSERT_TRUE(Settled(window));
+    EXPECT_FALSE(abbrechen->isEnabled());
+    EXPECT_EQ(ShownKey(window), key);
+    EXPECT_EQ(Preview(window), preview);
+    EXPECT_EQ(list->rowCount(), rows);
+    EXPECT_TRUE(Child<QLabel>(window, "LabelStand")->text().contains("abgebrochen"));
+
+    // Closing with the title bar while a search runs stops it too.
+    Child<QPushButton>(window, "GeneriertSuchen")->click();
+    EXPECT_TRUE(window.busy());
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(window.busy());
+  }));
+  EXPECT_EQ(Text("SchluesselWort"), "FALSCH\r\n");
+}
+
+TEST_F(AnalyseWindowTest, WindowTexts) {
+  // The menu item's place and caption are part of the main window's menu tree test.
+  ASSERT_TRUE(Knacken([](TAnalyse& window) {
+    EXPECT_FALSE(window.windowIcon().isNull());
+    EXPECT_EQ(Child<QPushButton>(window, "Uebernehmen")->text(), "&Übernehmen");
+    EXPECT_EQ(Child<QPushButton>(window, "Schliessen")->text(), "Schl&ießen");
+    EXPECT_EQ(Child<QPushButton>(window, "Abbrechen")->text(), "&Abbrechen");
+    auto* sprache = Child<QComboBox>(window, "Sprache");
+    ASSERT_EQ(sprache->count(), 2);
+    EXPECT_EQ(sprache->itemText(0), "Deutsch");
+    EXPECT_EQ(sprache->itemText(1), "Englisch");
+    QStringList tabs;
+    auto* abschnitte = Child<QTabWidget>(window, "Abschnitte");
+    for (int i = 0; i < abschnitte->count(); ++i) tabs << abschnitte->tabText(i);
+    EXPECT_EQ(tabs.join('|'), "&Friedman|&Kasiski|&Spalten|E&rgebnis|Suc&he");
+  }));
+}
+
+TEST_F(AnalyseWindowTest, EmptyInputIsRefusedBeforeTheWindowOpens) {
+  SetText("Eingabe", "");
+  testing::ModalAnswer box(CaptionOf(BoxKind::kConfirmation), testing::ModalAnswer::Press("OK"));
+  EXPECT_FALSE(Knacken([](TAnalyse&) {}));
+  EXPECT_TRUE(box.answered());
+  EXPECT_EQ(box.text(), "Es gibt nichts zu verarbeiten!");
+}
+
+TEST_F(AnalyseWindowTest, TooFewLettersAreExplainedInTheWindow) {
+  SetText("Eingabe", "ABC DEF\r\n");
+  ASSERT_TRUE(Knacken([](TAnalyse& window) {
+    EXPECT_TRUE(Child<QLabel>(window, "LabelStand")->text().contains("Zu wenige Zeichen des Alphabets"));
+    EXPECT_FALSE(Child<QPushButton>(window, "Uebernehmen")->isEnabled());
+  }));
+}
+
+}  // namespace
+}  // namespace tessaplex

@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "windows/analyse_charts.h"
+
+#include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QBarSeries>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QStackedBarSeries>
+#include <QtCharts/QValueAxis>
+#include <algorithm>
+
+namespace tessaplex {
+namespace {
+
+const QColor kBarColour(96, 128, 176);
+const QColor kChosenColour(220, 60, 40);
+const QColor kLanguageColour(40, 150, 60);
+
+QChart* NewChart(QChartView* view, const QString& title) {
+  auto* chart = new QChart();
+  chart->setTitle(title);
+  // Animations would make every key letter change a short film, and
+  // pictures taken at once would catch them half done.
+  chart->setAnimationOptions(QChart::NoAnimation);
+  chart->legend()->setAlignment(Qt::AlignBottom);
+  chart->setMargins(QMargins(4, 4, 4, 4));
+  // The view made a chart of its own and lets go of it here.
+  QChart* const made_by_view = view->chart();
+  view->setChart(chart);
+  delete made_by_view;
+  view->setRenderHint(QPainter::Antialiasing);
+  view->setMinimumHeight(220);
+  return chart;
+}
+
+QBarSet* NewSet(const QString& name, const QColor& colour) {
+  auto* set = new QBarSet(name);
+  set->setColor(colour);
+  set->setBorderColor(colour.darker(120));
+  return set;
+}
+
+// Fills a two-set stacked series whose bar at index L stands for key
+// length L, so that only the bar of `chosen` is in the second set.
+// `by_length[L]` is the value of length L; lengths below the first one
+// hold 0.
+void SplitChosen(const std::vector<double>& by_length, int chosen, QBarSet* others, QBarSet* chosen_set) {
+  others->remove(0, others->count());
+  chosen_set->remove(0, chosen_set->count());
+  for (std::size_t length = 0; length < by_length.size(); ++length) {
+    const bool is_chosen = static_cast<int>(length) == chosen;
+    others->append(is_chosen ? 0.0 : by_length[length]);
+    chosen_set->append(is_chosen ? by_length[length] : 0.0);
+  }
+}
+
+// Key lengths as numbers: forty category labels side by side would not
+// fit under their bars, so every fifth length is labelled. The bar of
+// length L stands at L.
+QValueAxis* NewLengthAxis() {
+  auto* axis = new QValueAxis();
+  axis->setTitleText(QStringLiteral("Schlüssellänge"));
+  axis->setLabelFormat(QStringLiteral("%d"));
+  axis->setTickType(QValueAxis::TicksDynamic);
+  axis->setTickAnchor(0);
+  axis->setTickInterval(5);
+  return axis;
+}
+
+}  // namespace
+
+// --- Friedman ---
+
+FriedmanChart::FriedmanChart(QChartView* view) : chart_(NewChart(view, QStringLiteral("Koinzidenzindex der Spalten je Schlüssellänge"))) {
+  others_ = NewSet(QStringLiteral("Koinzidenzindex"), kBarColour);
+  chosen_ = NewSet(QStringLiteral("gewählte Länge"), kChosenColour);
+  auto* bars = new QStackedBarSeries();
+  bars->append(others_);
+  bars->append(chosen_);
+  bars->setBarWidth(0.8);
+  language_ = new QLineSeries();
+  language_->setColor(kLanguageColour);
+  random_ = new QLineSeries();
+  random_->setColor(Qt::gray);
+  chart_->addSeries(bars);
+  chart_->addSeries(language_);
+  chart_->addSeries(random_);
+  lengths_ = NewLengthAxis();
+  values_ = new QValueAxis();
+  values_->setLabelFormat(QStringLiteral("%.2f"));
+  chart_->addAxis(lengths_, Qt::AlignBottom);
+  chart_->addAxis(values_, Qt::AlignLeft);
+  for (QAbstractSeries* series : chart_->series()) {
+    series->attachAxis(lengths_);
+    series->attachAxis(values_);
+  }
+}
+
+void FriedmanChart::Show(const analysis::FriedmanTable& table, int chosen_length) {
+  table_ = table;
+  const int count = static_cast<int>(table.lengths.size());
+  lengths_->setRange(0.5, count + 0.5);
+  double top = std::max(table.language_index, table.random_index);
+  for (const analysis::LengthCoincidence& l : table.lengths) top = std::max(top, l.mean_index);
+  values_->setRange(0, top * 1.1);
+  values_->applyNiceNumbers();
+  language_->setName(QStringLiteral("Sprache %1").arg(table.language_index, 0, 'f', 3));
+  random_->setName(QStringLiteral("Zufall %1").arg(table.random_index, 0, 'f', 3));
+  language_->clear();
+  random_->clear();
+  language_->append(0.5, table.language_index);
+  language_->append(count + 0.5, table.language_index);
+  random_->append(0.5, table.random_index);
+  random_->append(count + 0.5, table.random_index);
+  Choose(chosen_length);
+}
+
+void FriedmanChart::Choose(int chosen_length) {
+  std::vector<double> by_length(table_.lengths.size() + 1, 0.0);
+  for (const analysis::LengthCoincidence& l : table_.lengths) {
+    if (l.length >= 1 && l.length < static_cast<int>(by_length.size())) by_length[l.length] = l.mean_index;
+  }
+  SplitChosen(by_length, chosen_length, others_, chosen_);
+}
+
+// --- Kasiski ---
+
+KasiskiChart::KasiskiChart(QChartView* view) : chart_(NewChart(view, QStringLiteral("Wie viele Abstände jede Länge teilt"))) {
+  others_ = NewSet(QStringLiteral("geteilte Abstände"), kBarColour);
+  chosen_ = NewSet(QStringLiteral("gewählte Länge"), kChosenColour);
+  auto* bars = new QStackedBarSeries();
+  bars->append(others_);
+  bars->append(chosen_);
+  bars->setBarWidth(0.8);
+  chart_->addSeries(bars);
+  lengths_ = NewLengthAxis();
+  values_ = new QValueAxis();
+  values_->setLabelFormat(QStringLiteral("%d"));
+  chart_->addAxis(lengths_, Qt::AlignBottom);
+  chart_->addAxis(values_, Qt::AlignLeft);
+  bars->attachAxis(lengths_);
+  bars->attachAxis(values_);
+}
+
+void KasiskiChart::Show(const analysis::KasiskiTable& table, int chosen_length) {
+  table_ = table;
+  const int last = static_cast<int>(table.divisor_counts.size()) - 1;
+  lengths_->setRange(1.5, std::max(last, 2) + 0.5);
+  std::size_t top = 1;
+  for (std::size_t c : table.divisor_counts) top = std::max(top, c);
+  values_->setRange(0, static_cast<double>(top));
+  values_->applyNiceNumbers();
+  Choose(chosen_length);
+}
+
+void KasiskiChart::Choose(int chosen_length) {
+  std::vector<double> by_length;
+  for (std::size_t count : table_.divisor_counts) by_length.push_back(static_cast<double>(count));
+  SplitChosen(by_length, chosen_length, others_, chosen_);
+}
+
+// --- one column ---
+
+ColumnChart::ColumnChart(QChartView* view) : chart_(NewChart(view, QString())) {
+  column_ = NewSet(QStringLiteral("Spalte, entschlüsselt"), kChosenColour);
+  language_ = NewSet(QStringLiteral("Sprache"), kLanguageColour);
+  auto* bars = new QBarSeries();
+  bars->append(column_);
+  bars->append(language_);
+  bars->setBarWidth(0.9);
+  chart_->addSeries(bars);
+  letters_ = new QBarCategoryAxis();
+  values_ = new QValueAxis();
+  values_->setLabelFormat(QStringLiteral("%.2f"));
+  chart_->addAxis(letters_, Qt::AlignBottom);
+  chart_->addAxis(values_, Qt::AlignLeft);
+  bars->attachAxis(letters_);
+  bars->attachAxis(values_);
+}
+
+void ColumnChart::Show(const QStringList& letters, const std::vector<double>& column,
+                       const std::vector<double>& language) {
+  if (letters != shown_letters_) {
+    shown_letters_ = letters;
+    letters_->setCategories(letters);
+    column_->remove(0, column_->count());
+    language_->remove(0, language_->count());
+    for (int i = 0; i < letters.size(); ++i) {
+      column_->append(0.0);
+      language_->append(0.0);
+    }
+  }
+  double top = 0.05;
+  for (int i = 0; i < letters.size(); ++i) {
+    const double c = i < static_cast<int>(column.size()) ? column[i] : 0.0;
+    const double l = i < static_cast<int>(language.size()) ? language[i] : 0.0;
+    column_->replace(i, c);
+    language_->replace(i, l);
+    top = std::max({top, c, l});
+  }
+  values_->setRange(0, top * 1.1);
+}
+
+void ColumnChart::SetTitle(const QString& title) { chart_->setTitle(title); }
+
+}  // namespace tessaplex

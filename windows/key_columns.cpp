@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "windows/key_columns.h"
+
+#include "analysis/language_model.h"
+
+namespace tessaplex {
+
+std::vector<double> LanguageShares(const AlphabetPair& pair, analysis::Language language) {
+  const analysis::SymbolSet set =
+      pair.plain.size() == kStandardSet.size() ? analysis::SymbolSet::kStandard : analysis::SymbolSet::kExtended;
+  const analysis::LanguageModel& model = analysis::Model(language, set);
+  const analysis::SymbolMap& symbols = analysis::Symbols(set);
+  std::vector<double> shares;
+  shares.reserve(pair.plain.size());
+  for (char c : pair.plain) {
+    const std::size_t symbol = symbols.of[static_cast<unsigned char>(c)];
+    shares.push_back(symbol < model.frequencies.size() ? model.frequencies[symbol] : 0.0);
+  }
+  return shares;
+}
+
+std::vector<double> DecipheredShares(const analysis::ColumnTable& column, const AlphabetPair& pair,
+                                     char key_char) {
+  const std::size_t n = pair.code.size();
+  std::vector<double> shares(n, 0.0);
+  if (column.letters == 0 || column.counts.size() != n) return shares;
+  const std::size_t found = pair.code.find(key_char);
+  const std::size_t shift = found == std::string::npos ? 0 : found;
+  // Plain place p was enciphered to code place (p + shift) mod n.
+  for (std::size_t p = 0; p < n; ++p) {
+    shares[p] = static_cast<double>(column.counts[(p + shift) % n]) / static_cast<double>(column.letters);
+  }
+  return shares;
+}
+
+std::string BestLettersKey(const std::vector<analysis::ColumnTable>& columns) {
+  std::string key;
+  for (const analysis::ColumnTable& column : columns) {
+    key.push_back(column.best.empty() ? '\0' : column.best.front().key_char);
+  }
+  return key;
+}
+
+std::string_view TextStart(std::string_view text, int lines, std::size_t bytes) {
+  text = text.substr(0, bytes);
+  std::size_t end = 0;
+  for (int line = 0; line < lines; ++line) {
+    const std::size_t brk = text.find('\n', end);
+    if (brk == std::string_view::npos) return text;
+    end = brk + 1;
+  }
+  return text.substr(0, end);
+}
+
+char StepInAlphabet(std::string_view alphabet, char c, int step) {
+  if (alphabet.empty()) return c;
+  const std::size_t found = alphabet.find(c);
+  if (found == std::string_view::npos) return alphabet.front();
+  const auto n = static_cast<long>(alphabet.size());
+  const long next = ((static_cast<long>(found) + step) % n + n) % n;
+  return alphabet[static_cast<std::size_t>(next)];
+}
+
+}  // namespace tessaplex

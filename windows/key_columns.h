@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What the analysis window shows of a key, column by column: the letter
+// shares of a column deciphered with one key character beside the shares
+// of the language, the key of each column's best letters, and the start of
+// a text for the plain text preview. No Qt.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/analysis.h"
+
+namespace tessaplex {
+
+// The share of each character of pair.plain in plain text of `language`,
+// in the order of pair.plain (the standard models fold small letters into
+// capitals). The pair must be a standard or extended one (26 or 104
+// characters).
+std::vector<double> LanguageShares(const AlphabetPair& pair, analysis::Language language);
+
+// The share of each character of pair.plain in `column` once it is
+// deciphered with `key_char`, in the order of pair.plain; all 0 for an
+// empty column. A key character outside the code alphabet deciphers as
+// its first character does.
+std::vector<double> DecipheredShares(const analysis::ColumnTable& column, const AlphabetPair& pair,
+                                     char key_char);
+
+// The key made of each column's best fitting character (the first of its
+// `best` list); "" when there are no columns.
+std::string BestLettersKey(const std::vector<analysis::ColumnTable>& columns);
+
+// The start of a field text: at most `lines` lines and at most `bytes`
+// bytes, whichever ends first.
+std::string_view TextStart(std::string_view text, int lines, std::size_t bytes);
+
+// The character after (step > 0) or before (step < 0) `c` in `alphabet`,
+// wrapping around; the first character when c is not in it.
+char StepInAlphabet(std::string_view alphabet, char c, int step);
+
+}  // namespace tessaplex
