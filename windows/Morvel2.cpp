@@ -1,5 +1,7 @@
 #include "windows/Morvel2.h"
 
+#include "ui_Morvel2.h"
+
 #include <QCloseEvent>
 #include <QDialog>
 #include <QGuiApplication>
@@ -59,41 +61,44 @@ auto TMorvel::Handler(void (TMorvel::*handler)()) {
 TMorvel::TMorvel(QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                              Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
-  setupUi(this);
+                              Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      ui(std::make_unique<Ui::TMorvel>()) {
+  ui->setupUi(this);
   ApplyCharacterHeights(this);
   // The client area is fixed; the menu bar comes on top of it.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-  NameSeparators(Datei, QStringLiteral("N1"));
-  NameSeparators(Hilfe, QStringLiteral("N2"));
-  NameSeparators(Schluessel, QStringLiteral("N3"));
-  QPalette highlight = LabelUeberschrift->palette();
+  NameSeparators(ui->Datei, QStringLiteral("N1"));
+  NameSeparators(ui->Hilfe, QStringLiteral("N2"));
+  NameSeparators(ui->Schluessel, QStringLiteral("N3"));
+  QPalette highlight = ui->LabelUeberschrift->palette();
   highlight.setColor(QPalette::WindowText, highlight.color(QPalette::Highlight));
-  LabelUeberschrift->setPalette(highlight);
-  for (QLabel* label : {LabelAnzeige, LabelUeberschrift, LabelOriginal}) label->adjustSize();
-  Eingabe->setFocus();
+  ui->LabelUeberschrift->setPalette(highlight);
+  for (QLabel* label : {ui->LabelAnzeige, ui->LabelUeberschrift, ui->LabelOriginal}) label->adjustSize();
+  ui->Eingabe->setFocus();
 
-  connect(Laden, &QAction::triggered, this, Handler(&TMorvel::LadenClick));
-  connect(Speichern, &QAction::triggered, this, Handler(&TMorvel::SpeichernClick));
-  connect(Ende, &QAction::triggered, this, Handler(&TMorvel::EndeClick));
-  connect(Verschluesseln, &QAction::triggered, this, Handler(&TMorvel::VerschluesselnClick));
-  connect(entschluesseln, &QAction::triggered, this, Handler(&TMorvel::EntschluesselnClick));
-  connect(StandardNormal, &QAction::triggered, this, Handler(&TMorvel::StandardNormalClick));
-  connect(StandardZufall, &QAction::triggered, this, Handler(&TMorvel::StandardZufallClick));
-  connect(ErweitertNormal, &QAction::triggered, this, Handler(&TMorvel::ErweitertNormalClick));
-  connect(ErweitertZufall, &QAction::triggered, this, Handler(&TMorvel::ErweitertZufallClick));
-  connect(Neu, &QAction::triggered, this, Handler(&TMorvel::NeuClick));
-  connect(generieren, &QAction::triggered, this, Handler(&TMorvel::GenerierenClick));
-  connect(SWLaden, &QAction::triggered, this, Handler(&TMorvel::SWLadenClick));
-  connect(SwSpeichern, &QAction::triggered, this, Handler(&TMorvel::SwSpeichernClick));
-  connect(SWB, &QAction::triggered, this, Handler(&TMorvel::SWBClick));
-  connect(Knacken, &QAction::triggered, this, Handler(&TMorvel::KnackenClick));
-  connect(Start, &QAction::triggered, this, Handler(&TMorvel::StartClick));
-  connect(Tips, &QAction::triggered, this, Handler(&TMorvel::TipsClick));
-  connect(Info1, &QAction::triggered, this, Handler(&TMorvel::Info1Click));
+  connect(ui->Laden, &QAction::triggered, this, Handler(&TMorvel::LadenClick));
+  connect(ui->Speichern, &QAction::triggered, this, Handler(&TMorvel::SpeichernClick));
+  connect(ui->Ende, &QAction::triggered, this, Handler(&TMorvel::EndeClick));
+  connect(ui->Verschluesseln, &QAction::triggered, this, Handler(&TMorvel::VerschluesselnClick));
+  connect(ui->entschluesseln, &QAction::triggered, this, Handler(&TMorvel::EntschluesselnClick));
+  connect(ui->StandardNormal, &QAction::triggered, this, Handler(&TMorvel::StandardNormalClick));
+  connect(ui->StandardZufall, &QAction::triggered, this, Handler(&TMorvel::StandardZufallClick));
+  connect(ui->ErweitertNormal, &QAction::triggered, this, Handler(&TMorvel::ErweitertNormalClick));
+  connect(ui->ErweitertZufall, &QAction::triggered, this, Handler(&TMorvel::ErweitertZufallClick));
+  connect(ui->Neu, &QAction::triggered, this, Handler(&TMorvel::NeuClick));
+  connect(ui->generieren, &QAction::triggered, this, Handler(&TMorvel::GenerierenClick));
+  connect(ui->SWLaden, &QAction::triggered, this, Handler(&TMorvel::SWLadenClick));
+  connect(ui->SwSpeichern, &QAction::triggered, this, Handler(&TMorvel::SwSpeichernClick));
+  connect(ui->SWB, &QAction::triggered, this, Handler(&TMorvel::SWBClick));
+  connect(ui->Knacken, &QAction::triggered, this, Handler(&TMorvel::KnackenClick));
+  connect(ui->Start, &QAction::triggered, this, Handler(&TMorvel::StartClick));
+  connect(ui->Tips, &QAction::triggered, this, Handler(&TMorvel::TipsClick));
+  connect(ui->Info1, &QAction::triggered, this, Handler(&TMorvel::Info1Click));
 
   FormCreate();
 }
+
+TMorvel::~TMorvel() = default;
 
 void TMorvel::setHelpWindows(QDialog* infoBox, QDialog* regelnBox) {
   info_box_ = infoBox;
@@ -109,7 +114,7 @@ void TMorvel::setAlphabetPair(const AlphabetPair& pair) {
 
 void TMorvel::FormCreate() {
   ProcessGenerator().SeedFromClock();
-  StandardNormal->setChecked(true);
+  ui->StandardNormal->setChecked(true);
   setAlphabetPair(StandardPair());
 }
 
@@ -185,63 +190,63 @@ void TMorvel::SaveFieldToFile(const QPlainTextEdit& field, const QString& filter
 void TMorvel::LadenClick() {
   DateiLesen.setFilter(kOeffnenFilter);
   DateiLesen.setDefaultSuffix(QStringLiteral("pas"));
-  LoadFieldFromFile(*Eingabe);
+  LoadFieldFromFile(*ui->Eingabe);
 }
 
-void TMorvel::SpeichernClick() { SaveFieldToFile(*Ausgabe, kCodeSpeichernFilter, QStringLiteral("cod")); }
+void TMorvel::SpeichernClick() { SaveFieldToFile(*ui->Ausgabe, kCodeSpeichernFilter, QStringLiteral("cod")); }
 
 void TMorvel::EndeClick() { close(); }
 
 // --- Codierungsart ---
 
 Direction TMorvel::CurrentDirection() const {
-  return Verschluesseln->isChecked() ? Direction::kEncrypt : Direction::kDecrypt;
+  return ui->Verschluesseln->isChecked() ? Direction::kEncrypt : Direction::kDecrypt;
 }
 
 AlphabetMode TMorvel::CurrentMode() const {
-  if (StandardZufall->isChecked()) return AlphabetMode::kStandardRandom;
-  if (ErweitertNormal->isChecked()) return AlphabetMode::kExtendedNormal;
-  if (ErweitertZufall->isChecked()) return AlphabetMode::kExtendedRandom;
+  if (ui->StandardZufall->isChecked()) return AlphabetMode::kStandardRandom;
+  if (ui->ErweitertNormal->isChecked()) return AlphabetMode::kExtendedNormal;
+  if (ui->ErweitertZufall->isChecked()) return AlphabetMode::kExtendedRandom;
   return AlphabetMode::kStandardNormal;
 }
 
 void TMorvel::SetAnzeige(const QString& caption, const QColor& colour) {
-  LabelAnzeige->setText(caption);
-  QPalette palette = LabelAnzeige->palette();
+  ui->LabelAnzeige->setText(caption);
+  QPalette palette = ui->LabelAnzeige->palette();
   palette.setColor(QPalette::WindowText, colour);
-  LabelAnzeige->setPalette(palette);
-  LabelAnzeige->adjustSize();
+  ui->LabelAnzeige->setPalette(palette);
+  ui->LabelAnzeige->adjustSize();
 }
 
 void TMorvel::VerschluesselnClick() {
-  Verschluesseln->setChecked(true);
+  ui->Verschluesseln->setChecked(true);
   SetAnzeige(QStringLiteral("verschlüsselte Datei"), QColor(255, 0, 0));
 }
 
 void TMorvel::EntschluesselnClick() {
-  entschluesseln->setChecked(true);
+  ui->entschluesseln->setChecked(true);
   SetAnzeige(QStringLiteral("entschlüsselte Datei"), QColor(0, 255, 0));
 }
 
 // --- Alphabet ---
 
 void TMorvel::StandardNormalClick() {
-  StandardNormal->setChecked(true);
+  ui->StandardNormal->setChecked(true);
   setAlphabetPair(StandardPair());
 }
 
 void TMorvel::StandardZufallClick() {
-  StandardZufall->setChecked(true);
+  ui->StandardZufall->setChecked(true);
   Zufall();
 }
 
 void TMorvel::ErweitertNormalClick() {
-  ErweitertNormal->setChecked(true);
+  ui->ErweitertNormal->setChecked(true);
   setAlphabetPair(ExtendedPair());
 }
 
 void TMorvel::ErweitertZufallClick() {
-  ErweitertZufall->setChecked(true);
+  ui->ErweitertZufall->setChecked(true);
   Zufall();
 }
 
@@ -262,7 +267,7 @@ void TMorvel::Zufall() {
 
 // --- Schlüsselwort ---
 
-void TMorvel::NeuClick() { SetFieldText(*SchluesselWort, std::string_view()); }
+void TMorvel::NeuClick() { SetFieldText(*ui->SchluesselWort, std::string_view()); }
 
 void TMorvel::GenerierenClick() {
   QString text = FromCp1252(kDefaultKeyLengthText);
@@ -273,28 +278,28 @@ void TMorvel::GenerierenClick() {
   // Refused before any draw, so the key field and the generator stay.
   if (length > kMaxKeyLength) throw Error(messages::Windows1252Of(messages::kTextTooLong));
   BusyCursor busy;
-  SetFieldText(*SchluesselWort, OneLine(RandomKey(ProcessGenerator(), KlartextAlphabet, length)));
+  SetFieldText(*ui->SchluesselWort, OneLine(RandomKey(ProcessGenerator(), KlartextAlphabet, length)));
 }
 
 void TMorvel::SWLadenClick() {
   DateiLesen.setFilter(kSchluesselLadenFilter);
   DateiLesen.setDefaultSuffix(QStringLiteral("swd"));
-  LoadFieldFromFile(*SchluesselWort);
+  LoadFieldFromFile(*ui->SchluesselWort);
 }
 
 void TMorvel::SwSpeichernClick() {
-  SaveFieldToFile(*SchluesselWort, kSchluesselSpeichernFilter, QStringLiteral("swd"));
+  SaveFieldToFile(*ui->SchluesselWort, kSchluesselSpeichernFilter, QStringLiteral("swd"));
 }
 
 void TMorvel::SWBClick() {
-  if (!FieldHasLines(*Eingabe) || !FieldHasLines(*Ausgabe)) {
+  if (!FieldHasLines(*ui->Eingabe) || !FieldHasLines(*ui->Ausgabe)) {
     ShowMessageBox(this, BoxKind::kInformation, kNichtsZuVerarbeiten, kButtonOk);
     return;
   }
   std::optional<std::string> key;
   {
     BusyCursor busy;
-    key = ReconstructKey(JoinLines(FieldText(*Eingabe)), JoinLines(FieldText(*Ausgabe)), alphabetPair());
+    key = ReconstructKey(JoinLines(FieldText(*ui->Eingabe)), JoinLines(FieldText(*ui->Ausgabe)), alphabetPair());
   }
   if (!key) {
     ShowMessageBox(this, BoxKind::kInformation, Text(messages::kLengthsDiffer),
@@ -305,7 +310,7 @@ void TMorvel::SWBClick() {
   if (key->size() > static_cast<std::size_t>(kMaxKeyLength)) throw Error(messages::Windows1252Of(messages::kTextTooLong));
   // The wrapped key field takes a while to lay out a long key.
   BusyCursor busy;
-  SetFieldText(*SchluesselWort, OneLine(*key));
+  SetFieldText(*ui->SchluesselWort, OneLine(*key));
 }
 
 std::optional<std::int32_t> TMorvel::KnownStartNumber() const {
@@ -324,14 +329,14 @@ std::optional<std::int32_t> TMorvel::KnownStartNumber() const {
 }
 
 void TMorvel::KnackenClick() {
-  if (!FieldHasLines(*Eingabe)) {
+  if (!FieldHasLines(*ui->Eingabe)) {
     ShowMessageBox(this, BoxKind::kConfirmation, kNichtsZuVerarbeiten, kButtonOk);
     return;
   }
   AnalyseInput input;
   {
     BusyCursor busy;
-    input.text = FieldText(*Eingabe);
+    input.text = FieldText(*ui->Eingabe);
   }
   input.mode = CurrentMode();
   input.pair = alphabetPair();
@@ -347,18 +352,18 @@ void TMorvel::KnackenClick() {
     setAlphabetPair(choice.pair);
     StartZahl = std::to_string(*choice.start_number);
   }
-  SetFieldText(*SchluesselWort, OneLine(choice.key));
+  SetFieldText(*ui->SchluesselWort, OneLine(choice.key));
   EntschluesselnClick();
 }
 
 // --- Start ---
 
 void TMorvel::StartClick() {
-  if (!FieldHasLines(*Eingabe)) {
+  if (!FieldHasLines(*ui->Eingabe)) {
     ShowMessageBox(this, BoxKind::kInformation, kNichtsZuVerarbeiten, kButtonOk);
     return;
   }
-  const std::string key = JoinLines(FieldText(*SchluesselWort));
+  const std::string key = JoinLines(FieldText(*ui->SchluesselWort));
   if (key.empty()) {
     // Unowned, so the window stays usable while it is open.
     ShowUnownedErrorBox(QStringLiteral("Eingabefehler"), Text(messages::kNoKeyWord));
@@ -370,8 +375,8 @@ void TMorvel::StartClick() {
   // the output field as it was, and a large text is laid out only once.
   // Two statements, so that the input's copy is gone before the output is
   // laid out, and the output's bytes go before the field copies them.
-  std::string output = StartOutput(FieldText(*Eingabe), key, alphabetPair(), CurrentDirection(), start_number_line);
-  SetFieldText(*Ausgabe, std::move(output));
+  std::string output = StartOutput(FieldText(*ui->Eingabe), key, alphabetPair(), CurrentDirection(), start_number_line);
+  SetFieldText(*ui->Ausgabe, std::move(output));
 }
 
 // --- Hilfe ---

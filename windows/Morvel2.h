@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <memory>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,18 +14,22 @@
 #include "engine/alphabet.h"
 #include "engine/vigenere.h"
 #include "toolkit/file_dialog.h"
-#include "ui_Morvel2.h"
 
 class QDialog;
 class QPlainTextEdit;
 
+namespace Ui {
+class TMorvel;
+}
+
 namespace tessaplex {
 
-class TMorvel : public QMainWindow, private Ui::TMorvel {
+class TMorvel : public QMainWindow {
  public:
   // Builds the window from its form, connects every menu item to its
   // handler and runs FormCreate. The window is hidden until shown.
   explicit TMorvel(QWidget* parent = nullptr);
+  ~TMorvel() override;
 
   // The about and instructions windows that Hilfe › Info and Hilfe › Tips
   // show modally; either may be null, and then its command does nothing.
@@ -96,6 +101,9 @@ class TMorvel : public QMainWindow, private Ui::TMorvel {
 
   Direction CurrentDirection() const;
   void SetAnzeige(const QString& caption, const QColor& colour);
+
+  // The form: the three fields, the labels and the menu with its items.
+  std::unique_ptr<Ui::TMorvel> ui;
 
   std::string KlartextAlphabet;
   std::string CodierungsAlphabet;
