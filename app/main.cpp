@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window program's entry: sets up the toolkit, creates the main window
 // and the three help windows, and runs the event loop until the close of
 // the main window is confirmed.

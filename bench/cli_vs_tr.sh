@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times `tessaplex-cli encrypt` as a whole process on a 100 MB text beside
 # `tr` mapping the same file (a shift of the capitals, one table look-up per
 # byte). Both read the file and write their output to a file in the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Engine throughput on a 16 MiB text of mixed letters, digits, blanks and
 // CR LF line breaks (fixed seed), beside a plain 256-entry byte-table
 // translation of the same text: the transform is a table look-up per

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's commands on large texts, each beside what the toolkit
 // alone costs for the same text: putting it into a field
 // (QPlainTextEdit::setPlainText) or writing its bytes (QFile). Two shapes of

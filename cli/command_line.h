@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line of tessaplex-cli: which command runs, with which
 // alphabet, key, numbers and files. Parsing checks only the form of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The commands and options of tessaplex-cli with their German help texts:
 // one table that both the parser and the help read, so the two never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How tessaplex-cli ends when it cannot do what was asked: a message for
 // standard error and the exit status that scripts test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessaplex-cli: encrypts, decrypts, rebuilds keys and makes random keys
 // and alphabets for scripts, with the same engine and files as the window.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where tessaplex-cli differs from the window's files: standard input and
 // output, devices and pipes, UTF-8 text and command-line text. Reading by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // File names as the operating system sees them. On Linux a name is a
 // string of bytes that need not be UTF-8; tessaplex-cli must open the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Loading a text field's text from a file and saving it to one, for the
 // window and for tessaplex-cli. Files are the field's Windows-1252 bytes as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Qt's own texts in German, for both programs: the file dialogs' and the
 // command-line parser's messages.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the desktop component into a scratch prefix and checks that the
 # menu entry, the icons and the software-centre entry land where desktops
 # look for them, all under the one application id.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two base character sets, the alphabet pair and its four modes, the
 // row rule of the Vigenère table, and position tables for O(1) look-ups.

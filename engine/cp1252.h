@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Windows-1252, the code page of every text the program handles. Each byte
 // is one character. The five bytes that Windows-1252 leaves undefined (81,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fixed texts and limits that the window program and tessaplex-cli share.
 // Start numbers are exchanged between users, so these never change.

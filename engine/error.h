@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine's error type. The engine never prints or shows anything: a
 // failure is thrown as an Error whose message is the program's own text,

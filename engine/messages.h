@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's own message texts that more than one part of it shows or
 // prints, written once, in UTF-8: the window shows them in its boxes,

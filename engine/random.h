@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The random generator and what is made with it: typed integers, shuffled
 // alphabet pairs and random keys. The generator is fixed to the bit: the

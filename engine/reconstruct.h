@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Key reconstruction: the key characters that turned a plain text into its
 // cipher text, one for each character of the plain text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The line rules of the program's text fields, and the rules by which a
 // file's bytes become a field's text. A field's text is Windows-1252 bytes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Vigenère transform: encrypts or decrypts lines with a key word and
 // an alphabet pair. Characters outside the plain alphabet are copied and

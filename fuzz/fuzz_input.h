@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers shared by the fuzz targets: cutting the fuzzer's bytes into the
 // pieces an operation takes, the four alphabet pairs, and a loud failure

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ParseInteger against a plain model of the start number syntax, written
 // here from the rules rather than from the engine's code, so that a wrong
 // value or a wrongly accepted text is found, not only a crash.

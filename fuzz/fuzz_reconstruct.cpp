@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key reconstruction: for any texts the key has the plain text's length
 // and keeps each character outside the plain alphabet in its place; for a
 // text of alphabet characters only, encrypting it again with the rebuilt

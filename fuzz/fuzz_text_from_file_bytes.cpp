@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading rules for a loaded file: the text ends at the first 00 byte
 // and every kind of line break becomes CR LF. Checked against a small
 // model and against the field's line rules.

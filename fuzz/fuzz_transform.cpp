@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transform in all four alphabet modes, for any text, key and start
 // number: encrypting follows the table method step by step (a plain model
 // written here), decrypting the result gives the text back, and cutting

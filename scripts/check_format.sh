@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a tracked C++ file is not formatted by .clang-format (Google
 # style, 120 columns). Fix with: clang-format -i FILE
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs clang-tidy with .clang-tidy on the program's own sources (not the
 # tests, benchmarks or fuzz targets) and fails on any finding. Needs the
 # compile commands of a configured build folder (default build/).

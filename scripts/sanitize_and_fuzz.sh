@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The checks that follow the normal test suite in test.sh:
 #  1. the whole suite (window tests included) built and run again with
 #     AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building and testing Tessaplex needs,
 # then configures the build folder. Safe to run again: only what is missing
 # is installed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application title: the text of the taskbar button and the caption of
 // plain messages and of the error box. The program sets no title of its

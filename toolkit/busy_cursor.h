@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shows the busy cursor over the program while an object of this class
 // lives: for the long part of a command (a large text being read,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The error box, and the wrapper that runs a command so that any error
 // raised inside it ends the command and is shown there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text of the program's text fields. Every text the program handles is
 // Windows-1252 bytes with CR LF line breaks; a QPlainTextEdit holds Unicode

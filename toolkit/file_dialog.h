@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's two file dialogs, DateiLesen (open) and DateiSpeichern
 // (save). Each is one object that keeps, between uses and for whichever

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program writes a file dialog's file types as one string of
 // description and pattern pairs, every part separated from the next by a

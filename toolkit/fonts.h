@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fonts: the program names the fonts of its original platform; these set
 // up installed substitutes and pixel-exact character heights from the forms.

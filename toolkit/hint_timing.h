@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // When hints (tool tips) appear: once the pointer has rested 500 ms on a
 // control. How long a hint stays is given where it is shown.

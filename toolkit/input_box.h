@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The input box: one prompt, one edit field, "OK" and "Abbrechen".
 

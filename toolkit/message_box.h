@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's message boxes: the four kinds of message box, the plain
 // message, and the unowned box that leaves the program usable while open.

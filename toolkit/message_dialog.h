@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dialog behind every message box: an optional 32 x 32 icon, the text
 // beside it and one centred row of equal-width buttons. Internal to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The author window: the author's picture with a one-word hint. A click on
 // the author line of the about window shows it modally; only its title bar

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Who the program names as its author, kept in one place: the about window
 // shows the name, the web address and the e-mail address and opens the

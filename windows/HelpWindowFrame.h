@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the instructions, about and author windows have in common: a small
 // fixed window with only the window menu and the close button, centred on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The instructions window: the Vigenère method with its table and a worked
 // example on the sample texts the main window starts with. Hilfe › Tips

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The about window: program name, version, the author line that opens the
 // author window, a note, and two links, to the author's web page and to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/Morvel2.h"
 
 #include "ui_Morvel2.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the key field, the input and output fields, the menu of
 // directions, alphabets and key commands, and Start. It owns all of the

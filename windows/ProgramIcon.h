@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program icon: a grey key on a red ground, 32 x 32 in 16 colours, with
 // a 128 x 128 enlargement of the same picture for large desktop icons.

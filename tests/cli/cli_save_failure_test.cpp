@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessaplex-cli -o when writing fails, when the name is a stream or a
 // device, under a file size limit and with names that are no valid UTF-8.
 // Failures are injected by preloading the fault injection library into the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessaplex-cli as a script sees it: real files in a temporary folder, the
 // bytes it writes and the exit status it ends with.
 

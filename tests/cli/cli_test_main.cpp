@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test entry: QProcess wants an application object.
 #include <gtest/gtest.h>
 

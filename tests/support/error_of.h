@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The message of the tessaplex::Error that a call throws, for tables of
 // failing cases.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wrappers behind fault_injection.h. Each one asks the environment
 // anew, so a test can switch faults on and off between calls.
 

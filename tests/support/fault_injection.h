@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Makes the system calls of a save fail on purpose, as a full disk or a
 // failing device would, without root and without a real small disk.

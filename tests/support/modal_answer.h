@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Answers the boxes and dialogs that a command under test opens. A test
 // creates one ModalAnswer for each box it expects, before it triggers the

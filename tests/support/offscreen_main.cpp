@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test entry for everything that needs a QApplication: runs on the
 // offscreen platform unless the caller chose another one.
 #include <QApplication>

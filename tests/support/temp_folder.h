@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fresh temporary folder for one test, its files written and read as
 // bytes. Removed with everything in it when the test ends.

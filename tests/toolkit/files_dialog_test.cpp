@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two file dialog objects, driven through Qt's real (non-native) dialog.
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's filter strings turned into the dialog's file types.
 #include <gtest/gtest.h>
 

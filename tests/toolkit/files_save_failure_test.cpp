@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving when the disk or the device fails: every failing step of a save
 // is reported, the old file survives byte for byte, and nothing that is not
 // a plain file is ever replaced. The failures are injected into the system

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading and saving a field's text with real files in a temporary folder.
 #include <QDir>
 #include <QFile>

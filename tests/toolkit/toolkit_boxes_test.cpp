@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message boxes, the plain message and the unowned box, driven as the
 // user drives them: the test answers the open box and checks what it
 // showed and what the caller got back.

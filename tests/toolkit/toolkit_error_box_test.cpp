@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The error box: the closing-period rule and the command wrapper that ends
 // a failing command and shows its message.
 

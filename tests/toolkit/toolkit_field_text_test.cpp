@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Field text: Windows-1252 bytes with CR LF breaks in and out of a
 // QPlainTextEdit.
 

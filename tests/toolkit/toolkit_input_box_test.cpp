@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input box: what it starts with, what it takes and what it returns.
 
 #include <QLineEdit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves pictures of the instructions, about and author windows for the
 // README, rendered on the offscreen platform with the fonts the program
 // substitutes at start:

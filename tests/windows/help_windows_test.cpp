@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The instructions, about and author windows, driven as the user drives
 // them: shown modally, typed at, hovered and clicked, under the offscreen
 // platform. Links are caught by recording URL handlers, so no browser or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bad input through the main window, end to end: binary and 16-bit files,
 // files of line breaks only, a file far beyond the field's capacity,
 // integers at and beyond the limits of their syntax, typed characters

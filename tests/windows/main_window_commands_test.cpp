@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's commands: Start, the alphabet items with their start
 // number, the key commands, with their boxes answered as the user would.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's file commands: Datei › Öffnen and Speichern,
 // Schlüsselwort › Laden and Speichern, driven through the real dialogs
 // and boxes on real files in a temporary folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A shown main window with its controls found by name, as the window tests
 // drive it: trigger a menu item, answer its boxes, read the fields' bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's file commands when saving fails or the file is no plain
 // file: the error box says so, the old file survives byte for byte, nothing
 // hangs, and the program still ends when asked to.

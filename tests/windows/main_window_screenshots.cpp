@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves pictures of the main window and of each kind of box into the
 // folder given as the first argument (build*/screenshots), for looking at
 // the layout beside the window's geometry. Not a test: run it by hand.

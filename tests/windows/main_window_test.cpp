@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window at start, its closing, and the direction items.
 
 #include <QMenu>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the program's pictures: the icon (a grey key on a red ground,
 // 32 x 32 in the 16 colours of the classic Windows palette, plus a 128 x 128
 // enlargement for desktops that want a bigger one) and the author picture
