@@ -58,8 +58,7 @@ std::vector<double> Confidences(const std::vector<double>& penalised_nats) {
   return shares;
 }
 
-RankedKey RankedFrom(const RankedFit& fit, const AlphabetPair& pair, const LanguageModel& model,
-                     std::size_t scored) {
+RankedKey RankedFrom(const RankedFit& fit, const AlphabetPair& pair, const LanguageModel& model, std::size_t scored) {
   RankedKey key;
   key.key = KeyOf(fit.fit.shifts, pair);
   key.score = scored ? -model.Nats(static_cast<double>(fit.fit.cost)) / static_cast<double>(scored) : 0;
@@ -121,9 +120,8 @@ KeysFound SearchUnknownStart(std::string_view text, const AnalysisOptions& optio
                              const FriedmanTable& friedman, std::size_t enciphered) {
   bool stopped = false;
   const int length = options.key_length.value_or(LikelyLength(friedman, enciphered));
-  const std::vector<StartCandidate> starts = SearchStartNumbers(text, options.mode, options.language, length,
-                                                                *options.unknown_start, 32, options.threads,
-                                                                control, &stopped);
+  const std::vector<StartCandidate> starts = SearchStartNumbers(
+      text, options.mode, options.language, length, *options.unknown_start, 32, options.threads, control, &stopped);
   // One quick climb at the likely length for each short-listed pair, then
   // the whole search through the best of them.
   const SymbolSet set = SymbolSetOf(options.mode);
@@ -159,8 +157,8 @@ KeysFound SearchGenerated(std::string_view text, const AlphabetPair& pair, const
                           const SearchControl& control) {
   bool stopped = false;
   const std::vector<GeneratedKeyCandidate> found =
-      SearchGeneratedKey(text, pair, options.mode, options.language, options.generator_states,
-                         options.start_number, options.threads, control, &stopped);
+      SearchGeneratedKey(text, pair, options.mode, options.language, options.generator_states, options.start_number,
+                         options.threads, control, &stopped);
   KeysFound keys;
   keys.pair = pair;
   keys.stopped = stopped;
@@ -227,8 +225,10 @@ AnalysisResult Analyse(std::string_view text, const AnalysisOptions& options, co
   result.stopped = found.stopped;
   result.keys = std::move(found.keys);
   result.same_pair_start_numbers = std::move(found.same_pair);
-  if (!found.pair.plain.empty()) result.pair = std::move(found.pair);
-  else result.pair = pair;
+  if (!found.pair.plain.empty())
+    result.pair = std::move(found.pair);
+  else
+    result.pair = pair;
   if (result.keys.empty()) return result;
   const RankedKey& best = result.keys.front();
   result.chosen_length = options.key_length && options.key_source == KeySource::kAnyKey

@@ -45,8 +45,8 @@ struct LengthCoincidence {
   double mean_index = 0;  // mean over the columns of sum f(f-1) / (m(m-1))
 };
 struct FriedmanTable {
-  double language_index = 0;  // expected for plain text in this alphabet
-  double random_index = 0;    // 1 / alphabet size
+  double language_index = 0;               // expected for plain text in this alphabet
+  double random_index = 0;                 // 1 / alphabet size
   std::vector<LengthCoincidence> lengths;  // 1..max_length, in order
 };
 
@@ -68,25 +68,23 @@ struct KasiskiTable {
 // One column of a chosen key length: its counts and its best key
 // characters by chi-squared against the language's letter frequencies.
 struct KeyLetterFit {
-  char key_char = 0;         // the key character this shift stands for
-  double chi_squared = 0;    // of the column deciphered with it; lower fits better
+  char key_char = 0;       // the key character this shift stands for
+  double chi_squared = 0;  // of the column deciphered with it; lower fits better
 };
 struct ColumnTable {
-  std::size_t letters = 0;             // enciphered characters in the column
-  std::vector<std::size_t> counts;     // per character of the code alphabet, in its order
-  std::vector<KeyLetterFit> best;      // best first, at most 5
+  std::size_t letters = 0;          // enciphered characters in the column
+  std::vector<std::size_t> counts;  // per character of the code alphabet, in its order
+  std::vector<KeyLetterFit> best;   // best first, at most 5
 };
 
 // The steps work on any text: the enciphered characters are those of
 // pair.plain, and a column with fewer than 2 of them counts 0 towards the
 // mean. max_length >= 1. Analyse refuses texts too short to say anything.
-FriedmanTable Friedman(std::string_view text, const AlphabetPair& pair, Language language,
-                       int max_length);
+FriedmanTable Friedman(std::string_view text, const AlphabetPair& pair, Language language, int max_length);
 KasiskiTable Kasiski(std::string_view text, const AlphabetPair& pair, int max_length);
 // Columns for key length `length` >= 1; the key character of each fit is
 // the one that deciphers the column that way under `pair`.
-std::vector<ColumnTable> Columns(std::string_view text, const AlphabetPair& pair, Language language,
-                                 int length);
+std::vector<ColumnTable> Columns(std::string_view text, const AlphabetPair& pair, Language language, int length);
 
 // ---------------------------------------------------------------- search
 
@@ -98,10 +96,10 @@ enum class KeySource {
 
 // Which generator states a generated key may start from.
 enum class GeneratorStates {
-  kClockDay,     // the clock seeds 0..86399999 (milliseconds since midnight UTC)
-  kAfterStart,   // the state after the pair of the known start number and the
-                 // 2^20 states that follow it (keys drawn after other keys)
-  kAll,          // all 2^32 states
+  kClockDay,    // the clock seeds 0..86399999 (milliseconds since midnight UTC)
+  kAfterStart,  // the state after the pair of the known start number and the
+                // 2^20 states that follow it (keys drawn after other keys)
+  kAll,         // all 2^32 states
 };
 
 struct StartRange {
@@ -134,25 +132,25 @@ struct RankedKey {
   // A typed key: its shortest period. A generated key: as drawn, as long
   // as its period when it repeats within the text, else as the text.
   std::string key;
-  double score = 0;            // log-likelihood of the plain text per scored symbol (nats, < 0)
-  double confidence = 0;       // 0..1: how sure the search is that this key is right
-  std::optional<std::int32_t> start_number;  // the pair's start number, when it was searched
+  double score = 0;                              // log-likelihood of the plain text per scored symbol (nats, < 0)
+  double confidence = 0;                         // 0..1: how sure the search is that this key is right
+  std::optional<std::int32_t> start_number;      // the pair's start number, when it was searched
   std::optional<std::uint32_t> generator_state;  // for a generated key: the state before its first draw
 };
 
 struct AnalysisResult {
-  std::size_t enciphered = 0;   // alphabet characters in the text
-  AlphabetPair pair;            // the pair of the best key
+  std::size_t enciphered = 0;  // alphabet characters in the text
+  AlphabetPair pair;           // the pair of the best key
   FriedmanTable friedman;
   KasiskiTable kasiski;
-  int chosen_length = 0;        // the key length the search settled on
+  int chosen_length = 0;             // the key length the search settled on
   std::vector<ColumnTable> columns;  // for chosen_length (shifts against `pair`)
-  std::vector<RankedKey> keys;  // best first; empty only when stopped early
-  std::string plain_text;       // the text deciphered with keys[0]
+  std::vector<RankedKey> keys;       // best first; empty only when stopped early
+  std::string plain_text;            // the text deciphered with keys[0]
   // With a start number search: other start numbers found that make the
   // very same pair (neighbours in the generator's order often do).
   std::vector<std::int32_t> same_pair_start_numbers;
-  bool stopped = false;         // the stop flag ended the search early
+  bool stopped = false;  // the stop flag ended the search early
 };
 
 // Progress of a long search: fraction done in 0..1, called from the
@@ -172,8 +170,7 @@ struct SearchControl {
 // number or range). Uses `options.threads` threads for start number and
 // generator searches; the callback and the stop flag are used from the
 // calling thread only.
-AnalysisResult Analyse(std::string_view text, const AnalysisOptions& options,
-                       const SearchControl& control = {});
+AnalysisResult Analyse(std::string_view text, const AnalysisOptions& options, const SearchControl& control = {});
 
 // ---------------------------------------------------------------- helpers
 

@@ -61,7 +61,8 @@ std::vector<int> ShortestPeriod(const std::vector<int>& shifts) {
 RankedFit SearchLength(const PreparedText& text, const LanguageModel& model, int length, int restarts) {
   KeyClimber climber(text, model);
   if (restarts < 0) {
-    const double climb_cost = std::max<double>(1.0, static_cast<double>(climber.ScoredSymbols())) * text.alphabet_size * 4.0;
+    const double climb_cost =
+        std::max<double>(1.0, static_cast<double>(climber.ScoredSymbols())) * text.alphabet_size * 4.0;
     restarts = std::clamp(static_cast<int>(kWindowBudget / 2 / climb_cost), 2, 400);
   }
   RankedFit ranked;
@@ -102,7 +103,8 @@ std::vector<RankedFit> SearchKeys(const PreparedText& text, const LanguageModel&
 
   // More restarts for the most promising lengths.
   const int finalists = std::min<int>(4, static_cast<int>(fits.size()));
-  const int more_restarts = std::clamp(static_cast<int>(kWindowBudget / 2 / std::max(1, finalists) / climb_cost), 2, 400);
+  const int more_restarts =
+      std::clamp(static_cast<int>(kWindowBudget / 2 / std::max(1, finalists) / climb_cost), 2, 400);
   for (int k = 0; k < finalists && !Stopped(stop); ++k) {
     const int length = fits[k].fit.length;
     KeyFit again = climber.Climb(length, more_restarts, 0xD1B54A32D192ED03ull * static_cast<std::uint64_t>(length));
@@ -115,8 +117,8 @@ std::vector<RankedFit> SearchKeys(const PreparedText& text, const LanguageModel&
   // One entry per distinct key.
   std::vector<RankedFit> distinct;
   for (RankedFit& r : fits) {
-    const bool seen = std::any_of(distinct.begin(), distinct.end(),
-                                  [&](const RankedFit& d) { return d.fit.shifts == r.fit.shifts; });
+    const bool seen =
+        std::any_of(distinct.begin(), distinct.end(), [&](const RankedFit& d) { return d.fit.shifts == r.fit.shifts; });
     if (!seen) distinct.push_back(std::move(r));
   }
   return distinct;

@@ -14,7 +14,7 @@ namespace tessaplex::analysis {
 
 // A key found for one length, ranked by its penalised cost.
 struct RankedFit {
-  KeyFit fit;               // shifts reduced to their shortest period
+  KeyFit fit;                  // shifts reduced to their shortest period
   std::int64_t penalised = 0;  // cost plus the penalty for the key's length
 };
 

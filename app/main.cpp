@@ -8,10 +8,10 @@
 #include <QSessionManager>
 #include <QTimer>
 
+#include "core/text_file.h"
 #include "core/translations.h"
 #include "toolkit/fonts.h"
 #include "toolkit/hint_timing.h"
-#include "core/text_file.h"
 #include "windows/About.h"
 #include "windows/HilfeRegeln.h"
 #include "windows/Info.h"

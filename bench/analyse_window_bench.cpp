@@ -68,9 +68,7 @@ struct StallWatch {
   }
 };
 
-QString KeyShown(TAnalyse& window) {
-  return window.findChild<QLabel*>(QStringLiteral("SchluesselAnzeige"))->text();
-}
+QString KeyShown(TAnalyse& window) { return window.findChild<QLabel*>(QStringLiteral("SchluesselAnzeige"))->text(); }
 
 }  // namespace
 

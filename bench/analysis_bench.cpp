@@ -91,11 +91,16 @@ int main(int argc, char** argv) {
   unsigned seed = 1;
   std::string data_dir = TESSAPLEX_BENCH_DATA;
   for (int i = 1; i + 1 < argc; i += 2) {
-    if (!std::strcmp(argv[i], "--variant")) variant_name = argv[i + 1];
-    else if (!std::strcmp(argv[i], "--trials")) trials = std::atoi(argv[i + 1]);
-    else if (!std::strcmp(argv[i], "--keys")) keys = Numbers(argv[i + 1]);
-    else if (!std::strcmp(argv[i], "--letters")) letters = Numbers(argv[i + 1]);
-    else if (!std::strcmp(argv[i], "--seed")) seed = static_cast<unsigned>(std::atoi(argv[i + 1]));
+    if (!std::strcmp(argv[i], "--variant"))
+      variant_name = argv[i + 1];
+    else if (!std::strcmp(argv[i], "--trials"))
+      trials = std::atoi(argv[i + 1]);
+    else if (!std::strcmp(argv[i], "--keys"))
+      keys = Numbers(argv[i + 1]);
+    else if (!std::strcmp(argv[i], "--letters"))
+      letters = Numbers(argv[i + 1]);
+    else if (!std::strcmp(argv[i], "--seed"))
+      seed = static_cast<unsigned>(std::atoi(argv[i + 1]));
   }
   const Variant* variant = nullptr;
   for (const Variant& v : kVariants) {

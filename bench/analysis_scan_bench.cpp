@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
   double seconds = ProcessSeconds() - t0;
   const double range_rate = count / seconds;
   std::printf("start numbers in a range: %.2f million per CPU second (%.0f ns each); true pair ranked %s\n",
-              range_rate / 1e6, 1e9 / range_rate, !starts.empty() && starts[0].start_number == 1000 ? "first" : "NOT first");
+              range_rate / 1e6, 1e9 / range_rate,
+              !starts.empty() && starts[0].start_number == 1000 ? "first" : "NOT first");
 
   // All start numbers, in the generator's order from state 0: the pair of
   // a start number 1000 steps along; stopped after `sweep_seconds`.
@@ -95,10 +96,10 @@ int main(int argc, char** argv) {
                               control, &stopped);
   seconds = ProcessSeconds() - t0;
   const double sweep_rate = done * 4294967296.0 / seconds;
-  std::printf("all start numbers in the generator's order: %.2f million per CPU second (%.0f ns each); true pair "
-              "ranked %s\n",
-              sweep_rate / 1e6, 1e9 / sweep_rate,
-              !starts.empty() && starts[0].start_number == number ? "first" : "NOT first");
+  std::printf(
+      "all start numbers in the generator's order: %.2f million per CPU second (%.0f ns each); true pair "
+      "ranked %s\n",
+      sweep_rate / 1e6, 1e9 / sweep_rate, !starts.empty() && starts[0].start_number == number ? "first" : "NOT first");
   std::printf("  all 2^32 on %u cores: %.1f minutes\n", cores, 4294967296.0 / sweep_rate / cores / 60);
 
   // Generated key: a key drawn after the clock seed 12345678, the scan over

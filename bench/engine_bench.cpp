@@ -124,13 +124,13 @@ constexpr auto kExtRnd = AlphabetMode::kExtendedRandom;
 constexpr auto kEnc = Direction::kEncrypt;
 constexpr auto kDec = Direction::kDecrypt;
 
-#define TESSAPLEX_TRANSFORM_BENCH(fn)                                                  \
-  BENCHMARK_CAPTURE(fn, standard_encrypt, kStd, kEnc)->Unit(benchmark::kMillisecond);        \
-  BENCHMARK_CAPTURE(fn, standard_decrypt, kStd, kDec)->Unit(benchmark::kMillisecond);        \
+#define TESSAPLEX_TRANSFORM_BENCH(fn)                                                           \
+  BENCHMARK_CAPTURE(fn, standard_encrypt, kStd, kEnc)->Unit(benchmark::kMillisecond);           \
+  BENCHMARK_CAPTURE(fn, standard_decrypt, kStd, kDec)->Unit(benchmark::kMillisecond);           \
   BENCHMARK_CAPTURE(fn, standard_random_encrypt, kStdRnd, kEnc)->Unit(benchmark::kMillisecond); \
   BENCHMARK_CAPTURE(fn, standard_random_decrypt, kStdRnd, kDec)->Unit(benchmark::kMillisecond); \
-  BENCHMARK_CAPTURE(fn, extended_encrypt, kExt, kEnc)->Unit(benchmark::kMillisecond);        \
-  BENCHMARK_CAPTURE(fn, extended_decrypt, kExt, kDec)->Unit(benchmark::kMillisecond);        \
+  BENCHMARK_CAPTURE(fn, extended_encrypt, kExt, kEnc)->Unit(benchmark::kMillisecond);           \
+  BENCHMARK_CAPTURE(fn, extended_decrypt, kExt, kDec)->Unit(benchmark::kMillisecond);           \
   BENCHMARK_CAPTURE(fn, extended_random_encrypt, kExtRnd, kEnc)->Unit(benchmark::kMillisecond); \
   BENCHMARK_CAPTURE(fn, extended_random_decrypt, kExtRnd, kDec)->Unit(benchmark::kMillisecond)
 

@@ -30,12 +30,12 @@
 #include <random>
 #include <string>
 
+#include "core/text_file.h"
 #include "engine/alphabet.h"
 #include "engine/defaults.h"
 #include "engine/random.h"
 #include "engine/vigenere.h"
 #include "toolkit/field_text.h"
-#include "core/text_file.h"
 #include "windows/Morvel2.h"
 
 namespace tessaplex {
@@ -114,8 +114,8 @@ QString TempPath(const char* name) {
 
 void WriteFile(const QString& path, std::string_view bytes) {
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-                                              static_cast<qint64>(bytes.size())) {
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
     std::abort();
   }
 }
@@ -251,7 +251,8 @@ void Rekonstruieren(benchmark::State& state, std::size_t length) {
   const std::string key = MakeKey(length);
   const std::string letters = MakeKey(length + 1);
   std::string plain;
-  for (std::size_t i = 0; i < length; i += 98) plain.append(letters, i + 1, std::min<std::size_t>(98, length - i)) += "\r\n";
+  for (std::size_t i = 0; i < length; i += 98)
+    plain.append(letters, i + 1, std::min<std::size_t>(98, length - i)) += "\r\n";
   ClearFields();
   SetFieldText(Field("Eingabe"), plain);
   SetFieldText(Field("Ausgabe"), StartOutput(plain, key, StandardPair(), Direction::kEncrypt, nullptr));
@@ -306,8 +307,8 @@ void KeyBare(benchmark::State& state, std::size_t length, QTextOption::WrapMode 
 void Speichern(benchmark::State& state, Shape shape, std::size_t size) {
   const QString path = TempPath("code.cod");
   ClearFields();
-  SetFieldText(Field("Ausgabe"), StartOutput(MakeText(shape, size), kKey, StandardPair(), Direction::kEncrypt,
-                                             nullptr));
+  SetFieldText(Field("Ausgabe"),
+               StartOutput(MakeText(shape, size), kKey, StandardPair(), Direction::kEncrypt, nullptr));
   Settle();
   QPlainTextEdit& ausgabe = Field("Ausgabe");
   for (auto _ : state) {
@@ -377,10 +378,12 @@ void RegisterAll() {
   } steps[] = {
       {"Oeffnen", Oeffnen},
       {"Oeffnen_bare_setPlainText", OeffnenBare},
-      {"Start_encrypt", [](benchmark::State& s, Shape sh, std::size_t n) { StartCommand(s, sh, n, Direction::kEncrypt); }},
+      {"Start_encrypt",
+       [](benchmark::State& s, Shape sh, std::size_t n) { StartCommand(s, sh, n, Direction::kEncrypt); }},
       {"Start_encrypt_bare_setPlainText",
        [](benchmark::State& s, Shape sh, std::size_t n) { StartBare(s, sh, n, Direction::kEncrypt); }},
-      {"Start_decrypt", [](benchmark::State& s, Shape sh, std::size_t n) { StartCommand(s, sh, n, Direction::kDecrypt); }},
+      {"Start_decrypt",
+       [](benchmark::State& s, Shape sh, std::size_t n) { StartCommand(s, sh, n, Direction::kDecrypt); }},
       {"Start_decrypt_bare_setPlainText",
        [](benchmark::State& s, Shape sh, std::size_t n) { StartBare(s, sh, n, Direction::kDecrypt); }},
       {"Speichern", Speichern},
@@ -411,13 +414,11 @@ void RegisterAll() {
       // Qt's default mode, for comparison: a million characters take half
       // a minute, ten million would take an hour.
       {"Schluessel_bare_setPlainText_wrap_at_blanks",
-       [](benchmark::State& s, std::size_t n) { KeyBare(s, n, QTextOption::WrapAtWordBoundaryOrAnywhere); },
-       kMegabyte},
+       [](benchmark::State& s, std::size_t n) { KeyBare(s, n, QTextOption::WrapAtWordBoundaryOrAnywhere); }, kMegabyte},
   };
   for (const auto& step : key_steps) {
-    for (const auto& [length, label] : {std::pair<std::size_t, const char*>{100'000, "100000"},
-                                        {kMegabyte, "1MB"},
-                                        {10 * kMegabyte, "10MB"}}) {
+    for (const auto& [length, label] :
+         {std::pair<std::size_t, const char*>{100'000, "100000"}, {kMegabyte, "1MB"}, {10 * kMegabyte, "10MB"}}) {
       if (length > step.longest) continue;
       auto* b = benchmark::RegisterBenchmark((std::string(step.name) + "/" + label).c_str(), step.fn, length)
                     ->Unit(benchmark::kMillisecond)

@@ -91,7 +91,8 @@ std::string Columns(const AnalysisResult& result) {
     const auto& c = result.columns[j];
     std::vector<std::size_t> order(c.counts.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return c.counts[a] > c.counts[b]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return c.counts[a] > c.counts[b]; });
     std::string top;
     for (std::size_t i = 0; i < order.size() && i < 5 && c.counts[order[i]] > 0; ++i) {
       top += Shown(code[order[i]]) + ":" + std::to_string(c.counts[order[i]]) + " ";
@@ -111,9 +112,8 @@ std::string Keys(const AnalysisResult& result) {
     const auto& k = result.keys[i];
     std::string key = ShownKey(k.key);
     if (k.key.size() > 60) key = ShownKey(k.key.substr(0, 60)) + "...";
-    out += "  " + std::to_string(i + 1) + ". " + key + "\n     Länge " + std::to_string(k.key.size()) +
-           ", Bewertung " + Format("%.3f", k.score) + " je Zeichen, Sicherheit " +
-           Format("%.0f", 100 * k.confidence) + " %";
+    out += "  " + std::to_string(i + 1) + ". " + key + "\n     Länge " + std::to_string(k.key.size()) + ", Bewertung " +
+           Format("%.3f", k.score) + " je Zeichen, Sicherheit " + Format("%.0f", 100 * k.confidence) + " %";
     if (k.start_number) out += ", Startzahl " + std::to_string(*k.start_number);
     if (k.generator_state) out += ", Generatorzustand " + std::to_string(*k.generator_state);
     out += "\n";
@@ -197,32 +197,37 @@ std::string ResultJson(const AnalysisResult& result, const ReportContext& contex
   out += ",\"code_alphabet\":" + JsonString(result.pair.code);
   out += ",\"friedman\":{\"language_index\":" + JsonNumber(result.friedman.language_index) +
          ",\"random_index\":" + JsonNumber(result.friedman.random_index) + ",\"lengths\":" +
-         JsonArray(result.friedman.lengths, [](const analysis::LengthCoincidence& l) {
-           return "{\"length\":" + std::to_string(l.length) + ",\"mean_index\":" + JsonNumber(l.mean_index) + "}";
-         }) +
+         JsonArray(result.friedman.lengths,
+                   [](const analysis::LengthCoincidence& l) {
+                     return "{\"length\":" + std::to_string(l.length) + ",\"mean_index\":" + JsonNumber(l.mean_index) +
+                            "}";
+                   }) +
          "}";
   out += ",\"kasiski\":{\"repeats\":" + JsonArray(result.kasiski.repeats, [](const analysis::Repeat& r) {
-    return "{\"sequence\":" + JsonString(r.sequence) + ",\"offsets\":" +
-           JsonArray(r.offsets, [](std::size_t v) { return std::to_string(v); }) + ",\"distances\":" +
-           JsonArray(r.distances, [](std::size_t v) { return std::to_string(v); }) + "}";
-  });
-  out += ",\"divisor_counts\":" + JsonArray(result.kasiski.divisor_counts, [](std::size_t v) { return std::to_string(v); }) + "}";
+           return "{\"sequence\":" + JsonString(r.sequence) +
+                  ",\"offsets\":" + JsonArray(r.offsets, [](std::size_t v) { return std::to_string(v); }) +
+                  ",\"distances\":" + JsonArray(r.distances, [](std::size_t v) { return std::to_string(v); }) + "}";
+         });
+  out += ",\"divisor_counts\":" +
+         JsonArray(result.kasiski.divisor_counts, [](std::size_t v) { return std::to_string(v); }) + "}";
   out += ",\"chosen_length\":" + std::to_string(result.chosen_length);
   out += ",\"columns\":" + JsonArray(result.columns, [](const analysis::ColumnTable& c) {
-    return "{\"letters\":" + std::to_string(c.letters) + ",\"counts\":" +
-           JsonArray(c.counts, [](std::size_t v) { return std::to_string(v); }) + ",\"best\":" +
-           JsonArray(c.best, [](const analysis::KeyLetterFit& f) {
-             return "{\"key_char\":" + JsonString(std::string(1, f.key_char)) + ",\"chi_squared\":" + JsonNumber(f.chi_squared) + "}";
-           }) +
-           "}";
-  });
+           return "{\"letters\":" + std::to_string(c.letters) +
+                  ",\"counts\":" + JsonArray(c.counts, [](std::size_t v) { return std::to_string(v); }) + ",\"best\":" +
+                  JsonArray(c.best,
+                            [](const analysis::KeyLetterFit& f) {
+                              return "{\"key_char\":" + JsonString(std::string(1, f.key_char)) +
+                                     ",\"chi_squared\":" + JsonNumber(f.chi_squared) + "}";
+                            }) +
+                  "}";
+         });
   out += ",\"keys\":" + JsonArray(result.keys, [](const analysis::RankedKey& k) {
-    std::string o = "{\"key\":" + JsonString(k.key) + ",\"length\":" + std::to_string(k.key.size()) +
-                    ",\"score\":" + JsonNumber(k.score) + ",\"confidence\":" + JsonNumber(k.confidence);
-    if (k.start_number) o += ",\"start_number\":" + std::to_string(*k.start_number);
-    if (k.generator_state) o += ",\"generator_state\":" + std::to_string(*k.generator_state);
-    return o + "}";
-  });
+           std::string o = "{\"key\":" + JsonString(k.key) + ",\"length\":" + std::to_string(k.key.size()) +
+                           ",\"score\":" + JsonNumber(k.score) + ",\"confidence\":" + JsonNumber(k.confidence);
+           if (k.start_number) o += ",\"start_number\":" + std::to_string(*k.start_number);
+           if (k.generator_state) o += ",\"generator_state\":" + std::to_string(*k.generator_state);
+           return o + "}";
+         });
   out += ",\"same_pair_start_numbers\":" +
          JsonArray(result.same_pair_start_numbers, [](std::int32_t v) { return std::to_string(v); });
   out += ",\"plain_text\":" + JsonString(result.plain_text);

@@ -10,8 +10,8 @@
 namespace tessaplex::cli {
 
 struct ReportContext {
-  std::string input_name;   // as typed, "-" for standard input
-  std::string mode_name;    // "standard", ...
+  std::string input_name;  // as typed, "-" for standard input
+  std::string mode_name;   // "standard", ...
   analysis::Language language = analysis::Language::kGerman;
 };
 

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/command_line.h"
 
+#include <QCommandLineParser>
 #include <algorithm>
 #include <array>
 #include <utility>
-
-#include <QCommandLineParser>
 
 #include "cli/command_table.h"
 #include "cli/failure.h"
@@ -23,8 +22,7 @@ constexpr std::array<std::pair<const char*, AlphabetMode>, 4> kModeNames = {{
 
 // A usage failure whose message ends with where to read more.
 Failure UsageError(const CommandEntry* command, const QString& message) {
-  const QString help = command ? "tessaplex-cli " + command->name + " --help"
-                               : QStringLiteral("tessaplex-cli --help");
+  const QString help = command ? "tessaplex-cli " + command->name + " --help" : QStringLiteral("tessaplex-cli --help");
   return Failure(kExitUsage, (message + "\nMehr dazu: " + help).toStdString());
 }
 
@@ -86,8 +84,9 @@ void CheckPositional(const CommandEntry& command, Request& request) {
       break;
     case Command::kReconstruct:
       if (files.size() != 2) {
-        throw UsageError(&command, "reconstruct braucht genau zwei Dateien: KLARTEXT und "
-                                   "GEHEIMTEXT.");
+        throw UsageError(&command,
+                         "reconstruct braucht genau zwei Dateien: KLARTEXT und "
+                         "GEHEIMTEXT.");
       }
       if (files[0] == QStringLiteral("-") && files[1] == QStringLiteral("-")) {
         throw UsageError(&command, "Nur eine der beiden Dateien kann die Standardeingabe (-) sein.");
@@ -106,8 +105,9 @@ void CheckAnalyseOptions(const CommandEntry& command, const Request& request) {
     throw UsageError(&command, "Unbekannte Sprache \"" + *request.language + "\": möglich sind de und en.");
   }
   if (request.unknown_start && !IsRandomMode(request.mode)) {
-    throw UsageError(&command, "--unknown-start gilt nur für die Alphabete standard-random und "
-                               "extended-random.");
+    throw UsageError(&command,
+                     "--unknown-start gilt nur für die Alphabete standard-random und "
+                     "extended-random.");
   }
   if (request.unknown_start && request.start_number) {
     throw UsageError(&command, "Gib die Startzahl mit -s an oder suche sie mit --unknown-start, nicht beides.");
@@ -119,8 +119,9 @@ void CheckAnalyseOptions(const CommandEntry& command, const Request& request) {
     throw UsageError(&command, "--all-states gilt nur mit --generated-key.");
   }
   if (request.mode == AlphabetMode::kExtendedRandom && !request.start_number && !request.unknown_start) {
-    throw UsageError(&command, "Bei extended-random gib die Startzahl mit -s an oder suche sie mit "
-                               "--unknown-start.");
+    throw UsageError(&command,
+                     "Bei extended-random gib die Startzahl mit -s an oder suche sie mit "
+                     "--unknown-start.");
   }
 }
 
@@ -150,12 +151,12 @@ Request RequestFrom(const CommandEntry& command, const ParsedOptions& options) {
   // A start number or seed that would be ignored is refused: a user who
   // believes the text is under a shuffled alphabet should not be wrong.
   if (request.start_number && !IsRandomMode(request.mode)) {
-    throw UsageError(&command,
-                     "-s/--start gilt nur für die Alphabete standard-random und extended-random.");
+    throw UsageError(&command, "-s/--start gilt nur für die Alphabete standard-random und extended-random.");
   }
   if (request.seed && IsRandomMode(request.mode)) {
-    throw UsageError(&command, "--seed gilt nur für die Alphabete standard und extended; in den "
-                               "zufälligen Alphabeten bestimmt die Startzahl (-s) den Schlüssel.");
+    throw UsageError(&command,
+                     "--seed gilt nur für die Alphabete standard und extended; in den "
+                     "zufälligen Alphabeten bestimmt die Startzahl (-s) den Schlüssel.");
   }
   const bool cipher = command.command == Command::kEncrypt || command.command == Command::kDecrypt;
   if (cipher && request.key && request.key_file) {

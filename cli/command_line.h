@@ -4,10 +4,9 @@
 // alphabet, key, numbers and files. Parsing checks only the form of the
 // command line; numbers and files are read when the command runs.
 
-#include <optional>
-
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "engine/alphabet.h"
 
@@ -19,23 +18,23 @@ enum class Command { kEncrypt, kDecrypt, kReconstruct, kKey, kAlphabet, kAnalyse
 struct Request {
   Command command = Command::kEncrypt;
   AlphabetMode mode = AlphabetMode::kStandardNormal;
-  std::optional<QString> start_number;  // -s; only in the random modes
-  std::optional<QString> key;           // -k
-  std::optional<QString> key_file;      // --key-file
-  std::optional<QString> length;        // -n; command key
-  std::optional<QString> seed;          // --seed; command key in a normal mode
+  std::optional<QString> start_number;   // -s; only in the random modes
+  std::optional<QString> key;            // -k
+  std::optional<QString> key_file;       // --key-file
+  std::optional<QString> length;         // -n; command key
+  std::optional<QString> seed;           // --seed; command key in a normal mode
   QString output = QStringLiteral("-");  // -o; "-" is standard output
   QStringList inputs;                    // IN ("-" when absent), or PLAIN and CIPHER
   bool utf8 = false;                     // --utf8
   // Command analyse only.
-  std::optional<QString> language;       // --language
-  std::optional<QString> max_length;     // --max-length
-  std::optional<QString> key_length;     // --key-length
-  std::optional<QString> start_range;    // --unknown-start=VON:BIS or --start-range
-  bool unknown_start = false;            // --unknown-start
-  bool generated_key = false;            // --generated-key
-  bool all_states = false;               // --all-states
-  bool json = false;                     // --json
+  std::optional<QString> language;     // --language
+  std::optional<QString> max_length;   // --max-length
+  std::optional<QString> key_length;   // --key-length
+  std::optional<QString> start_range;  // --unknown-start=VON:BIS or --start-range
+  bool unknown_start = false;          // --unknown-start
+  bool generated_key = false;          // --generated-key
+  bool all_states = false;             // --all-states
+  bool json = false;                   // --json
 };
 
 // What a command line asks for.

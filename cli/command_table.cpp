@@ -10,66 +10,74 @@
 namespace tessaplex::cli {
 namespace {
 
-constexpr std::array kCipherOptions = {Option::kAlphabet, Option::kStart, Option::kKey,
-                                       Option::kKeyFile,  Option::kOutput, Option::kUtf8,
-                                       Option::kHelp};
-constexpr std::array kReconstructOptions = {Option::kAlphabet, Option::kStart, Option::kOutput,
-                                            Option::kUtf8, Option::kHelp};
-constexpr std::array kKeyOptions = {Option::kLength, Option::kAlphabet, Option::kStart,
-                                    Option::kSeed,   Option::kOutput,   Option::kUtf8,
-                                    Option::kHelp};
-constexpr std::array kAlphabetOptions = {Option::kAlphabet, Option::kStart, Option::kOutput,
-                                         Option::kUtf8, Option::kHelp};
-constexpr std::array kAnalyseOptions = {Option::kAlphabet,     Option::kAnalyseStart, Option::kUnknownStart,
-                                        Option::kStartRange,   Option::kLanguage,     Option::kMaxLength,
-                                        Option::kKeyLength,
-                                        Option::kGeneratedKey, Option::kAllStates,    Option::kKeyOutput,
-                                        Option::kJson,         Option::kUtf8,         Option::kHelp};
+constexpr std::array kCipherOptions = {Option::kAlphabet, Option::kStart, Option::kKey, Option::kKeyFile,
+                                       Option::kOutput,   Option::kUtf8,  Option::kHelp};
+constexpr std::array kReconstructOptions = {Option::kAlphabet, Option::kStart, Option::kOutput, Option::kUtf8,
+                                            Option::kHelp};
+constexpr std::array kKeyOptions = {Option::kLength, Option::kAlphabet, Option::kStart, Option::kSeed,
+                                    Option::kOutput, Option::kUtf8,     Option::kHelp};
+constexpr std::array kAlphabetOptions = {Option::kAlphabet, Option::kStart, Option::kOutput, Option::kUtf8,
+                                         Option::kHelp};
+constexpr std::array kAnalyseOptions = {
+    Option::kAlphabet,  Option::kAnalyseStart, Option::kUnknownStart, Option::kStartRange, Option::kLanguage,
+    Option::kMaxLength, Option::kKeyLength,    Option::kGeneratedKey, Option::kAllStates,  Option::kKeyOutput,
+    Option::kJson,      Option::kUtf8,         Option::kHelp};
 
-QString Latin1(std::string_view text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
+QString Latin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
 }  // namespace
 
 std::span<const OptionEntry> AllOptions() {
   static const std::array<OptionEntry, 19> options = {{
-      {Option::kAlphabet, {"a", "alphabet"}, "MODUS",
+      {Option::kAlphabet,
+       {"a", "alphabet"},
+       "MODUS",
        "standard (Vorgabe), standard-random, extended oder\nextended-random"},
-      {Option::kStart, {"s", "start"}, "ZAHL",
+      {Option::kStart,
+       {"s", "start"},
+       "ZAHL",
        "Startzahl der zufälligen Alphabete (Vorgabe: " + Latin1(kDefaultStartNumberText) + ")"},
       {Option::kKey, {"k", "key"}, "SCHLÜSSEL", "das Schlüsselwort"},
-      {Option::kKeyFile, {"key-file"}, "DATEI",
+      {Option::kKeyFile,
+       {"key-file"},
+       "DATEI",
        "liest das Schlüsselwort aus einer Schlüsseldatei\n(.swd); ihre Zeilen werden "
        "aneinandergehängt"},
-      {Option::kLength, {"n", "length"}, "LÄNGE", "Länge des Schlüssels (höchstens " + QString::number(kMaxKeyLength) + ")"},
-      {Option::kSeed, {"seed"}, "ZAHL",
+      {Option::kLength,
+       {"n", "length"},
+       "LÄNGE",
+       "Länge des Schlüssels (höchstens " + QString::number(kMaxKeyLength) + ")"},
+      {Option::kSeed,
+       {"seed"},
+       "ZAHL",
        "Startwert des Zufallsgenerators bei standard und\nextended (Vorgabe: die Uhrzeit)"},
-      {Option::kOutput, {"o", "output"}, "AUSGABE",
+      {Option::kOutput,
+       {"o", "output"},
+       "AUSGABE",
        "schreibt in die Datei AUSGABE statt auf die\nStandardausgabe; sie wird erst "
        "ersetzt, wenn alles\ngeschrieben ist"},
-      {Option::kUtf8, {"utf8"}, "",
-       "liest und schreibt UTF-8-Text statt Windows-1252-Bytes"},
+      {Option::kUtf8, {"utf8"}, "", "liest und schreibt UTF-8-Text statt Windows-1252-Bytes"},
       {Option::kHelp, {"h", "help"}, "", "zeigt diese Hilfe"},
-      {Option::kAnalyseStart, {"s", "start"}, "ZAHL",
+      {Option::kAnalyseStart,
+       {"s", "start"},
+       "ZAHL",
        "Startzahl der zufälligen Alphabete (Vorgabe bei\nstandard-random: die letzte Zeile der Code-Datei)"},
-      {Option::kUnknownStart, {"unknown-start"}, "",
+      {Option::kUnknownStart,
+       {"unknown-start"},
+       "",
        "sucht die unbekannte Startzahl unter allen 2^32\n(mit =VON:BIS nur in diesem Bereich)"},
-      {Option::kStartRange, {"start-range"}, "VON:BIS",
-       "sucht die Startzahl nur von VON bis BIS"},
+      {Option::kStartRange, {"start-range"}, "VON:BIS", "sucht die Startzahl nur von VON bis BIS"},
       {Option::kLanguage, {"language"}, "SPRACHE", "Sprache des Klartexts: de (Vorgabe) oder en"},
-      {Option::kMaxLength, {"max-length"}, "LÄNGE",
-       "längste Schlüssellänge, die versucht wird (Vorgabe: 40)"},
-      {Option::kGeneratedKey, {"generated-key"}, "",
+      {Option::kMaxLength, {"max-length"}, "LÄNGE", "längste Schlüssellänge, die versucht wird (Vorgabe: 40)"},
+      {Option::kGeneratedKey,
+       {"generated-key"},
+       "",
        "der Schlüssel wurde mit \"generieren\" erzeugt: sucht den\nZustand des "
        "Zufallsgenerators (die Uhrzeit eines Tages,\nmit -s den Zustand nach der Startzahl)"},
-      {Option::kAllStates, {"all-states"}, "",
-       "mit --generated-key: alle 2^32 Zustände durchsuchen"},
-      {Option::kKeyOutput, {"o", "output"}, "DATEI",
-       "schreibt den besten Schlüssel als Schlüsseldatei (.swd)"},
+      {Option::kAllStates, {"all-states"}, "", "mit --generated-key: alle 2^32 Zustände durchsuchen"},
+      {Option::kKeyOutput, {"o", "output"}, "DATEI", "schreibt den besten Schlüssel als Schlüsseldatei (.swd)"},
       {Option::kJson, {"json"}, "", "schreibt das ganze Ergebnis als JSON statt des Berichts"},
-      {Option::kKeyLength, {"key-length"}, "LÄNGE",
-       "sucht nur Schlüssel dieser Länge und zeigt ihre Spalten"},
+      {Option::kKeyLength, {"key-length"}, "LÄNGE", "sucht nur Schlüssel dieser Länge und zeigt ihre Spalten"},
   }};
   return options;
 }
@@ -109,10 +117,8 @@ std::span<const CommandEntry> AllCommands() {
        "den Zufallsgenerator, wie im Fenster; bei standard und extended tut das\n"
        "--seed, sonst die Uhrzeit.",
        kKeyOptions},
-      {Command::kAlphabet, "alphabet", "zeigt die beiden Alphabete",
-       "alphabet [-a MODUS] [-s ZAHL] [-o AUSGABE]",
-       "Schreibt das Klartextalphabet und das Codierungsalphabet, jedes mit CR LF.",
-       kAlphabetOptions},
+      {Command::kAlphabet, "alphabet", "zeigt die beiden Alphabete", "alphabet [-a MODUS] [-s ZAHL] [-o AUSGABE]",
+       "Schreibt das Klartextalphabet und das Codierungsalphabet, jedes mit CR LF.", kAlphabetOptions},
       {Command::kAnalyse, "analyse", "bricht einen Geheimtext ohne Schlüssel",
        "analyse [-a MODUS] [-s ZAHL | --unknown-start[=VON:BIS]] [--language SPRACHE]\n"
        "                      [--max-length LÄNGE | --key-length LÄNGE] [--generated-key [--all-states]]\n"

@@ -4,19 +4,35 @@
 // one table that both the parser and the help read, so the two never
 // disagree.
 
-#include <span>
-
 #include <QString>
 #include <QStringList>
+#include <span>
 
 #include "cli/command_line.h"
 
 namespace tessaplex::cli {
 
 enum class Option {
-  kAlphabet, kStart, kKey, kKeyFile, kLength, kSeed, kOutput, kUtf8, kHelp,
+  kAlphabet,
+  kStart,
+  kKey,
+  kKeyFile,
+  kLength,
+  kSeed,
+  kOutput,
+  kUtf8,
+  kHelp,
   // analyse
-  kAnalyseStart, kUnknownStart, kStartRange, kLanguage, kMaxLength, kGeneratedKey, kAllStates, kKeyOutput, kJson, kKeyLength,
+  kAnalyseStart,
+  kUnknownStart,
+  kStartRange,
+  kLanguage,
+  kMaxLength,
+  kGeneratedKey,
+  kAllStates,
+  kKeyOutput,
+  kJson,
+  kKeyLength,
 };
 
 struct OptionEntry {

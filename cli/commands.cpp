@@ -8,8 +8,8 @@
 #include "cli/analyse_command.h"
 #include "cli/failure.h"
 #include "cli/text_io.h"
-#include "engine/defaults.h"
 #include "engine/cp1252.h"
+#include "engine/defaults.h"
 #include "engine/error.h"
 #include "engine/messages.h"
 #include "engine/random.h"
@@ -78,8 +78,7 @@ void Cipher(const Request& request) {
   const std::string key = KeyWord(request);
   if (key.empty()) throw Failure(kExitFailure, std::string(messages::kNoKeyWord));
 
-  const Direction direction =
-      request.command == Command::kEncrypt ? Direction::kEncrypt : Direction::kDecrypt;
+  const Direction direction = request.command == Command::kEncrypt ? Direction::kEncrypt : Direction::kDecrypt;
   // Only "Standard zufällig" writes the start number under the text; it
   // has parsed, so it is ASCII text.
   const std::string start_number_line = StartNumberText(request).toStdString();

@@ -17,8 +17,7 @@ enum ExitStatus : int {
 // A refusal. The message is UTF-8 text in the program's own words.
 class Failure : public std::runtime_error {
  public:
-  Failure(ExitStatus status, const std::string& message_utf8)
-      : std::runtime_error(message_utf8), status_(status) {}
+  Failure(ExitStatus status, const std::string& message_utf8) : std::runtime_error(message_utf8), status_(status) {}
 
   ExitStatus status() const noexcept { return status_; }
 

@@ -48,10 +48,8 @@ QString GeneralHelp() {
          "Tessaplex. Dateien sind Windows-1252-Text mit CR LF als Zeilenumbruch und\n"
          "mit denen des Fensters austauschbar.\n\n"
          "Befehle:\n" +
-         TwoColumns(commands) +
-         "\nOptionen:\n" +
-         TwoColumns({{"  -h, --help", "zeigt diese Hilfe"},
-                     {"  -v, --version", "zeigt die Versionsnummer"}}) +
+         TwoColumns(commands) + "\nOptionen:\n" +
+         TwoColumns({{"  -h, --help", "zeigt diese Hilfe"}, {"  -v, --version", "zeigt die Versionsnummer"}}) +
          "\nDie Optionen eines Befehls zeigt \"" + kProgram + " BEFEHL --help\".\n" +
          "Rückgabewert: 0 bei Erfolg, 1 bei einem Fehler, 2 bei falschem Aufruf.\n";
 }
@@ -62,8 +60,8 @@ QString CommandHelp(const CommandEntry& command) {
     const OptionEntry& entry = EntryOf(option);
     options.emplace_back(OptionTerm(entry), entry.description);
   }
-  return "Aufruf: " + kProgram + " " + command.synopsis + "\n\n" + command.description + "\n\n" +
-         "Optionen:\n" + TwoColumns(options);
+  return "Aufruf: " + kProgram + " " + command.synopsis + "\n\n" + command.description + "\n\n" + "Optionen:\n" +
+         TwoColumns(options);
 }
 
 QString VersionText() { return kProgram + " " + QStringLiteral(TESSAPLEX_VERSION) + "\n"; }

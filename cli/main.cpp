@@ -17,20 +17,18 @@
 #include "cli/failure.h"
 #include "cli/help_text.h"
 #include "cli/text_io.h"
-#include "engine/cp1252.h"
-#include "engine/error.h"
-#include "engine/messages.h"
 #include "core/file_name.h"
 #include "core/text_file.h"
 #include "core/translations.h"
+#include "engine/cp1252.h"
+#include "engine/error.h"
+#include "engine/messages.h"
 
 namespace {
 
 using namespace tessaplex::cli;
 
-void PrintError(const std::string& message_utf8) {
-  std::fprintf(stderr, "tessaplex-cli: %s\n", message_utf8.c_str());
-}
+void PrintError(const std::string& message_utf8) { std::fprintf(stderr, "tessaplex-cli: %s\n", message_utf8.c_str()); }
 
 int Run(const QStringList& arguments) {
   try {

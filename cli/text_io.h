@@ -5,13 +5,12 @@
 // the field rules and writing files all or nothing are the window's own
 // code (core/text_file.h); its failures arrive as tessaplex::Error.
 
+#include <QString>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <QString>
 
 #include "core/text_file.h"
 

@@ -65,8 +65,8 @@ std::string NativeName(const QString& name) {
   qsizetype start = 0;  // the first character not yet encoded
   for (qsizetype i = 0; i < name.size(); ++i) {
     const char16_t u = name.at(i).unicode();
-    const bool escaped_byte = u >= kEscapeBase + 0x80 && u <= kEscapeBase + 0xFF &&
-                              (i == 0 || !name.at(i - 1).isHighSurrogate());
+    const bool escaped_byte =
+        u >= kEscapeBase + 0x80 && u <= kEscapeBase + 0xFF && (i == 0 || !name.at(i - 1).isHighSurrogate());
     if (!escaped_byte) continue;
     native += name.mid(start, i - start).toStdString();
     native.push_back(static_cast<char>(u - kEscapeBase));

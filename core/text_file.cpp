@@ -20,11 +20,11 @@
 #include <unistd.h>
 #endif
 
+#include "core/file_name.h"
 #include "engine/cp1252.h"
 #include "engine/error.h"
 #include "engine/messages.h"
 #include "engine/text_lines.h"
-#include "core/file_name.h"
 
 namespace tessaplex {
 namespace {
@@ -65,7 +65,8 @@ std::optional<int> DescriptorOfName(const std::string& path) {
   for (const std::string_view prefix : {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/")}) {
     if (!StartsWith(path, prefix)) continue;
     const std::string digits = path.substr(prefix.size());
-    if (digits.empty() || digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c) != 0; })) {
+    if (digits.empty() || digits.size() > 9 ||
+        !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c) != 0; })) {
       return std::nullopt;
     }
     return std::stoi(digits);

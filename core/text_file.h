@@ -87,7 +87,7 @@ class FieldTextReader {
 // `capacity` bytes. On failure nothing is returned, so the caller's field
 // keeps its text.
 [[nodiscard]] std::string LoadFieldText(const QString& path, std::size_t capacity = kFieldCapacity,
-                          ReadableFiles files = ReadableFiles::kAny);
+                                        ReadableFiles files = ReadableFiles::kAny);
 
 // Whether opening a pipe or FIFO for writing may wait for its reader.
 enum class WaitForReader { kNo, kYes };

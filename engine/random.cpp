@@ -113,10 +113,13 @@ std::string RandomKey(Generator& generator, std::string_view alphabet, std::int6
 
 AlphabetPair PairForMode(AlphabetMode mode, Generator& generator, std::int32_t start_number) {
   switch (mode) {
-    case AlphabetMode::kStandardNormal: return StandardPair();
-    case AlphabetMode::kExtendedNormal: return ExtendedPair();
+    case AlphabetMode::kStandardNormal:
+      return StandardPair();
+    case AlphabetMode::kExtendedNormal:
+      return ExtendedPair();
     case AlphabetMode::kStandardRandom:
-    case AlphabetMode::kExtendedRandom: break;
+    case AlphabetMode::kExtendedRandom:
+      break;
   }
   return RandomPair(generator, BaseSet(mode), start_number);
 }

@@ -3,8 +3,7 @@
 
 namespace tessaplex {
 
-std::optional<std::string> ReconstructKey(std::string_view plain, std::string_view cipher,
-                                          const AlphabetPair& pair) {
+std::optional<std::string> ReconstructKey(std::string_view plain, std::string_view cipher, const AlphabetPair& pair) {
   if (plain.size() != cipher.size()) return std::nullopt;
   const std::size_t n = pair.code.size();
   // One more character, so that the index below stays inside the string

@@ -17,6 +17,6 @@ namespace tessaplex {
 // alphabet stands at its own place in the result. Returns nullopt, the
 // failure "lengths differ", when the two lengths are not equal. O(n).
 [[nodiscard]] std::optional<std::string> ReconstructKey(std::string_view plain, std::string_view cipher,
-                                          const AlphabetPair& pair);
+                                                        const AlphabetPair& pair);
 
 }  // namespace tessaplex

@@ -49,7 +49,7 @@ class Transformer {
   // characters (cyclically) again.
   std::vector<std::uint8_t> key_rows_;
   std::size_t key_length_;
-  std::size_t cursor_ = 0;                 // index of the next key character
+  std::size_t cursor_ = 0;  // index of the next key character
 };
 
 // Transforms each line in order with one key cursor; one output line per
@@ -93,6 +93,6 @@ class StartOutputStream {
 // number line. `key` must not be empty (std::invalid_argument).
 // O(|text| + |key|).
 [[nodiscard]] std::string StartOutput(std::string_view input_text, std::string_view key, const AlphabetPair& pair,
-                        Direction direction, const std::string* start_number_line);
+                                      Direction direction, const std::string* start_number_line);
 
 }  // namespace tessaplex

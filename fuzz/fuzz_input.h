@@ -21,8 +21,7 @@ namespace tessaplex::fuzz {
 // piece is empty or zero, so any input is usable.
 class Input {
  public:
-  Input(const std::uint8_t* data, std::size_t size)
-      : rest_(reinterpret_cast<const char*>(data), size) {}
+  Input(const std::uint8_t* data, std::size_t size) : rest_(reinterpret_cast<const char*>(data), size) {}
 
   std::uint8_t Byte() {
     if (rest_.empty()) return 0;

@@ -30,8 +30,7 @@ std::string Model(std::string_view text, std::string_view key, const AlphabetPai
     }
     const std::size_t q = pair.code.find(key[cursor]);
     cursor = (cursor + 1) % key.size();
-    const std::string row =
-        q == std::string::npos ? pair.code : pair.code.substr(q) + pair.code.substr(0, q);
+    const std::string row = q == std::string::npos ? pair.code : pair.code.substr(q) + pair.code.substr(0, q);
     if (direction == Direction::kEncrypt) {
       out += row[p];
     } else {

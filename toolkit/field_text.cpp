@@ -170,7 +170,7 @@ std::size_t LongestWord(QStringView text) {
 
 QTextOption::WrapMode WrapModeFor(std::size_t longest_word, int width) {
   return longest_word > static_cast<std::size_t>(std::max(width, 1)) ? QTextOption::WrapAnywhere
-                                                                      : QTextOption::WrapAtWordBoundaryOrAnywhere;
+                                                                     : QTextOption::WrapAtWordBoundaryOrAnywhere;
 }
 
 void SetFieldText(QPlainTextEdit& field, std::string_view text) {

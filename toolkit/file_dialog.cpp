@@ -18,10 +18,10 @@ namespace {
 // Asks whether the existing file `path` may be replaced; Enter and Escape
 // both keep it.
 bool ConfirmOverwrite(QWidget* parent, const QString& path) {
-  QMessageBox box(QMessageBox::Warning, FileDialog::OverwriteCaption(),
-                  QDir::toNativeSeparators(path) +
-                      QStringLiteral(" ist bereits vorhanden.\nM\u00f6chten Sie sie ersetzen?"),
-                  QMessageBox::NoButton, parent);
+  QMessageBox box(
+      QMessageBox::Warning, FileDialog::OverwriteCaption(),
+      QDir::toNativeSeparators(path) + QStringLiteral(" ist bereits vorhanden.\nM\u00f6chten Sie sie ersetzen?"),
+      QMessageBox::NoButton, parent);
   QPushButton* yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
   QPushButton* no = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
   box.setDefaultButton(no);

@@ -18,8 +18,7 @@ QStringList NameFiltersFromProgramFilter(const QString& filter) {
       if (p == QLatin1String("*.*")) p = QStringLiteral("*");
     }
     if (patterns.isEmpty()) patterns.append(QStringLiteral("*"));
-    filters.append(parts[i].trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
-                   QLatin1Char(')'));
+    filters.append(parts[i].trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
   }
   return filters;
 }

@@ -13,8 +13,8 @@
 namespace tessaplex {
 
 bool InputQuery(QWidget* owner, const QString& caption, const QString& prompt, QString& text) {
-  QDialog box(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  QDialog box(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint);
   box.setWindowTitle(caption);
   box.setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
 

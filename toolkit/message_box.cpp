@@ -16,10 +16,14 @@ const QString kUnownedBoxName = QStringLiteral("UnownedErrorBox");
 
 QStyle::StandardPixmap IconOf(BoxKind kind) {
   switch (kind) {
-    case BoxKind::kWarning: return QStyle::SP_MessageBoxWarning;
-    case BoxKind::kError: return QStyle::SP_MessageBoxCritical;
-    case BoxKind::kInformation: return QStyle::SP_MessageBoxInformation;
-    case BoxKind::kConfirmation: return QStyle::SP_MessageBoxQuestion;
+    case BoxKind::kWarning:
+      return QStyle::SP_MessageBoxWarning;
+    case BoxKind::kError:
+      return QStyle::SP_MessageBoxCritical;
+    case BoxKind::kInformation:
+      return QStyle::SP_MessageBoxInformation;
+    case BoxKind::kConfirmation:
+      return QStyle::SP_MessageBoxQuestion;
   }
   return QStyle::SP_MessageBoxInformation;
 }
@@ -35,10 +39,14 @@ QString WithLineBreaks(QString text) {
 
 QString CaptionOf(BoxKind kind) {
   switch (kind) {
-    case BoxKind::kWarning: return QStringLiteral("Warnung");
-    case BoxKind::kError: return QStringLiteral("Fehler");
-    case BoxKind::kInformation: return QStringLiteral("Information");
-    case BoxKind::kConfirmation: return QStringLiteral("Bestätigung");
+    case BoxKind::kWarning:
+      return QStringLiteral("Warnung");
+    case BoxKind::kError:
+      return QStringLiteral("Fehler");
+    case BoxKind::kInformation:
+      return QStringLiteral("Information");
+    case BoxKind::kConfirmation:
+      return QStringLiteral("Bestätigung");
   }
   return {};
 }

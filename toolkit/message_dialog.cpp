@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/message_dialog.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QAbstractTextDocumentLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPainter>
@@ -73,11 +73,10 @@ class MessageText : public QLabel {
 
 }  // namespace
 
-MessageDialog::MessageDialog(QWidget* owner, const QString& caption,
-                             std::optional<QStyle::StandardPixmap> icon, const QString& text,
-                             unsigned buttons)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+MessageDialog::MessageDialog(QWidget* owner, const QString& caption, std::optional<QStyle::StandardPixmap> icon,
+                             const QString& text, unsigned buttons)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint) {
   setWindowTitle(caption);
 
   auto* message_row = new QHBoxLayout;
@@ -96,7 +95,8 @@ MessageDialog::MessageDialog(QWidget* owner, const QString& caption,
     const int limit = screen->availableGeometry().width() / 2;
     int widest = 0;
     const QFontMetrics metrics(text_label->font());
-    for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, metrics.horizontalAdvance(line));
+    for (const QString& line : text.split(QLatin1Char('\n')))
+      widest = std::max(widest, metrics.horizontalAdvance(line));
     text_label->setMinimumWidth(std::min(widest + 2, limit));
     text_label->setMaximumWidth(limit);
   }

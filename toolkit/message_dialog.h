@@ -17,8 +17,8 @@ namespace tessaplex {
 class MessageDialog : public QDialog {
  public:
   // `buttons` is a set of BoxButton flags and must not be empty.
-  MessageDialog(QWidget* owner, const QString& caption, std::optional<QStyle::StandardPixmap> icon,
-                const QString& text, unsigned buttons);
+  MessageDialog(QWidget* owner, const QString& caption, std::optional<QStyle::StandardPixmap> icon, const QString& text,
+                unsigned buttons);
 
   // The button pressed, or kCancel while none was (closing the box).
   BoxResult answer() const { return answer_; }

@@ -45,18 +45,20 @@ constexpr int kProgressSteps = 1000;
 
 QString ModeName(AlphabetMode mode) {
   switch (mode) {
-    case AlphabetMode::kStandardNormal: return QStringLiteral("Standard normal");
-    case AlphabetMode::kStandardRandom: return QStringLiteral("Standard zufällig");
-    case AlphabetMode::kExtendedNormal: return QStringLiteral("Erweitert normal");
-    case AlphabetMode::kExtendedRandom: return QStringLiteral("Erweitert zufällig");
+    case AlphabetMode::kStandardNormal:
+      return QStringLiteral("Standard normal");
+    case AlphabetMode::kStandardRandom:
+      return QStringLiteral("Standard zufällig");
+    case AlphabetMode::kExtendedNormal:
+      return QStringLiteral("Erweitert normal");
+    case AlphabetMode::kExtendedRandom:
+      return QStringLiteral("Erweitert zufällig");
   }
   return {};
 }
 
 // A character as a chart or the key strip shows it: the blank as a sign.
-QString Shown(char c) {
-  return c == ' ' ? QStringLiteral("\u2423") : FromCp1252(std::string_view(&c, 1));
-}
+QString Shown(char c) { return c == ' ' ? QStringLiteral("\u2423") : FromCp1252(std::string_view(&c, 1)); }
 
 QString Thousands(std::size_t n) { return QLocale(QLocale::German).toString(static_cast<qulonglong>(n)); }
 
@@ -234,8 +236,10 @@ void TAnalyse::RunJob(JobKind kind, analysis::AnalysisOptions options, bool pair
       this, std::move(work), [this, id](double fraction) { JobProgress(id, fraction); },
       [this, id](std::shared_ptr<void> outcome, std::string error) { JobDone(id, std::move(outcome), error); });
   // The first analysis reports no progress: the bar only shows it is busy.
-  if (kind == JobKind::kAnalysis) ui->Fortschritt->setRange(0, 0);
-  else ui->Fortschritt->setRange(0, kProgressSteps);
+  if (kind == JobKind::kAnalysis)
+    ui->Fortschritt->setRange(0, 0);
+  else
+    ui->Fortschritt->setRange(0, kProgressSteps);
   ui->Fortschritt->setValue(0);
   ui->Restzeit->setText(kind == JobKind::kSearch ? QStringLiteral("noch …") : QString());
   ShowStatus(what);
@@ -302,7 +306,8 @@ void TAnalyse::StartzahlSuchenClick() {
   const std::optional<std::int32_t> first = TypedNumber(ui->StartVon->text());
   const std::optional<std::int32_t> last = TypedNumber(ui->StartBis->text());
   if (!first || !last) {
-    ShowStatus(QStringLiteral("'%1' ist kein gültiger Integerwert.").arg(first ? ui->StartBis->text() : ui->StartVon->text()));
+    ShowStatus(
+        QStringLiteral("'%1' ist kein gültiger Integerwert.").arg(first ? ui->StartBis->text() : ui->StartVon->text()));
     return;
   }
   analysis::AnalysisOptions options = BaseOptions();
@@ -315,9 +320,15 @@ void TAnalyse::GeneriertSuchenClick() {
   options.key_source = analysis::KeySource::kGeneratedKey;
   if (IsRandomMode(input_.mode)) options.start_number = known_start_;
   switch (ui->Zustaende->currentIndex()) {
-    case 1: options.generator_states = analysis::GeneratorStates::kAfterStart; break;
-    case 2: options.generator_states = analysis::GeneratorStates::kAll; break;
-    default: options.generator_states = analysis::GeneratorStates::kClockDay; break;
+    case 1:
+      options.generator_states = analysis::GeneratorStates::kAfterStart;
+      break;
+    case 2:
+      options.generator_states = analysis::GeneratorStates::kAll;
+      break;
+    default:
+      options.generator_states = analysis::GeneratorStates::kClockDay;
+      break;
   }
   RunSearch(options, QStringLiteral("Suche einen generierten Schlüssel …"));
 }
@@ -327,9 +338,12 @@ void TAnalyse::GeneriertSuchenClick() {
 void TAnalyse::ShowStatus(const QString& message) {
   QString status;
   if (found_) {
-    status = QStringLiteral("%1 Zeichen des Alphabets, %2").arg(Thousands(found_->result.enciphered), ModeName(input_.mode));
-    if (found_->start_number) status += QStringLiteral(", Startzahl %1").arg(*found_->start_number);
-    else if (IsRandomMode(input_.mode) && known_start_) status += QStringLiteral(", Startzahl %1").arg(*known_start_);
+    status =
+        QStringLiteral("%1 Zeichen des Alphabets, %2").arg(Thousands(found_->result.enciphered), ModeName(input_.mode));
+    if (found_->start_number)
+      status += QStringLiteral(", Startzahl %1").arg(*found_->start_number);
+    else if (IsRandomMode(input_.mode) && known_start_)
+      status += QStringLiteral(", Startzahl %1").arg(*known_start_);
     if (start_from_last_line_) status += QStringLiteral(" (aus der letzten Zeile)");
     status += QStringLiteral(". ");
   }
@@ -373,7 +387,8 @@ void TAnalyse::ShowFound() {
   if (!result.same_pair_start_numbers.empty()) {
     QStringList others;
     for (std::int32_t number : result.same_pair_start_numbers) others << QString::number(number);
-    status += QStringLiteral(" Dieselben Alphabete ergeben auch die Startzahlen %1.").arg(others.join(QStringLiteral(", ")));
+    status +=
+        QStringLiteral(" Dieselben Alphabete ergeben auch die Startzahlen %1.").arg(others.join(QStringLiteral(", ")));
   }
   ShowStatus(status);
   ui->Schluesselliste->blockSignals(true);
@@ -411,7 +426,8 @@ void TAnalyse::ShowKeyList() {
     if (shown.size() > kShownKeyLetters) shown = shown.left(kShownKeyLetters) + QStringLiteral(" …");
     ui->Schluesselliste->setItem(row, 0, new QTableWidgetItem(shown));
     ui->Schluesselliste->setItem(row, 1, new QTableWidgetItem(QString::number(key.key.size())));
-    ui->Schluesselliste->setItem(row, 2, new QTableWidgetItem(QStringLiteral("%1 %").arg(std::lround(key.confidence * 100))));
+    ui->Schluesselliste->setItem(row, 2,
+                                 new QTableWidgetItem(QStringLiteral("%1 %").arg(std::lround(key.confidence * 100))));
     ui->Schluesselliste->setItem(
         row, 3, new QTableWidgetItem(key.start_number ? QString::number(*key.start_number) : QString()));
   }
@@ -487,7 +503,8 @@ void TAnalyse::ShowColumn() {
       continue;
     }
     button->setText(Shown(column.best[i].key_char));
-    button->setToolTip(QStringLiteral("Chi-Quadrat %1 (kleiner passt besser)").arg(column.best[i].chi_squared, 0, 'f', 1));
+    button->setToolTip(
+        QStringLiteral("Chi-Quadrat %1 (kleiner passt besser)").arg(column.best[i].chi_squared, 0, 'f', 1));
     button->setDown(column.best[i].key_char == key_char);
     button->show();
   }

@@ -38,9 +38,8 @@ class HelpWindowBehaviour : public QObject {
 }  // namespace
 
 void UseHelpWindowFrame(QDialog* window) {
-  window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                         Qt::MSWindowsFixedSizeDialogHint);
+  window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   window->setFixedSize(window->size());
   window->setSizeGripEnabled(false);
   window->setWindowIcon(ProgramIcon());
@@ -54,8 +53,8 @@ void UseTitleBarBackground(QWidget* window) {
 }
 
 bool IsClosingKey(const QKeyEvent* event) {
-  return event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
-         event->key() == Qt::Key_Enter || event->matches(QKeySequence::Cancel);
+  return event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+         event->matches(QKeySequence::Cancel);
 }
 
 int PointsToPixels(int points, double dots_per_inch) {

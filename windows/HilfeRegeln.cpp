@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/HilfeRegeln.h"
 
-
 #include "ui_HilfeRegeln.h"
 #include "windows/HelpWindowFrame.h"
 
@@ -15,4 +14,3 @@ TRegelnBox::TRegelnBox(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
 TRegelnBox::~TRegelnBox() = default;
 
 }  // namespace tessaplex
-

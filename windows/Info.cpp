@@ -77,9 +77,7 @@ void TInfoBox::CopyrightClick() {
   if (autor_) autor_->exec();
 }
 
-void TInfoBox::InternetClick() {
-  QDesktopServices::openUrl(QUrl(QString::fromUtf8(author::kWebAddress)));
-}
+void TInfoBox::InternetClick() { QDesktopServices::openUrl(QUrl(QString::fromUtf8(author::kWebAddress))); }
 
 void TInfoBox::InternetMouseEnter() { SetLinkLook(ui->Internet, true, QColor(0, 255, 0), 14); }
 

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/Morvel2.h"
 
-#include "ui_Morvel2.h"
-
 #include <QCloseEvent>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QTextDocument>
 
+#include "core/text_file.h"
 #include "engine/defaults.h"
 #include "engine/error.h"
 #include "engine/messages.h"
@@ -21,8 +20,8 @@
 #include "toolkit/fonts.h"
 #include "toolkit/input_box.h"
 #include "toolkit/message_box.h"
-#include "core/text_file.h"
 #include "toolkit/window_placement.h"
+#include "ui_Morvel2.h"
 #include "windows/Analyse.h"
 
 namespace tessaplex {
@@ -60,9 +59,9 @@ auto TMorvel::Handler(void (TMorvel::*handler)()) {
 }
 
 TMorvel::TMorvel(QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                              Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                              Qt::MSWindowsFixedSizeDialogHint),
       ui(std::make_unique<Ui::TMorvel>()) {
   ui->setupUi(this);
   ApplyCharacterHeights(this);
@@ -169,8 +168,7 @@ void TMorvel::LoadFieldFromFile(QPlainTextEdit& field) {
   SetFieldText(field, LoadFieldText(*name, kFieldCapacity, ReadableFiles::kRegularOrDevice));
 }
 
-void TMorvel::SaveFieldToFile(const QPlainTextEdit& field, const QString& filter,
-                              const QString& default_extension) {
+void TMorvel::SaveFieldToFile(const QPlainTextEdit& field, const QString& filter, const QString& default_extension) {
   if (!FieldHasLines(field)) {
     ShowMessageBox(this, BoxKind::kConfirmation, QStringLiteral("Keine Daten!"), kButtonOk);
     return;
@@ -303,12 +301,12 @@ void TMorvel::SWBClick() {
     key = ReconstructKey(JoinLines(FieldText(*ui->Eingabe)), JoinLines(FieldText(*ui->Ausgabe)), alphabetPair());
   }
   if (!key) {
-    ShowMessageBox(this, BoxKind::kInformation, Text(messages::kLengthsDiffer),
-                   kButtonOk);
+    ShowMessageBox(this, BoxKind::kInformation, Text(messages::kLengthsDiffer), kButtonOk);
     return;
   }
   // Refused before the key field changes.
-  if (key->size() > static_cast<std::size_t>(kMaxKeyLength)) throw Error(messages::Windows1252Of(messages::kTextTooLong));
+  if (key->size() > static_cast<std::size_t>(kMaxKeyLength))
+    throw Error(messages::Windows1252Of(messages::kTextTooLong));
   // The wrapped key field takes a while to lay out a long key.
   BusyCursor busy;
   SetFieldText(*ui->SchluesselWort, OneLine(*key));

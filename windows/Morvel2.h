@@ -7,8 +7,8 @@
 
 #include <QMainWindow>
 #include <QPointer>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 

@@ -73,7 +73,8 @@ QValueAxis* NewLengthAxis() {
 
 // --- Friedman ---
 
-FriedmanChart::FriedmanChart(QChartView* view) : chart_(NewChart(view, QStringLiteral("Koinzidenzindex der Spalten je Schlüssellänge"))) {
+FriedmanChart::FriedmanChart(QChartView* view)
+    : chart_(NewChart(view, QStringLiteral("Koinzidenzindex der Spalten je Schlüssellänge"))) {
   others_ = NewSet(QStringLiteral("Koinzidenzindex"), kBarColour);
   chosen_ = NewSet(QStringLiteral("gewählte Länge"), kChosenColour);
   auto* bars = new QStackedBarSeries();
@@ -127,7 +128,8 @@ void FriedmanChart::Choose(int chosen_length) {
 
 // --- Kasiski ---
 
-KasiskiChart::KasiskiChart(QChartView* view) : chart_(NewChart(view, QStringLiteral("Wie viele Abstände jede Länge teilt"))) {
+KasiskiChart::KasiskiChart(QChartView* view)
+    : chart_(NewChart(view, QStringLiteral("Wie viele Abstände jede Länge teilt"))) {
   others_ = NewSet(QStringLiteral("geteilte Abstände"), kBarColour);
   chosen_ = NewSet(QStringLiteral("gewählte Länge"), kChosenColour);
   auto* bars = new QStackedBarSeries();

@@ -19,8 +19,7 @@ std::vector<double> LanguageShares(const AlphabetPair& pair, analysis::Language 
   return shares;
 }
 
-std::vector<double> DecipheredShares(const analysis::ColumnTable& column, const AlphabetPair& pair,
-                                     char key_char) {
+std::vector<double> DecipheredShares(const analysis::ColumnTable& column, const AlphabetPair& pair, char key_char) {
   const std::size_t n = pair.code.size();
   std::vector<double> shares(n, 0.0);
   if (column.letters == 0 || column.counts.size() != n) return shares;

@@ -24,8 +24,7 @@ std::vector<double> LanguageShares(const AlphabetPair& pair, analysis::Language 
 // deciphered with `key_char`, in the order of pair.plain; all 0 for an
 // empty column. A key character outside the code alphabet deciphers as
 // its first character does.
-std::vector<double> DecipheredShares(const analysis::ColumnTable& column, const AlphabetPair& pair,
-                                     char key_char);
+std::vector<double> DecipheredShares(const analysis::ColumnTable& column, const AlphabetPair& pair, char key_char);
 
 // The key made of each column's best fitting character (the first of its
 // `best` list); "" when there are no columns.

@@ -73,17 +73,27 @@ void KeyStrip::mousePressEvent(QMouseEvent* event) {
 
 void KeyStrip::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
-    case Qt::Key_Left: Choose(position_ - 1); break;
-    case Qt::Key_Right: Choose(position_ + 1); break;
-    case Qt::Key_Home: Choose(0); break;
-    case Qt::Key_End: Choose(static_cast<int>(key_.size()) - 1); break;
+    case Qt::Key_Left:
+      Choose(position_ - 1);
+      break;
+    case Qt::Key_Right:
+      Choose(position_ + 1);
+      break;
+    case Qt::Key_Home:
+      Choose(0);
+      break;
+    case Qt::Key_End:
+      Choose(static_cast<int>(key_.size()) - 1);
+      break;
     case Qt::Key_Up:
       if (!key_.isEmpty()) emit letterStepped(position_, +1);
       break;
     case Qt::Key_Down:
       if (!key_.isEmpty()) emit letterStepped(position_, -1);
       break;
-    default: QWidget::keyPressEvent(event); return;
+    default:
+      QWidget::keyPressEvent(event);
+      return;
   }
   event->accept();
 }

@@ -43,23 +43,25 @@ struct SearchCase {
 
 TEST(KeySearchTest, FindsTheKeyOfHeldOutTextInEveryMode) {
   const SearchCase cases[] = {
-      {"German capitals, short text", "de_heldout.txt", Language::kGerman, AlphabetMode::kStandardNormal,
-       std::nullopt, true, 3000, 80, "WOLKE"},
-      {"German capitals, key of 20", "de_heldout.txt", Language::kGerman, AlphabetMode::kStandardNormal,
-       std::nullopt, true, 20000, 200, "ZWANZIGBUCHSTABENLAN"},
+      {"German capitals, short text", "de_heldout.txt", Language::kGerman, AlphabetMode::kStandardNormal, std::nullopt,
+       true, 3000, 80, "WOLKE"},
+      {"German capitals, key of 20", "de_heldout.txt", Language::kGerman, AlphabetMode::kStandardNormal, std::nullopt,
+       true, 20000, 200, "ZWANZIGBUCHSTABENLAN"},
       {"English capitals", "en_heldout.txt", Language::kEnglish, AlphabetMode::kStandardNormal, std::nullopt, true,
        5000, 150, "LIBRARY"},
       {"mixed case: small letters are known plain text", "de_heldout.txt", Language::kGerman,
        AlphabetMode::kStandardNormal, std::nullopt, false, 9000, 60, "FENSTERBANK"},
       {"extended alphabet", "de_heldout.txt", Language::kGerman, AlphabetMode::kExtendedNormal, std::nullopt, false,
-       40000, 120, "Bl\xFC" "te 7!"},
+       40000, 120,
+       "Bl\xFC"
+       "te 7!"},
       {"shuffled pair of a known start number", "de_heldout.txt", Language::kGerman, AlphabetMode::kStandardRandom,
        -815, true, 60000, 150, "GEHEIM"},
       {"shuffled extended pair", "en_heldout.txt", Language::kEnglish, AlphabetMode::kExtendedRandom, 4711, false,
        30000, 150, "key#9"},
   };
   for (const SearchCase& c : cases) {
-    const AlphabetPair pair = IsRandomMode(c.mode) ? PairOf(c.mode, *c.start_number)
+    const AlphabetPair pair = IsRandomMode(c.mode)                      ? PairOf(c.mode, *c.start_number)
                               : c.mode == AlphabetMode::kStandardNormal ? StandardPair()
                                                                         : ExtendedPair();
     std::string plain = HeldOut(c.file);

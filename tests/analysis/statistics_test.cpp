@@ -2,9 +2,9 @@
 // The classical steps on texts small enough to count by hand.
 #include <gtest/gtest.h>
 
-#include "analysis/analysis.h"
 #include <cstring>
 
+#include "analysis/analysis.h"
 #include "analysis/fast_shuffle.h"
 #include "analysis/pair_sweep.h"
 #include "engine/random.h"

@@ -125,28 +125,35 @@ TEST_F(CliAnalyseTest, RefusalsSayWhyInGermanWithTheirExitStatus) {
   Write("nostart.cod", plain_ + "KEINE ZAHL\r\n");
   Write("brief.cod", plain_);
   Write("plain.txt", plain_);
-  ASSERT_EQ(Run({"encrypt", "-a", "standard-random", "-s", "5", "-k", "TAFEL", "-o", "typed.cod", "plain.txt"})
-                .exit_code,
-            0);
+  ASSERT_EQ(
+      Run({"encrypt", "-a", "standard-random", "-s", "5", "-k", "TAFEL", "-o", "typed.cod", "plain.txt"}).exit_code, 0);
   const Refusal refusals[] = {
-      {"a typed key is no generated one", {"analyse", "-a", "standard-random", "--generated-key", "typed.cod"}, 1,
+      {"a typed key is no generated one",
+       {"analyse", "-a", "standard-random", "--generated-key", "typed.cod"},
+       1,
        "Kein erzeugter Schlüssel gefunden"},
       {"too few alphabet characters", {"analyse", "short.cod"}, 1, "Zu wenige Zeichen des Alphabets"},
       {"no alphabet characters", {"analyse", "digits.cod"}, 1, "Der Text enthält kein Zeichen des Alphabets."},
-      {"last line is no start number", {"analyse", "-a", "standard-random", "nostart.cod"}, 1,
+      {"last line is no start number",
+       {"analyse", "-a", "standard-random", "nostart.cod"},
+       1,
        "Die letzte Zeile der Code-Datei ist keine Startzahl."},
-      {"range that is no range", {"analyse", "-a", "standard-random", "--unknown-start=5", "brief.cod"}, 1,
+      {"range that is no range",
+       {"analyse", "-a", "standard-random", "--unknown-start=5", "brief.cod"},
+       1,
        "hat nicht die Form VON:BIS"},
-      {"longest key length out of range", {"analyse", "--max-length", "0", "brief.cod"}, 1,
-       "zwischen 1 und 1000"},
+      {"longest key length out of range", {"analyse", "--max-length", "0", "brief.cod"}, 1, "zwischen 1 und 1000"},
       {"key length out of range", {"analyse", "--key-length", "1001", "brief.cod"}, 1, "zwischen 1 und 1000"},
       {"unknown language", {"analyse", "--language", "fr", "brief.cod"}, 2, "Unbekannte Sprache \"fr\""},
-      {"start search in a normal alphabet", {"analyse", "--unknown-start", "brief.cod"}, 2,
-       "--unknown-start gilt nur"},
-      {"start number and its search", {"analyse", "-a", "standard-random", "-s", "1", "--unknown-start", "brief.cod"},
-       2, "nicht beides"},
+      {"start search in a normal alphabet", {"analyse", "--unknown-start", "brief.cod"}, 2, "--unknown-start gilt nur"},
+      {"start number and its search",
+       {"analyse", "-a", "standard-random", "-s", "1", "--unknown-start", "brief.cod"},
+       2,
+       "nicht beides"},
       {"all states without a generated key", {"analyse", "--all-states", "brief.cod"}, 2, "--all-states gilt nur"},
-      {"extended-random without a start number", {"analyse", "-a", "extended-random", "brief.cod"}, 2,
+      {"extended-random without a start number",
+       {"analyse", "-a", "extended-random", "brief.cod"},
+       2,
        "Bei extended-random"},
   };
   for (const Refusal& refusal : refusals) {

@@ -52,9 +52,8 @@ TEST_F(CliSaveFailureTest, EveryFailingStepExitsWithStatusOneAndKeepsTheOldFile)
     const char* error;
     bool half;
   } faults[] = {
-      {"write", "ENOSPC", false}, {"write", "ENOSPC", true},  {"write", "EIO", true},
-      {"fdatasync", "ENOSPC", false}, {"fdatasync", "EIO", false}, {"close", "EIO", false},
-      {"rename", "EIO", false},
+      {"write", "ENOSPC", false},  {"write", "ENOSPC", true}, {"write", "EIO", true},   {"fdatasync", "ENOSPC", false},
+      {"fdatasync", "EIO", false}, {"close", "EIO", false},   {"rename", "EIO", false},
   };
   // The code file of a text of n - 2 letters is n bytes (with CR LF).
   for (const qsizetype size : {qsizetype{2}, qsizetype{16384}, qsizetype{16385}, qsizetype{1} << 20}) {

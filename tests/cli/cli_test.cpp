@@ -17,12 +17,12 @@
 #include <string>
 
 #include "cli_process.h"
+#include "core/text_file.h"
 #include "engine/alphabet.h"
 #include "engine/cp1252.h"
 #include "engine/random.h"
 #include "engine/text_lines.h"
 #include "engine/vigenere.h"
-#include "core/text_file.h"
 
 namespace tessaplex {
 namespace {
@@ -99,10 +99,8 @@ TEST_F(CliTest, KeyFileLinesAreJoinedLikeTheKeyField) {
 TEST_F(CliTest, StandardRandomWritesTheStartNumberAsTypedUnderTheText) {
   // 0x2A and 42 are the same start number, so the same shuffled alphabets,
   // but the code file keeps the text as it was typed.
-  const CliRun hex = Run({"encrypt", "-a", "standard-random", "--start=0x2A", "-k", "SPRACHBAUM"},
-                         "CODIERUNGSTHEORIE");
-  const CliRun decimal = Run({"encrypt", "-a", "standard-random", "-s", "42", "-k", "SPRACHBAUM"},
-                             "CODIERUNGSTHEORIE");
+  const CliRun hex = Run({"encrypt", "-a", "standard-random", "--start=0x2A", "-k", "SPRACHBAUM"}, "CODIERUNGSTHEORIE");
+  const CliRun decimal = Run({"encrypt", "-a", "standard-random", "-s", "42", "-k", "SPRACHBAUM"}, "CODIERUNGSTHEORIE");
   ASSERT_EQ(hex.exit_code, 0) << hex.err.toStdString();
   const QList<QByteArray> hex_lines = hex.out.split('\n');
   ASSERT_EQ(hex_lines.size(), 3);  // cipher, start number, and the empty rest after the last break
@@ -139,8 +137,7 @@ TEST_F(CliTest, ExtendedAlphabetWorksOnWindows1252BytesAndOnUtf8Text) {
   Write("code.cod", bytes.out);
   EXPECT_EQ(Run({"decrypt", "-a", "extended", "--key-file", "key.swd", "code.cod"}).out, Read("plain.txt"));
   // A UTF-8 byte order mark is not part of the text.
-  EXPECT_EQ(Run({"encrypt", "-a", "extended", "-k", "Äpfel", "--utf8"}, "\xEF\xBB\xBF" + plain_cp1252).out,
-            utf8.out);
+  EXPECT_EQ(Run({"encrypt", "-a", "extended", "-k", "Äpfel", "--utf8"}, "\xEF\xBB\xBF" + plain_cp1252).out, utf8.out);
 }
 
 // --- reconstruct ---
@@ -181,9 +178,8 @@ TEST_F(CliTest, StartNumbersAtTheIntegerLimitsAreAccepted) {
   const struct {
     const char* typed;
     std::int32_t value;
-  } numbers[] = {{"2147483647", 2147483647},
-                 {"-2147483648", -2147483647 - 1},
-                 {"$FFFFFFFF", -1}};  // 32 hex bits wrap around
+  } numbers[] = {
+      {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}, {"$FFFFFFFF", -1}};  // 32 hex bits wrap around
   for (const auto& [typed, value] : numbers) {
     SCOPED_TRACE(typed);
     Generator generator;
@@ -255,9 +251,9 @@ TEST_F(CliTest, AFullStandardOutputIsAWriteError) {
 std::string WindowCodeFile(const std::string& file_bytes, const std::string& key_cp1252, AlphabetMode mode,
                            Direction direction) {
   Generator generator;
-  const AlphabetPair pair = IsRandomMode(mode) ? RandomPair(generator, BaseSet(mode), -815)
+  const AlphabetPair pair = IsRandomMode(mode)                      ? RandomPair(generator, BaseSet(mode), -815)
                             : mode == AlphabetMode::kExtendedNormal ? ExtendedPair()
-                                                                     : StandardPair();
+                                                                    : StandardPair();
   const std::string start = "-815";
   return StartOutput(TextFromFileBytes(file_bytes), key_cp1252, pair, direction,
                      mode == AlphabetMode::kStandardRandom ? &start : nullptr);
@@ -303,8 +299,7 @@ TEST_F(CliTest, FileOfLineBreaksOnlyGivesOneCrLfPerBreak) {
   // CR, CR LF, LF, LF, CR, CR LF: LF then CR and CR then CR are two breaks each.
   Write("breaks.txt", "\r\r\n\n\n\r\r\n");
   EXPECT_EQ(Run({"encrypt", "-k", "K", "breaks.txt"}).out, "\r\n\r\n\r\n\r\n\r\n\r\n");
-  EXPECT_EQ(Run({"decrypt", "-a", "standard-random", "-k", "K", "breaks.txt"}).out,
-            "\r\n\r\n\r\n\r\n\r\n\r\n-815\r\n");
+  EXPECT_EQ(Run({"decrypt", "-a", "standard-random", "-k", "K", "breaks.txt"}).out, "\r\n\r\n\r\n\r\n\r\n\r\n-815\r\n");
 
   // Many blocks of them, each block ending inside a CR LF pair: "\n\n\n"
   // (3 breaks), then "\r\n", "\n", "\r" (3 breaks every 4 bytes, the last
@@ -335,8 +330,8 @@ TEST_F(CliTest, BlockBoundariesSplitNoBreakAndNoCharacter) {
     Write("split.txt", c.bytes);
     const CliRun run = Run(QStringList{"encrypt", "-k", "B", "split.txt"} + c.options);
     EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.out == c.out) << "got " << run.out.size() << " bytes, "
-                                  << run.out.right(8).toHex(' ').toStdString() << " at the end";
+    EXPECT_TRUE(run.out == c.out) << "got " << run.out.size() << " bytes, " << run.out.right(8).toHex(' ').toStdString()
+                                  << " at the end";
   }
 }
 
@@ -358,7 +353,7 @@ TEST_F(CliTest, TwoHundredMegabytesAreProcessedInBoundedMemory) {
   EXPECT_EQ(out.read(101), QByteArray(99, 'B') + "\r\n");
   // Far less than the 200 MB the text would take whole (the largest child
   // of this process; the others are small).
-  rusage usage {};
+  rusage usage{};
   ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
   EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "kB";
 }
@@ -381,38 +376,68 @@ TEST_F(CliTest, RefusalsWriteNothingAndSayWhyInGerman) {
   Write("blank.swd", "\r\n\n");
   const Refusal refusals[] = {
       {"empty input", {"encrypt", "-k", "K"}, "", 1, "Es gibt nichts zu verarbeiten!"},
-      {"input ends at a 00 byte at once", {"encrypt", "-k", "K"}, Bytes("\0ABC"s), 1,
-       "Es gibt nichts zu verarbeiten!"},
+      {"input ends at a 00 byte at once", {"encrypt", "-k", "K"}, Bytes("\0ABC"s), 1, "Es gibt nichts zu verarbeiten!"},
       {"empty key", {"encrypt", "-k", ""}, "A", 1, "Du hast kein Schlüsselwort eingegeben!"},
-      {"key file of line breaks only", {"decrypt", "--key-file", "blank.swd"}, "A", 1,
+      {"key file of line breaks only",
+       {"decrypt", "--key-file", "blank.swd"},
+       "A",
+       1,
        "Du hast kein Schlüsselwort eingegeben!"},
       {"key outside Windows-1252", {"encrypt", "-k", "Schlüssel☺"}, "A", 1, "U+263A"},
-      {"texts of different lengths", {"reconstruct", "plain.txt", "short.txt"}, "", 1,
+      {"texts of different lengths",
+       {"reconstruct", "plain.txt", "short.txt"},
+       "",
+       1,
        "Ein- und Ausgabe sind verschieden lang!"},
-      {"nothing to reconstruct", {"reconstruct", "empty.txt", "plain.txt"}, "", 1,
-       "Es gibt nichts zu verarbeiten!"},
-      {"start number with a decimal point", {"alphabet", "-a", "standard-random", "-s", "1.5"}, "", 1,
+      {"nothing to reconstruct", {"reconstruct", "empty.txt", "plain.txt"}, "", 1, "Es gibt nichts zu verarbeiten!"},
+      {"start number with a decimal point",
+       {"alphabet", "-a", "standard-random", "-s", "1.5"},
+       "",
+       1,
        "'1.5' ist kein gültiger Integerwert."},
-      {"start number above the integer range", {"encrypt", "-a", "extended-random", "-s", "2147483648", "-k", "K"},
-       "A", 1, "'2147483648' ist kein gültiger Integerwert."},
+      {"start number above the integer range",
+       {"encrypt", "-a", "extended-random", "-s", "2147483648", "-k", "K"},
+       "A",
+       1,
+       "'2147483648' ist kein gültiger Integerwert."},
       {"length with a trailing blank", {"key", "-n", "12 "}, "", 1, "'12 ' ist kein gültiger Integerwert."},
-      {"seed that is no number", {"key", "-n", "5", "--seed", "x"}, "", 1,
-       "'x' ist kein gültiger Integerwert."},
+      {"seed that is no number", {"key", "-n", "5", "--seed", "x"}, "", 1, "'x' ist kein gültiger Integerwert."},
       {"key longer than the key field holds", {"key", "-n", "67108863"}, "", 1, "zu groß"},
-      {"the largest integer as key length: refused before drawing", {"key", "-n", "2147483647"}, "", 1,
+      {"the largest integer as key length: refused before drawing",
+       {"key", "-n", "2147483647"},
+       "",
+       1,
        "Die Länge 2147483647 ist zu groß: höchstens 67108862 Zeichen."},
-      {"hex start number beyond 32 bits", {"alphabet", "-a", "extended-random", "-s", "$100000000"}, "", 1,
+      {"hex start number beyond 32 bits",
+       {"alphabet", "-a", "extended-random", "-s", "$100000000"},
+       "",
+       1,
        "'$100000000' ist kein gültiger Integerwert."},
-      {"empty start number", {"alphabet", "-a", "standard-random", "-s", ""}, "", 1,
+      {"empty start number",
+       {"alphabet", "-a", "standard-random", "-s", ""},
+       "",
+       1,
        "'' ist kein gültiger Integerwert."},
-      {"missing input file", {"encrypt", "-k", "K", "nowhere.txt"}, "", 1,
+      {"missing input file",
+       {"encrypt", "-k", "K", "nowhere.txt"},
+       "",
+       1,
        "Datei nowhere.txt kann nicht geöffnet werden."},
-      {"missing key file", {"encrypt", "--key-file", "nowhere.swd", "plain.txt"}, "", 1,
+      {"missing key file",
+       {"encrypt", "--key-file", "nowhere.swd", "plain.txt"},
+       "",
+       1,
        "Datei nowhere.swd kann nicht geöffnet werden."},
       {"a folder as input", {"encrypt", "-k", "K", "."}, "", 1, "Datei . kann nicht geöffnet werden."},
-      {"UTF-8 text with a character outside Windows-1252", {"encrypt", "-k", "K", "--utf8"},
-       "AB\nCD\r\nE☺F\n", 1, "Standardeingabe, Zeile 3: das Zeichen \"☺\" (U+263A) gibt es in Windows-1252 nicht."},
-      {"bytes that are not UTF-8", {"encrypt", "-k", "K", "--utf8"}, "A\rB\xFF", 1,
+      {"UTF-8 text with a character outside Windows-1252",
+       {"encrypt", "-k", "K", "--utf8"},
+       "AB\nCD\r\nE☺F\n",
+       1,
+       "Standardeingabe, Zeile 3: das Zeichen \"☺\" (U+263A) gibt es in Windows-1252 nicht."},
+      {"bytes that are not UTF-8",
+       {"encrypt", "-k", "K", "--utf8"},
+       "A\rB\xFF",
+       1,
        "Standardeingabe, Zeile 2: kein gültiger UTF-8-Text."},
       {"no command", {}, "", 2, "Es fehlt der Befehl."},
       {"unknown command", {"encode"}, "", 2, "Unbekannter Befehl \"encode\"."},
@@ -421,10 +446,16 @@ TEST_F(CliTest, RefusalsWriteNothingAndSayWhyInGerman) {
       {"unknown alphabet", {"alphabet", "-a", "klingon"}, "", 2, "Unbekanntes Alphabet \"klingon\""},
       {"no key given", {"encrypt"}, "A", 2, "-k SCHLÜSSEL oder --key-file DATEI"},
       {"two keys given", {"encrypt", "-k", "K", "--key-file", "blank.swd"}, "A", 2, "entweder mit -k oder"},
-      {"start number that a normal alphabet would ignore", {"encrypt", "-s", "5", "-k", "K"}, "A", 2,
+      {"start number that a normal alphabet would ignore",
+       {"encrypt", "-s", "5", "-k", "K"},
+       "A",
+       2,
        "-s/--start gilt nur"},
-      {"seed that the start number would override", {"key", "-n", "5", "-a", "standard-random", "--seed", "1"},
-       "", 2, "--seed gilt nur"},
+      {"seed that the start number would override",
+       {"key", "-n", "5", "-a", "standard-random", "--seed", "1"},
+       "",
+       2,
+       "--seed gilt nur"},
       {"key without a length", {"key"}, "", 2, "-n LÄNGE"},
       {"reconstruct with one file", {"reconstruct", "plain.txt"}, "", 2, "KLARTEXT und GEHEIMTEXT"},
       {"standard input named twice", {"reconstruct", "-", "-"}, "A", 2, "Standardeingabe"},

@@ -11,8 +11,7 @@ namespace tessaplex {
 namespace {
 
 TEST(ReconstructTest, SampleGivesTheKeyRepeatedToTheTextLength) {
-  EXPECT_EQ(ReconstructKey(kSamplePlainText, "UDUIGYVNAELWVOTPF", StandardPair()),
-            "SPRACHBAUMSPRACHB");
+  EXPECT_EQ(ReconstructKey(kSamplePlainText, "UDUIGYVNAELWVOTPF", StandardPair()), "SPRACHBAUMSPRACHB");
 }
 
 TEST(ReconstructTest, KeepsNonAlphabetCharactersInPlace) {
@@ -34,8 +33,7 @@ TEST(ReconstructTest, CipherCharacterOutsideTheCodeAlphabetStillGivesACharacter)
 
 TEST(ReconstructTest, RebuiltKeyEncryptsToTheSameCipherInEveryMode) {
   Generator generator;
-  const AlphabetPair pairs[] = {StandardPair(), ExtendedPair(),
-                                RandomPair(generator, kStandardSet, 77),
+  const AlphabetPair pairs[] = {StandardPair(), ExtendedPair(), RandomPair(generator, kStandardSet, 77),
                                 RandomPair(generator, ExtendedSet(), -2147483647 - 1)};
   for (const auto& pair : pairs) {
     const std::string plain = pair.plain + pair.plain.substr(3) + pair.plain.substr(0, 5);

@@ -78,8 +78,7 @@ TEST(VigenereTest, RandomPairMatchesTheReferenceCipher) {
   // the program anywhere must produce exactly this.
   Generator generator;
   const AlphabetPair pair = RandomPair(generator, kStandardSet, -815);
-  EXPECT_EQ(Transform({std::string(kSamplePlainText)}, kSampleKeyWord, pair, kEnc),
-            Lines{"AHPPSWDDLHIUQEOSO"});
+  EXPECT_EQ(Transform({std::string(kSamplePlainText)}, kSampleKeyWord, pair, kEnc), Lines{"AHPPSWDDLHIUQEOSO"});
 }
 
 TEST(VigenereTest, KeyCursorWrapsRightOverLongTexts) {
@@ -107,9 +106,7 @@ TEST(VigenereTest, KeyCursorWrapsRightOverLongTexts) {
   }
 }
 
-TEST(VigenereTest, EmptyKeyIsRejected) {
-  EXPECT_THROW(Transformer(StandardPair(), "", kEnc), std::invalid_argument);
-}
+TEST(VigenereTest, EmptyKeyIsRejected) { EXPECT_THROW(Transformer(StandardPair(), "", kEnc), std::invalid_argument); }
 
 TEST(StartOutputTest, FollowsTheFieldLineRules) {
   struct Case {
@@ -130,8 +127,7 @@ TEST(StartOutputTest, FollowsTheFieldLineRules) {
       {"A\r\n\r\nA", &empty, "S\r\n\r\nP\r\n\r\n", "empty start number adds an empty line"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(StartOutput(c.input, kSampleKeyWord, StandardPair(), kEnc, c.start_number), c.expected)
-        << c.why;
+    EXPECT_EQ(StartOutput(c.input, kSampleKeyWord, StandardPair(), kEnc, c.start_number), c.expected) << c.why;
   }
 }
 

@@ -136,8 +136,8 @@ void InjectFault(const std::string& call, const std::string& folder, const std::
 }
 
 void ClearFault() {
-  for (const char* name :
-       {"TESSAPLEX_FAULT", "TESSAPLEX_FAULT_DIR", "TESSAPLEX_FAULT_ERRNO", "TESSAPLEX_FAULT_AFTER", "TESSAPLEX_FAULT_RUN"}) {
+  for (const char* name : {"TESSAPLEX_FAULT", "TESSAPLEX_FAULT_DIR", "TESSAPLEX_FAULT_ERRNO", "TESSAPLEX_FAULT_AFTER",
+                           "TESSAPLEX_FAULT_RUN"}) {
     ::unsetenv(name);
   }
 }

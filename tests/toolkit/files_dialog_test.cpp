@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The two file dialog objects, driven through Qt's real (non-native) dialog.
+#include <gtest/gtest.h>
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
@@ -10,7 +12,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "modal_answer.h"
 #include "toolkit/file_dialog.h"

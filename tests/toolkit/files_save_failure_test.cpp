@@ -19,12 +19,12 @@
 #include <string>
 #include <thread>
 
+#include "core/file_name.h"
+#include "core/text_file.h"
 #include "engine/error.h"
 #include "error_of.h"
 #include "fault_injection.h"
 #include "temp_folder.h"
-#include "core/file_name.h"
-#include "core/text_file.h"
 
 namespace tessaplex {
 namespace {
@@ -210,7 +210,9 @@ TEST_F(SaveFailureTest, WindowReadsNeverWaitOnAPipe) {
   ASSERT_EQ(::mkfifo(Native("rohr.txt").c_str(), 0600), 0);
   // Without a writer a blocking open would hang here for good.
   EXPECT_EQ(ErrorOf([&] { (void)LoadFieldText(Path("rohr.txt"), kFieldCapacity, ReadableFiles::kRegularOrDevice); }),
-            "Datei " + Path("rohr.txt").toStdString() + " kann nicht ge\xF6" "ffnet werden");
+            "Datei " + Path("rohr.txt").toStdString() +
+                " kann nicht ge\xF6"
+                "ffnet werden");
   EXPECT_EQ(LoadFieldText(QStringLiteral("/dev/null"), kFieldCapacity, ReadableFiles::kRegularOrDevice), "")
       << "a character device is read";
 }
@@ -221,8 +223,12 @@ TEST(FileNames, BytesThatAreNoUtf8SurviveTheWayThroughAQString) {
     const char* why;
   } cases[] = {
       {"brief.txt", "ASCII"},
-      {"Schl\xC3\xBC" "ssel.swd", "valid UTF-8"},
-      {"br\xFC" "f.txt", "a Latin-1 byte"},
+      {"Schl\xC3\xBC"
+       "ssel.swd",
+       "valid UTF-8"},
+      {"br\xFC"
+       "f.txt",
+       "a Latin-1 byte"},
       {"\xFF\xFE\x80", "bytes that never start UTF-8"},
       {"\xC3", "a UTF-8 start without its end"},
       {"\xED\xA0\x80", "an encoded surrogate is no valid UTF-8"},
@@ -231,7 +237,9 @@ TEST(FileNames, BytesThatAreNoUtf8SurviveTheWayThroughAQString) {
   for (const Case& c : cases) {
     EXPECT_EQ(NativeName(NameFromNative(c.native)), c.native) << c.why;
   }
-  EXPECT_EQ(NameFromNative("Schl\xC3\xBC" "ssel"), QStringLiteral("Schl\u00fcssel"));
+  EXPECT_EQ(NameFromNative("Schl\xC3\xBC"
+                           "ssel"),
+            QStringLiteral("Schl\u00fcssel"));
 }
 
 }  // namespace

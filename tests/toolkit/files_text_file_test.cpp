@@ -1,32 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Loading and saving a field's text with real files in a temporary folder.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
-#include <gtest/gtest.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
+#include "core/text_file.h"
 #include "engine/defaults.h"
 #include "engine/error.h"
 #include "error_of.h"
 #include "temp_folder.h"
-#include "core/text_file.h"
 
 namespace tessaplex {
 namespace {
 
 using namespace std::string_literals;
 
-const std::string kTooLong = "Text \xFC" "berschreitet Memo-Kapazit\xE4" "t";
+const std::string kTooLong =
+    "Text \xFC"
+    "berschreitet Memo-Kapazit\xE4"
+    "t";
 
 using testing::ErrorOf;
 
@@ -49,7 +53,7 @@ class TextFileTest : public ::testing::Test {
 
 TEST_F(TextFileTest, LoadsFileBytesByTheReadingRules) {
   const std::string big_a(kFileBlockSize + 1000, 'A');  // past the first block read
-  const std::string block_a(kFileBlockSize - 1, 'A');    // the next byte ends the first block
+  const std::string block_a(kFileBlockSize - 1, 'A');   // the next byte ends the first block
   struct Case {
     std::string bytes, text, why;
   } cases[] = {
@@ -83,7 +87,9 @@ TEST_F(TextFileTest, FileThatCannotBeOpenedNamesTheFullName) {
        "shown in Windows-1252, '?' for a character without a form"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ErrorOf([&] { (void)LoadFieldText(Path(c.name)); }), "Datei " + c.shown + " kann nicht ge\xF6" "ffnet werden")
+    EXPECT_EQ(ErrorOf([&] { (void)LoadFieldText(Path(c.name)); }), "Datei " + c.shown +
+                                                                       " kann nicht ge\xF6"
+                                                                       "ffnet werden")
         << c.why;
   }
 }

@@ -3,14 +3,14 @@
 // user drives them: the test answers the open box and checks what it
 // showed and what the caller got back.
 
-#include <QApplication>
-#include <QLabel>
-#include <QPushButton>
-#include <QStyle>
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
+#include <QPushButton>
 #include <QScreen>
-#include <gtest/gtest.h>
+#include <QStyle>
 
 #include "modal_answer.h"
 #include "toolkit/app_title.h"
@@ -23,10 +23,10 @@ using testing::ModalAnswer;
 
 // What an open box looked like.
 struct Seen {
-  QStringList buttons;   // left to right, without "&"
+  QStringList buttons;  // left to right, without "&"
   QString default_button;
   QString focused_button;
-  QImage icon;           // null without icon
+  QImage icon;  // null without icon
 };
 
 // An act that records the box, then hands it to `then`.
@@ -82,8 +82,7 @@ TEST(MessageBox, ButtonsStandInTheFixedOrderAndEnterPressesTheFocusedOne) {
                        }
                        return ModalAnswer::Key(Qt::Key_Return)(dialog);
                      }));
-  EXPECT_EQ(ShowMessageBox(nullptr, BoxKind::kInformation, "x", kButtonOk | kButtonNein | kButtonJa),
-            BoxResult::kNein);
+  EXPECT_EQ(ShowMessageBox(nullptr, BoxKind::kInformation, "x", kButtonOk | kButtonNein | kButtonJa), BoxResult::kNein);
   EXPECT_EQ(answer.buttons(), QStringList({"Ja", "Nein", "OK"}));
   EXPECT_EQ(seen.focused_button, "Ja");  // the leftmost when the box opens
 }

@@ -2,13 +2,13 @@
 // The error box: the closing-period rule and the command wrapper that ends
 // a failing command and shows its message.
 
-#include <QLabel>
-#include <QStyle>
-#include <QApplication>
-#include <QDialog>
-#include <QScreen>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QScreen>
+#include <QStyle>
 #include <new>
 #include <stdexcept>
 
@@ -51,7 +51,9 @@ TEST(RunWithErrorBox, AnErrorEndsTheCommandKeepsWhatItChangedAndIsShown) {
   ModalAnswer answer(ApplicationTitle(), ModalAnswer::Press("OK"));
   RunWithErrorBox([&] {
     changed = 1;
-    throw Error("Datei /tmp/x.txt kann nicht ge\xF6" "ffnet werden");
+    throw Error(
+        "Datei /tmp/x.txt kann nicht ge\xF6"
+        "ffnet werden");
     ran_past_the_error = true;
   });
   ASSERT_TRUE(answer.answered());

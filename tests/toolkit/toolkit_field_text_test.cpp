@@ -2,8 +2,9 @@
 // Field text: Windows-1252 bytes with CR LF breaks in and out of a
 // QPlainTextEdit.
 
-#include <QPlainTextEdit>
 #include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
 
 #include "toolkit/field_text.h"
 

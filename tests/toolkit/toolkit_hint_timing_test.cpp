@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Hints appear after the pointer has rested 500 ms, whatever the platform's
 // style would say, and the style keeps the platform's look otherwise.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QStyle>
-#include <gtest/gtest.h>
 
 #include "toolkit/hint_timing.h"
 

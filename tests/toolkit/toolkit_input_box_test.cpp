@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The input box: what it starts with, what it takes and what it returns.
 
-#include <QLineEdit>
-#include <QPushButton>
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
-#include <gtest/gtest.h>
 
 #include "modal_answer.h"
 #include "toolkit/input_box.h"
@@ -76,7 +77,8 @@ TEST(InputBox, EnterPressesTheFocusedButton) {
 TEST(InputBox, EveryWayOfCancellingKeepsTheCallersText) {
   const std::pair<const char*, std::function<bool(QDialog*)>> cases[] = {
       {"Abbrechen", ModalAnswer::Type("999", "Abbrechen")},
-      {"Escape", [](QDialog* dialog) {
+      {"Escape",
+       [](QDialog* dialog) {
          dialog->findChild<QLineEdit*>()->setText("999");
          return ModalAnswer::Key(Qt::Key_Escape)(dialog);
        }},

@@ -27,13 +27,17 @@ constexpr std::string_view kSampleKey = "WINTERABEND";
 constexpr std::string_view kSampleWrittenText =
     "Am Rande des kleinen Dorfes stand ein alter Leuchtturm, obwohl das Meer\r\n"
     "schon lange nicht mehr bis an die Felsen reichte. Die Kinder erz\xE4hlten\r\n"
-    "sich, dass in manchen N\xE4" "chten noch immer ein schwaches Licht hinter den\r\n"
+    "sich, dass in manchen N\xE4"
+    "chten noch immer ein schwaches Licht hinter den\r\n"
     "staubigen Fenstern zu sehen sei. Niemand wusste, wer es entz\xFCndete. Der\r\n"
     "Lehrer meinte, es sei nur der Mond, der sich im Glas spiegele, doch die\r\n"
-    "Gro\xDFmutter des B\xE4" "ckers sch\xFCttelte dann den Kopf und schwieg. Als im\r\n"
-    "Herbst ein Sturm \xFC" "ber das Land zog und die Fischer auf dem See keinen Weg\r\n"
+    "Gro\xDFmutter des B\xE4"
+    "ckers sch\xFCttelte dann den Kopf und schwieg. Als im\r\n"
+    "Herbst ein Sturm \xFC"
+    "ber das Land zog und die Fischer auf dem See keinen Weg\r\n"
     "nach Hause fanden, leuchtete der Turm pl\xF6tzlich hell auf, und alle Boote\r\n"
-    "kamen sicher an das Ufer zur\xFC" "ck.\r\n";
+    "kamen sicher an das Ufer zur\xFC"
+    "ck.\r\n";
 
 // An English text of a few hundred letters, in capitals.
 constexpr std::string_view kEnglishPlainText =

@@ -15,10 +15,10 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 
+#include "analyse_sample.h"
 #include "engine/random.h"
 #include "engine/text_lines.h"
 #include "engine/vigenere.h"
-#include "analyse_sample.h"
 #include "main_window_fixture.h"
 #include "toolkit/message_box.h"
 #include "windows/Analyse.h"
@@ -44,7 +44,9 @@ T* Child(QWidget& window, const char* name) {
 QString ShownKey(TAnalyse& window) { return Child<QLabel>(window, "SchluesselAnzeige")->text(); }
 QString Preview(TAnalyse& window) { return Child<QPlainTextEdit>(window, "Vorschau")->toPlainText(); }
 
-bool Settled(TAnalyse& window) { return testing::WaitUntil([&] { return !window.busy(); }, 60000); }
+bool Settled(TAnalyse& window) {
+  return testing::WaitUntil([&] { return !window.busy(); }, 60000);
+}
 
 class AnalyseWindowTest : public MainWindowTest {
  protected:
@@ -188,8 +190,8 @@ TEST_F(AnalyseWindowTest, UnknownStartNumberIsSearchedAndItsPairTaken) {
 
 TEST_F(AnalyseWindowTest, GeneratedKeyIsFoundFromTheStartNumber) {
   struct Case {
-    int copies;               // of the sample text
-    const char* key_length;   // typed into the generieren prompt
+    int copies;              // of the sample text
+    const char* key_length;  // typed into the generieren prompt
   } cases[] = {
       {1, "1000"},    // the whole text analysed
       {40, "20000"},  // longer than the analysed start: the key taken must cover all of it

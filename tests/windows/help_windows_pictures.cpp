@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   TRegelnBox regeln;
   TInfoBox info;
   TAutor autor;
-  const bool ok = Save(regeln, folder + "/anleitung.png") && Save(info, folder + "/info.png") &&
-                  Save(autor, folder + "/autor.png");
+  const bool ok =
+      Save(regeln, folder + "/anleitung.png") && Save(info, folder + "/info.png") && Save(autor, folder + "/autor.png");
   return ok ? 0 : 1;
 }

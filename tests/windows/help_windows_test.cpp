@@ -3,6 +3,9 @@
 // them: shown modally, typed at, hovered and clicked, under the offscreen
 // platform. Links are caught by recording URL handlers, so no browser or
 // mail program is ever started.
+#include <gtest/gtest.h>
+
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
@@ -12,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
 #include <QSet>
 #include <QTest>
@@ -21,7 +23,6 @@
 #include <QTextLayout>
 #include <QUrl>
 #include <functional>
-#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -149,10 +150,10 @@ TEST(InstructionsText, WorkedExampleIsTheEnginesCipherOfTheSampleText) {
   TRegelnBox box;
   const QStringList lines = MemoLines(box);
   ASSERT_EQ(lines.size(), 45);
-  const QString plain = QString::fromLatin1(tessaplex::kSamplePlainText.data(),
-                                            static_cast<int>(tessaplex::kSamplePlainText.size()));
-  const QString key = QString::fromLatin1(tessaplex::kSampleKeyWord.data(),
-                                          static_cast<int>(tessaplex::kSampleKeyWord.size()));
+  const QString plain =
+      QString::fromLatin1(tessaplex::kSamplePlainText.data(), static_cast<int>(tessaplex::kSamplePlainText.size()));
+  const QString key =
+      QString::fromLatin1(tessaplex::kSampleKeyWord.data(), static_cast<int>(tessaplex::kSampleKeyWord.size()));
   EXPECT_TRUE(lines[32].contains(plain)) << lines[32].toStdString();
   EXPECT_TRUE(lines[33].contains(key)) << lines[33].toStdString();
   EXPECT_TRUE(lines[42].contains(plain)) << lines[42].toStdString();
@@ -222,7 +223,7 @@ TEST(HelpWindowForms, ControlsStandWhereTheFormsPutThem) {
   struct Place {
     QWidget* window;
     const char* name;
-    QRect rect;       // an empty size: the control sizes itself, only its corner counts
+    QRect rect;  // an empty size: the control sizes itself, only its corner counts
     int pixel_height;
     bool bold;
   };
@@ -408,8 +409,8 @@ TEST(AboutLinks, PointsBecomePixelsAtTheScreensResolution) {
     double dpi;
     int pixels;
   };
-  for (const Case& c : {Case{14, 96, 19}, Case{10, 96, 13}, Case{14, 120, 23}, Case{10, 144, 20},
-                        Case{14, 72, 14}, Case{9, 96, 12}}) {
+  for (const Case& c :
+       {Case{14, 96, 19}, Case{10, 96, 13}, Case{14, 120, 23}, Case{10, 144, 20}, Case{14, 72, 14}, Case{9, 96, 12}}) {
     EXPECT_EQ(tessaplex::help::PointsToPixels(c.points, c.dpi), c.pixels) << c.points << " pt at " << c.dpi;
   }
 }

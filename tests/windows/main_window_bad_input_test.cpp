@@ -5,12 +5,12 @@
 // outside the code page. Each gives its clear message or a faithful text;
 // nothing crashes and no field loses its text.
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-
 #include <random>
 
 #include "engine/alphabet.h"
@@ -83,7 +83,8 @@ TEST_F(BadInput, BinaryFilesLoadByTheReadingRulesAndComeBackThroughStartAndSave)
        "all 256 byte values: control bytes and the five the code page leaves open are kept, LF and CR become CR LF, "
        "the text ends at 00"},
       {random_bytes, TextFromFileBytes(random_bytes), "random bytes without 00: lone CRs, lone LFs, LF CR pairs"},
-      {random_with_zeros, random_with_zeros.substr(0, random_with_zeros.find('\0')), "random bytes: up to the first 00"},
+      {random_with_zeros, random_with_zeros.substr(0, random_with_zeros.find('\0')),
+       "random bytes: up to the first 00"},
   };
   Trigger("ErweitertNormal");  // the extended set holds bytes beyond ASCII too
   int n = 0;

@@ -2,14 +2,15 @@
 // The main window's commands: Start, the alphabet items with their start
 // number, the key commands, with their boxes answered as the user would.
 
+#include <gtest/gtest.h>
+
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
-#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <gtest/gtest.h>
 
 #include "engine/alphabet.h"
 #include "engine/defaults.h"
@@ -27,9 +28,7 @@ using testing::ModalAnswer;
 constexpr char kCipher[] = "UDUIGYVNAELWVOTPF";
 
 // The plain message that shows a random pair.
-QString PairMessage(const AlphabetPair& pair) {
-  return FromCp1252(pair.plain) + "\n" + FromCp1252(pair.code);
-}
+QString PairMessage(const AlphabetPair& pair) { return FromCp1252(pair.plain) + "\n" + FromCp1252(pair.code); }
 
 AlphabetPair PairFor(std::string_view base, std::int32_t number) {
   Generator generator;
@@ -130,9 +129,9 @@ TEST_F(Commands, StartNumberLineOnlyInStandardZufall) {
   const auto lines = SplitLines(output);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[1], "-815");
-  EXPECT_EQ(lines[0], StartOutput("CODIERUNGSTHEORIE", "SPRACHBAUM", PairFor(kStandardSet, -815),
-                                  Direction::kEncrypt, nullptr)
-                          .substr(0, 17));
+  EXPECT_EQ(lines[0],
+            StartOutput("CODIERUNGSTHEORIE", "SPRACHBAUM", PairFor(kStandardSet, -815), Direction::kEncrypt, nullptr)
+                .substr(0, 17));
 
   // The whole output decrypted in the same mode: the text comes back, the
   // start number line is copied and added once more.

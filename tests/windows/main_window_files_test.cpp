@@ -3,12 +3,13 @@
 // Schlüsselwort › Laden and Speichern, driven through the real dialogs
 // and boxes on real files in a temporary folder.
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "engine/defaults.h"
 #include "main_window_fixture.h"
@@ -25,9 +26,7 @@ class FileCommands : public MainWindowInFolderTest {
   QString Open(const char* action, const QString& name, int position = 0) {
     return RunWithFile(action, FileDialog::OpenCaption(), name, position);
   }
-  QString Save(const char* action, const QString& name) {
-    return RunWithFile(action, FileDialog::SaveCaption(), name);
-  }
+  QString Save(const char* action, const QString& name) { return RunWithFile(action, FileDialog::SaveCaption(), name); }
 };
 
 TEST_F(FileCommands, SavesTheCodeFileAndTheKeyByteForByte) {
@@ -169,8 +168,8 @@ TEST_F(FileCommands, FilesAreInterchangeableWithTheCommandLineTool) {
 
   // ... and tessaplex-cli's code file decrypts in the window, start number
   // line and all.
-  cli.start(TESSAPLEX_CLI_PATH, {"encrypt", "-a", "standard-random", "-s", "-815", "-k", "SPRACHBAUM", "-o",
-                                 "konsole.cod", "-"});
+  cli.start(TESSAPLEX_CLI_PATH,
+            {"encrypt", "-a", "standard-random", "-s", "-815", "-k", "SPRACHBAUM", "-o", "konsole.cod", "-"});
   ASSERT_TRUE(cli.waitForStarted());
   cli.write("CODIERUNGSTHEORIE\n");
   cli.closeWriteChannel();

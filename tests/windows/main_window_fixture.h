@@ -3,16 +3,16 @@
 // A shown main window with its controls found by name, as the window tests
 // drive it: trigger a menu item, answer its boxes, read the fields' bytes.
 
-#include <QAction>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QApplication>
-#include <QDialog>
-#include <QLabel>
-#include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <memory>
 #include <string>
 

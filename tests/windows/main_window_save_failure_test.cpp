@@ -4,17 +4,17 @@
 // hangs, and the program still ends when asked to.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QTimer>
-#include <gtest/gtest.h>
 
+#include "core/text_file.h"
 #include "fault_injection.h"
 #include "main_window_fixture.h"
 #include "toolkit/file_dialog.h"
-#include "core/text_file.h"
 
 namespace tessaplex {
 namespace {
@@ -55,8 +55,8 @@ TEST_F(SaveFailures, EveryFailingStepShowsTheErrorBoxAndKeepsTheOldFile) {
     const char* error;
     bool half;
   } faults[] = {
-      {"write", "ENOSPC", false}, {"write", "ENOSPC", true}, {"write", "EIO", true},
-      {"fdatasync", "ENOSPC", false}, {"close", "EIO", false}, {"rename", "EIO", false},
+      {"write", "ENOSPC", false},     {"write", "ENOSPC", true}, {"write", "EIO", true},
+      {"fdatasync", "ENOSPC", false}, {"close", "EIO", false},   {"rename", "EIO", false},
   };
   for (const std::size_t size : {std::size_t{1}, std::size_t{16384}, std::size_t{16385}, std::size_t{1} << 20}) {
     SetText("Ausgabe", std::string(size, 'C'));

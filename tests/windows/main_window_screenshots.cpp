@@ -8,8 +8,8 @@
 #include <QDir>
 #include <QTimer>
 
-#include "engine/defaults.h"
 #include "core/translations.h"
+#include "engine/defaults.h"
 #include "toolkit/fonts.h"
 #include "toolkit/input_box.h"
 #include "toolkit/message_box.h"
@@ -55,8 +55,7 @@ int main(int argc, char* argv[]) {
   tessaplex::ShowMessageBox(&window, tessaplex::BoxKind::kWarning, "Die Datei wurde nicht gespeichert!",
                             tessaplex::kButtonOk);
   GrabNextDialog(folder.filePath("box-fehler.png"));
-  tessaplex::ShowMessageBox(&window, tessaplex::BoxKind::kError, "Es wurde keine Datei gewählt!",
-                            tessaplex::kButtonOk);
+  tessaplex::ShowMessageBox(&window, tessaplex::BoxKind::kError, "Es wurde keine Datei gewählt!", tessaplex::kButtonOk);
   GrabNextDialog(folder.filePath("plain-message.png"));
   tessaplex::ShowPlainMessage(&window, "QWERTZUIOPASDFGHJKLYXCVBNM\rMNBVCXYLKJHGFDSAPOIUZTREWQ");
   GrabNextDialog(folder.filePath("input-box.png"));

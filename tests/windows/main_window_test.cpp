@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window at start, its closing, and the direction items.
 
+#include <gtest/gtest.h>
+
 #include <QMenu>
 #include <QMenuBar>
-#include <gtest/gtest.h>
 
 #include "engine/alphabet.h"
 #include "main_window_fixture.h"
@@ -70,13 +71,32 @@ TEST_F(MainWindowTest, MenuTreeWithCaptionsAndAccessKeys) {
     }
   }
   const QStringList expected = {
-      "&Datei", "  &Öffnen", "  &Speichern", "  -", "  &Beenden",
-      "&Codierungsart", "  &verschlüsseln", "  &entschlüsseln",
-      "&Alphabet", "  &Standard normal", "  Standard &zufällig", "  Erweitert &normal", "  &Erweitert zufällig",
-      "&Schlüsselwort", "  &Neu", "  &generieren", "  &Laden", "  &Speichern", "  &rekonstruieren",
-      "  -", "  &knacken …",
+      "&Datei",
+      "  &Öffnen",
+      "  &Speichern",
+      "  -",
+      "  &Beenden",
+      "&Codierungsart",
+      "  &verschlüsseln",
+      "  &entschlüsseln",
+      "&Alphabet",
+      "  &Standard normal",
+      "  Standard &zufällig",
+      "  Erweitert &normal",
+      "  &Erweitert zufällig",
+      "&Schlüsselwort",
+      "  &Neu",
+      "  &generieren",
+      "  &Laden",
+      "  &Speichern",
+      "  &rekonstruieren",
+      "  -",
+      "  &knacken …",
       "S&tart",
-      "&Hilfe", "  &Tips", "  -", "  &Info",
+      "&Hilfe",
+      "  &Tips",
+      "  -",
+      "  &Info",
   };
   EXPECT_EQ(tree, expected);
   EXPECT_NE(window_->findChild<QAction*>("N1"), nullptr);

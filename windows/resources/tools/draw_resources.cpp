@@ -20,8 +20,22 @@ namespace {
 
 // The 16 colours of the classic Windows palette; the icon uses only these.
 enum Colour : int {
-  kBlack, kMaroon, kGreen, kOlive, kNavy, kPurple, kTeal, kSilver,
-  kGrey, kRed, kLime, kYellow, kBlue, kFuchsia, kAqua, kWhite
+  kBlack,
+  kMaroon,
+  kGreen,
+  kOlive,
+  kNavy,
+  kPurple,
+  kTeal,
+  kSilver,
+  kGrey,
+  kRed,
+  kLime,
+  kYellow,
+  kBlue,
+  kFuchsia,
+  kAqua,
+  kWhite
 };
 
 QVector<QRgb> ClassicPalette() {
@@ -36,10 +50,10 @@ QVector<QRgb> ClassicPalette() {
 // across it, the teeth hanging on the positive side.
 bool OnKey(double u, double v) {
   const double bow = std::hypot(u + 7.5, v);
-  if (bow <= 6.5 && bow >= 2.6) return true;                 // the ring of the bow
+  if (bow <= 6.5 && bow >= 2.6) return true;                      // the ring of the bow
   if (u >= -1.5 && u <= 12.5 && std::abs(v) <= 1.6) return true;  // the shaft
-  if (u >= 5.0 && u <= 7.2 && v >= 0 && v <= 5.2) return true;      // first tooth
-  if (u >= 9.2 && u <= 12.5 && v >= 0 && v <= 4.6) return true;     // second tooth
+  if (u >= 5.0 && u <= 7.2 && v >= 0 && v <= 5.2) return true;    // first tooth
+  if (u >= 9.2 && u <= 12.5 && v >= 0 && v <= 4.6) return true;   // second tooth
   return false;
 }
 
