@@ -86,6 +86,7 @@ KeysFound SearchWithPair(std::string_view text, const AlphabetPair& pair, const 
   found.stopped = control.stop && control.stop->load();
   const std::size_t scored = KeyClimber(prepared, model).ScoredSymbols();
   std::vector<double> penalised;
+  penalised.reserve(fits.size());
   for (const RankedFit& fit : fits) penalised.push_back(model.Nats(static_cast<double>(fit.penalised)));
   const std::vector<double> confidence = Confidences(penalised);
   for (std::size_t i = 0; i < fits.size() && static_cast<int>(i) < options.ranked_keys; ++i) {

@@ -2,6 +2,7 @@
 #include "cli/analysis_report.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <numeric>
 
@@ -50,7 +51,7 @@ std::string Friedman(const AnalysisResult& result) {
   for (std::size_t i = 0; i < f.lengths.size() && i < kFriedmanRows; ++i) {
     const auto& l = f.lengths[i];
     const double share = std::clamp((l.mean_index - f.random_index) / span, 0.0, 1.2);
-    std::string bar(static_cast<std::size_t>(share * 30 + 0.5), '#');
+    std::string bar(static_cast<std::size_t>(std::lround(share * 30)), '#');
     char line[64];
     std::snprintf(line, sizeof line, "  %5d  %.4f  ", l.length, l.mean_index);
     out += line + bar + (l.length == result.chosen_length ? "  <- gewählt" : "") + "\n";

@@ -12,6 +12,8 @@ packages=(
   fonts-liberation fonts-comic-neue fonts-dejavu-core fonts-dejavu-extra
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
+  # The house rules: format and lint checks (scripts/check_format.sh, check_lint.sh).
+  clang-format clang-tidy
   # The Debian package: CPack's dependency list and its checks.
   dpkg-dev file lintian appstream desktop-file-utils man-db groff-base bash-completion
 )

@@ -69,7 +69,8 @@ std::size_t CountIn(std::string_view text, std::string_view alphabet) {
 
 QString TimeLeft(qint64 elapsed_ms, double fraction) {
   if (fraction <= 1e-4) return QStringLiteral("noch …");
-  const auto seconds = static_cast<qint64>(std::llround(elapsed_ms / 1000.0 * (1 - fraction) / fraction));
+  const auto seconds =
+      static_cast<qint64>(std::llround(static_cast<double>(elapsed_ms) / 1000.0 * (1 - fraction) / fraction));
   if (seconds >= 3600) {
     return QStringLiteral("noch %1:%2:%3")
         .arg(seconds / 3600)
@@ -201,7 +202,7 @@ void TAnalyse::RunAnalysis() {
 }
 
 void TAnalyse::RunSearch(analysis::AnalysisOptions options, const QString& what) {
-  RunJob(JobKind::kSearch, std::move(options), true, what);
+  RunJob(JobKind::kSearch, options, true, what);
 }
 
 void TAnalyse::RunJob(JobKind kind, analysis::AnalysisOptions options, bool pair_known, const QString& what) {
@@ -234,7 +235,7 @@ void TAnalyse::RunJob(JobKind kind, analysis::AnalysisOptions options, bool pair
   };
   job_ = std::make_unique<AnalyseJob>(
       this, std::move(work), [this, id](double fraction) { JobProgress(id, fraction); },
-      [this, id](std::shared_ptr<void> outcome, std::string error) { JobDone(id, std::move(outcome), error); });
+      [this, id](const std::shared_ptr<void>& outcome, const std::string& error) { JobDone(id, outcome, error); });
   // The first analysis reports no progress: the bar only shows it is busy.
   if (kind == JobKind::kAnalysis)
     ui->Fortschritt->setRange(0, 0);
@@ -252,7 +253,7 @@ void TAnalyse::JobProgress(int id, double fraction) {
   ui->Restzeit->setText(TimeLeft(job_clock_.elapsed(), fraction));
 }
 
-void TAnalyse::JobDone(int id, std::shared_ptr<void> outcome, const std::string& error) {
+void TAnalyse::JobDone(int id, const std::shared_ptr<void>& outcome, const std::string& error) {
   if (id != job_id_ || !job_) return;
   const bool stopped_by_user = job_->stopRequested();
   job_.reset();

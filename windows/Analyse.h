@@ -101,7 +101,7 @@ class TAnalyse : public QDialog {
   void RunSearch(analysis::AnalysisOptions options, const QString& what);
   void RunJob(JobKind kind, analysis::AnalysisOptions options, bool pair_known, const QString& what);
   void JobProgress(int id, double fraction);
-  void JobDone(int id, std::shared_ptr<void> outcome, const std::string& error);
+  void JobDone(int id, const std::shared_ptr<void>& outcome, const std::string& error);
   void UpdateControls();
 
   // Shows everything of `found` and its best key.
