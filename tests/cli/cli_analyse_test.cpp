@@ -22,6 +22,7 @@ namespace {
 
 using testing::CliRun;
 using testing::RunCli;
+using testing::RunCliInterrupted;
 
 // Held-out German text (no model was trained on it) in capitals, from the
 // first line start after `from`.
@@ -112,6 +113,26 @@ TEST_F(CliAnalyseTest, UnknownStartNumberIsFoundInItsRange) {
   EXPECT_TRUE(run.err.contains("100.0 %")) << "progress on standard error";
 }
 
+#ifndef _WIN32  // signals
+TEST_F(CliAnalyseTest, CtrlCEndsTheSearchAndLeavesTheKeyFileAsItWas) {
+  Write("plain.txt", plain_);
+  ASSERT_EQ(
+      Run({"encrypt", "-a", "standard-random", "-s", "4711", "-k", "TAFEL", "-o", "sr.cod", "plain.txt"}).exit_code, 0);
+  Write("key.swd", "OLDKEY\r\n");
+  // All 2^32 start numbers take minutes; the first progress line comes
+  // once the search has run a second, with Ctrl+C already caught. The wait
+  // after Ctrl+C is generous for a loaded machine: it tells "ends" from
+  // "hangs", the stop time itself is measured in the benchmarks.
+  const CliRun run =
+      RunCliInterrupted({"analyse", "-a", "standard-random", "--unknown-start", "-o", "key.swd", "sr.cod"}, dir_.path(),
+                        " %  noch ", 10000);
+  EXPECT_EQ(run.exit_code, 1) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains("tessaplex-cli: Abgebrochen")) << run.err.toStdString();
+  EXPECT_EQ(Read("key.swd"), "OLDKEY\r\n") << "an interrupted search must not replace the key file";
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 3) << "no temporary file is left";
+}
+#endif
+
 struct Refusal {
   const char* why;
   QStringList arguments;
@@ -158,10 +179,13 @@ TEST_F(CliAnalyseTest, RefusalsSayWhyInGermanWithTheirExitStatus) {
   };
   for (const Refusal& refusal : refusals) {
     SCOPED_TRACE(refusal.why);
-    const CliRun run = Run(refusal.arguments);
+    // A refused or unsure run leaves the key file as it was.
+    Write("key.swd", "OLD\r\n");
+    const CliRun run = Run(refusal.arguments.mid(0, 1) + QStringList{"-o", "key.swd"} + refusal.arguments.mid(1));
     EXPECT_EQ(run.exit_code, refusal.exit_code);
     EXPECT_TRUE(run.err.contains(refusal.message)) << run.err.toStdString();
     EXPECT_EQ(run.out, "");
+    EXPECT_EQ(Read("key.swd"), "OLD\r\n");
   }
 }
 

@@ -20,6 +20,13 @@ struct CliRun {
 CliRun RunCli(const QStringList& arguments, const QString& folder, const QByteArray& input = {},
               const QString& stdout_file = {});
 
+// Starts tessaplex-cli with `arguments` in `folder`, waits (at most 30
+// seconds) until its standard error holds `ready`, then presses Ctrl+C
+// (SIGINT) and waits at most `wait_ms` for the program to end. exit_code
+// is -1 when `ready` never came, or the program crashed or did not end in
+// time (it is then killed). Not on Windows.
+CliRun RunCliInterrupted(const QStringList& arguments, const QString& folder, const QByteArray& ready, int wait_ms);
+
 // Runs the bash `script` in `folder` with the environment variable CLI
 // naming tessaplex-cli and `environment` ("NAME=value") added, as a user's
 // shell would: for redirections, limits (ulimit) and names that are no
