@@ -6,6 +6,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <fstream>
 #include <iterator>
@@ -93,11 +96,23 @@ TEST_F(CliAnalyseTest, StandardRandomReadsTheStartNumberFromTheCodeFilesLastLine
             0);
   const CliRun run = Run({"analyse", "-a", "standard-random", "--json", "brief.cod"});
   EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
-  EXPECT_TRUE(run.out.startsWith("{\"input\":\"brief.cod\",\"alphabet\":\"standard-random\""));
-  EXPECT_TRUE(run.out.contains("\"keys\":[{\"key\":\"KREIDE\",\"length\":6,")) << run.out.toStdString();
+  // One JSON object on one line.
+  EXPECT_TRUE(run.out.endsWith("}\n"));
+  EXPECT_EQ(run.out.count('\n'), 1);
+  QJsonParseError error;
+  const QJsonObject json = QJsonDocument::fromJson(run.out, &error).object();
+  ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+  EXPECT_EQ(json["input"].toString(), "brief.cod");
+  EXPECT_EQ(json["alphabet"].toString(), "standard-random");
+  const QJsonObject best = json["keys"][0].toObject();
+  EXPECT_EQ(best["key"].toString(), "KREIDE");
+  EXPECT_EQ(best["length"].toInteger(), 6);
+  EXPECT_GT(best["confidence"].toDouble(), 0.5);
   // The start number line is no part of the cipher text: the plain text
   // ends where the cipher text does.
-  EXPECT_TRUE(run.out.endsWith("\\u000d\\u000a\"}\n")) << run.out.right(40).toStdString();
+  const QString plain = json["plain_text"].toString();
+  EXPECT_TRUE(plain.endsWith("\r\n")) << plain.right(40).toStdString();
+  EXPECT_FALSE(plain.contains("$1F40"));
 }
 
 TEST_F(CliAnalyseTest, UnknownStartNumberIsFoundInItsRange) {
