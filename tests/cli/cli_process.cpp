@@ -11,15 +11,20 @@
 namespace tessaplex::testing {
 namespace {
 
-// Starts `process` (set up by the caller), feeds `input`, waits at most 30
-// seconds and collects what it wrote.
+// How long a run may take before it counts as hung. Generous: the suite
+// runs beside other work on small machines, where a search of a few CPU
+// seconds can take half a minute.
+constexpr int kHungMs = 120000;
+
+// Starts `process` (set up by the caller), feeds `input`, waits at most
+// kHungMs and collects what it wrote.
 CliRun Finish(QProcess& process, const QString& program, const QStringList& arguments, const QByteArray& input) {
   process.start(program, arguments);
   CliRun run;
   if (!process.waitForStarted(30000)) return run;
   process.write(input);
   process.closeWriteChannel();
-  if (!process.waitForFinished(30000)) {
+  if (!process.waitForFinished(kHungMs)) {
     process.kill();
     process.waitForFinished();
     return run;
@@ -49,7 +54,7 @@ CliRun RunCliInterrupted(const QStringList& arguments, const QString& folder, co
   process.setReadChannel(QProcess::StandardError);
   process.start(QStringLiteral(TESSAPLEX_CLI_PATH), arguments);
   if (!process.waitForStarted(30000)) return run;
-  const QDeadlineTimer deadline(30000);
+  const QDeadlineTimer deadline(kHungMs);
   while (!run.err.contains(ready) && !deadline.hasExpired() && process.state() == QProcess::Running) {
     process.waitForReadyRead(100);
     run.err += process.readAllStandardError();
