@@ -115,6 +115,26 @@ TEST_F(CliAnalyseTest, StandardRandomReadsTheStartNumberFromTheCodeFilesLastLine
   EXPECT_FALSE(plain.contains("$1F40"));
 }
 
+TEST_F(CliAnalyseTest, ALongTextIsAnalysedFromItsStartAndTheReportSaysSo) {
+  std::string plain;
+  while (plain.size() < 40000) plain += plain_;
+  Write("plain.txt", plain);
+  ASSERT_EQ(Run({"encrypt", "-k", "TAFEL", "-o", "long.cod", "plain.txt"}).exit_code, 0);
+  const std::string total = std::to_string(plain.size());
+
+  const CliRun run = Run({"analyse", "-o", "key.swd", "long.cod"});
+  EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+  EXPECT_TRUE(run.out.contains(
+      QByteArray::fromStdString("Analysiert wurden die ersten 16000 von " + total + " Zeichen des Textes.")))
+      << run.out.left(300).toStdString();
+  EXPECT_EQ(Read("key.swd"), "TAFEL\r\n");
+
+  const QJsonObject json = QJsonDocument::fromJson(Run({"analyse", "--json", "long.cod"}).out).object();
+  EXPECT_EQ(json["analysed_characters"].toInteger(), 16000);
+  EXPECT_EQ(json["total_characters"].toInteger(), static_cast<qint64>(plain.size()));
+  EXPECT_TRUE(json["key_found"].toBool());
+}
+
 TEST_F(CliAnalyseTest, UnknownStartNumberIsFoundInItsRange) {
   Generator generator;
   const AlphabetPair pair = RandomPair(generator, kStandardSet, 777);
