@@ -145,7 +145,7 @@ TEST_F(CliAnalyseTest, UnknownStartNumberIsFoundInItsRange) {
   EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
   EXPECT_TRUE(run.out.contains("Startzahl 777")) << run.out.toStdString();
   EXPECT_EQ(Read("key.swd"), "BLEISTIFT\r\n");
-  EXPECT_TRUE(run.err.contains("100.0 %")) << "progress on standard error";
+  EXPECT_FALSE(run.err.contains('\r')) << "into a pipe, progress comes as whole lines";
 }
 
 #ifndef _WIN32  // signals
@@ -163,6 +163,7 @@ TEST_F(CliAnalyseTest, CtrlCEndsTheSearchAndLeavesTheKeyFileAsItWas) {
                         " %  noch ", 10000);
   EXPECT_EQ(run.exit_code, 1) << run.err.toStdString();
   EXPECT_TRUE(run.err.contains("tessaplex-cli: Abgebrochen")) << run.err.toStdString();
+  EXPECT_FALSE(run.err.contains('\r')) << "into a pipe, progress comes as whole lines";
   EXPECT_EQ(Read("key.swd"), "OLDKEY\r\n") << "an interrupted search must not replace the key file";
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 3) << "no temporary file is left";
 }
