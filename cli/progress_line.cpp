@@ -39,7 +39,7 @@ void ProgressLine::Show(double fraction) {
   const bool done = fraction >= 1.0;
   if (!done && now - last_ < (terminal_ ? milliseconds(250) : milliseconds(seconds(10)))) return;
   last_ = now;
-  const double elapsed = std::chrono::duration<double>(now - begin_).count();
+  const double elapsed = std::chrono::duration<double>(now - step_begin_).count();
   const double left = fraction > 1e-6 ? elapsed * (1 - fraction) / fraction : 0;
   const long rest = std::lround(left);
   std::fprintf(stream_, terminal_ ? "\r%5.1f %%  noch %ld:%02ld:%02ld " : "%5.1f %%  noch %ld:%02ld:%02ld\n",
