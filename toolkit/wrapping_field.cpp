@@ -8,6 +8,7 @@
 namespace tessaplex {
 
 void WrappingField::insertFromMimeData(const QMimeData* source) {
+  if (!FitsOrSays(source)) return;
   if (source->hasText() && lineWrapMode() != NoWrap && wordWrapMode() != QTextOption::WrapAnywhere &&
       WrapModeFor(LongestWord(source->text()), width()) == QTextOption::WrapAnywhere) {
     setWordWrapMode(QTextOption::WrapAnywhere);
