@@ -10,16 +10,19 @@
 
 namespace tessaplex {
 
-bool TextField::FitsOrSays(const QMimeData* source) {
-  if (!source->hasText()) return true;
-  const std::size_t kept = FieldTextSize(*this) - FieldTextSize(textCursor().selectedText());
-  if (kept + FieldTextSize(source->text()) <= kFieldCapacity) return true;
-  ShowErrorBox(messages::Windows1252Of(messages::kTextTooLong));
-  return false;
+void TextField::insertFromMimeData(const QMimeData* source) {
+  if (source->hasText()) {
+    const QString text = source->text();
+    const std::size_t kept = FieldTextSize(*this) - FieldTextSize(textCursor().selectedText());
+    if (kept + FieldTextSize(text) > kFieldCapacity) {
+      ShowErrorBox(messages::Windows1252Of(messages::kTextTooLong));
+      return;
+    }
+    AboutToInsert(text);
+  }
+  QPlainTextEdit::insertFromMimeData(source);
 }
 
-void TextField::insertFromMimeData(const QMimeData* source) {
-  if (FitsOrSays(source)) QPlainTextEdit::insertFromMimeData(source);
-}
+void TextField::AboutToInsert(const QString&) {}
 
 }  // namespace tessaplex

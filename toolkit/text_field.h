@@ -17,11 +17,11 @@ class TextField : public QPlainTextEdit {
   // Inserts a pasted or dropped text, or, when the field's text would
   // then be longer than kFieldCapacity bytes, shows the error box "Text
   // überschreitet Memo-Kapazität." and changes nothing.
-  void insertFromMimeData(const QMimeData* source) override;
+  void insertFromMimeData(const QMimeData* source) final;
 
-  // Whether inserting `source` in place of the selection keeps the field
-  // within its capacity; shows the error box when it does not.
-  [[nodiscard]] bool FitsOrSays(const QMimeData* source);
+  // Called with a pasted or dropped text that fits, just before it is
+  // inserted. Does nothing here.
+  virtual void AboutToInsert(const QString& text);
 };
 
 }  // namespace tessaplex

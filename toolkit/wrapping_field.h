@@ -14,10 +14,9 @@ class WrappingField : public TextField {
   using TextField::TextField;
 
  protected:
-  // Refuses a text beyond the capacity, as TextField does; switches the
-  // field to wrapping anywhere before it takes a text that holds a word of
-  // more characters than the field is wide in pixels.
-  void insertFromMimeData(const QMimeData* source) override;
+  // Switches the field to wrapping anywhere before it takes a text that
+  // holds a word of more characters than the field is wide in pixels.
+  void AboutToInsert(const QString& text) override;
 };
 
 }  // namespace tessaplex
