@@ -24,13 +24,16 @@ namespace {
 
 using tessaplex::fuzz::Check;
 
-// The folder the files go to, made once per process.
+// The folder the files go to, made once per process and removed at its
+// end (each input removes its own file).
 const std::string& Folder() {
   static const std::string folder = [] {
     std::string pattern = "/tmp/tessaplex-fuzz-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) tessaplex::fuzz::Fail("no temporary folder");
     return pattern;
   }();
+  static const bool removed_at_exit = std::atexit([] { ::rmdir(Folder().c_str()); }) == 0;
+  (void)removed_at_exit;
   return folder;
 }
 
