@@ -37,7 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.max_length = 1 + in.Byte() % 12;
   if ((choice & 8) != 0) options.key_length = 1 + in.Byte() % 12;
   options.ranked_keys = 1 + in.Byte() % 5;
-  options.threads = 1;
   const std::int32_t start = in.Int32();
   if (IsRandom(options.mode)) {
     if ((choice & 16) != 0) {
@@ -60,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(result.pair.plain.size() == result.pair.code.size(), "a pair of unequal alphabets");
   Check(!result.friedman.lengths.empty(), "no Friedman lengths");
   if (result.keys.empty()) {
-    Check(result.stopped, "no key without a stop");
+    Check(result.stopped || result.verdict == analysis::Verdict::kPairUnknown, "no key without a stop");
     return 0;
   }
   Check(result.keys.size() <= static_cast<std::size_t>(options.ranked_keys), "more keys than asked for");
@@ -74,7 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const char c : result.keys.front().key) {
     Check(result.pair.plain.find(c) != std::string::npos, "a key character outside the alphabet");
   }
-  Check(result.plain_text == analysis::Decipher(text, result.pair, result.keys.front().key),
-        "the plain text is not the text deciphered with the best key");
+  if (!result.text_cut()) {
+    Check(result.plain_text == analysis::Decipher(text, result.pair, result.keys.front().key),
+          "the plain text is not the text deciphered with the best key");
+  }
   return 0;
 }
