@@ -220,6 +220,7 @@ TEST(AnalyseTest, TextUnlikeTheLanguageAtEveryLengthTriedStillGetsKeys) {
     EXPECT_LE(result.keys[0].key.size(), static_cast<std::size_t>(c.max_length)) << c.why;
     EXPECT_EQ(result.plain_text, Decipher(c.text, result.pair, result.keys[0].key)) << c.why;
   }
+}
 
 TEST(GeneratedKeySearchTest, FindsAKeyMadeRightAfterTheClockSeed) {
   // The default: the window's generieren right after the program started,
