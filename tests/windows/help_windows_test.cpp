@@ -336,7 +336,7 @@ TEST(HelpWindowKeys, HelpMenuCommandsShowTheirWindowsWithTheSameTextsEachTime) {
     QStringList seen;
     for (int opening = 0; opening < 2; ++opening) {
       ModalAnswer answer(QString::fromUtf8(c.caption), ModalAnswer::CloseWindow());
-      action->trigger();
+      tessaplex::testing::TriggerAndRun(action);
       ASSERT_TRUE(answer.answered()) << "opening " << opening + 1;
       seen.append(answer.text());
     }
