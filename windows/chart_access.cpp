@@ -5,6 +5,7 @@
 #include <QAccessibleWidget>
 #include <QChartView>
 #include <QHash>
+#include <QPen>
 #include <utility>
 
 namespace tessaplex {
@@ -145,6 +146,28 @@ QString CellAccessible::text(QAccessible::Text kind) const {
   return values.rows.value(row_).value(column_);
 }
 
+// Shows the focus on a chart view, which draws none of its own: while the
+// view has it, the chart's frame is drawn in the highlight colour.
+class FocusFrame : public QObject {
+ public:
+  using QObject::QObject;
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* view = qobject_cast<QChartView*>(watched);
+    if (!view || !view->chart()) return false;
+    if (event->type() == QEvent::FocusIn) {
+      unfocused_ = view->chart()->backgroundPen();
+      view->chart()->setBackgroundPen(QPen(view->palette().color(QPalette::Highlight), 3));
+    } else if (event->type() == QEvent::FocusOut) {
+      view->chart()->setBackgroundPen(unfocused_);
+    }
+    return false;
+  }
+
+ private:
+  QPen unfocused_;
+};
+
 // The dynamic property that marks the chart views of PresentChart.
 constexpr char kChartProperty[] = "tessaplexChart";
 
@@ -162,6 +185,7 @@ void PresentChart(QChartView* view, const QString& name) {
   view->setProperty(kChartProperty, true);
   view->setAccessibleName(name);
   view->setFocusPolicy(Qt::StrongFocus);
+  view->installEventFilter(new FocusFrame(view));
   if (!HolderOf(view)) new ValuesHolder(view);
   // An interface made before would stay in use: drop it, so that the next
   // one asked for is the table.

@@ -3,7 +3,8 @@
 // What a screen reader gets of a chart, which on screen is only a picture:
 // a name, a description of what it shows, and its values as a table that
 // can be walked cell by cell. The chart view becomes a tab stop, so that
-// the keyboard reaches it.
+// the keyboard reaches it, and shows the focus by a frame in the
+// highlight colour.
 
 #include <QList>
 #include <QString>
@@ -20,8 +21,9 @@ struct ChartValues {
 };
 
 // Names `view` for assistive tools (`name`, e.g. "Friedman-Diagramm") and
-// makes it a table of values (empty until SetChartValues) and a tab stop.
-// Call once, before the view is shown.
+// makes it a table of values (empty until SetChartValues) and a tab stop
+// that frames the chart while it has the focus. Call once, after the view
+// has its chart, before it is shown.
 void PresentChart(QChartView* view, const QString& name);
 
 // Gives `view` (after PresentChart) the description `description` (what

@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QChartView>
+#include <QTest>
 
 #include "analysis/analysis.h"
 #include "windows/analyse_charts.h"
@@ -44,6 +45,21 @@ TEST(ChartAccess, AChartIsANamedTableOfItsValuesThatTheKeyboardReaches) {
   SetChartValues(&view, QStringLiteral("eine Zeile"), {{"Länge", "Wert"}, {{"7", "0,071"}}});
   EXPECT_EQ(chart->tableInterface()->rowCount(), 1);
   EXPECT_EQ(Cell(chart, 0, 0), QStringLiteral("7"));
+}
+
+TEST(ChartAccess, TheFocusedChartIsFramedInTheHighlightColour) {
+  QChartView view;
+  PresentChart(&view, QStringLiteral("Probe-Diagramm"));
+  view.show();
+  view.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+  view.clearFocus();
+  const QPen unfocused = view.chart()->backgroundPen();
+  view.setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(view.hasFocus());
+  EXPECT_EQ(view.chart()->backgroundPen().color(), view.palette().color(QPalette::Highlight));
+  view.clearFocus();
+  EXPECT_EQ(view.chart()->backgroundPen(), unfocused);
 }
 
 TEST(ChartAccess, FriedmanAndKasiskiSayWhichLengthStandsOut) {
