@@ -26,6 +26,15 @@ std::vector<double> LanguageShares(const AlphabetPair& pair, analysis::Language 
 // its first character does.
 std::vector<double> DecipheredShares(const analysis::ColumnTable& column, const AlphabetPair& pair, char key_char);
 
+// The places of the plain alphabet that a column chart shows, in the
+// alphabet's order: all of a short alphabet, the language's most frequent
+// ones of a long one (104 bars would leave no room for their labels).
+// `language_shares` as LanguageShares gives them.
+std::vector<std::size_t> ChartPlaces(const std::vector<double>& language_shares);
+
+// shares[place] for each of `places`; 0 for a place beyond `shares`.
+std::vector<double> SharesAt(const std::vector<double>& shares, const std::vector<std::size_t>& places);
+
 // The key made of each column's best fitting character (the first of its
 // `best` list); "" when there are no columns.
 std::string BestLettersKey(const std::vector<analysis::ColumnTable>& columns);
