@@ -15,12 +15,15 @@
 #include <functional>
 #include <memory>
 
+#include "analyse_sample.h"
+#include "engine/alphabet.h"
 #include "main_window_fixture.h"
 #include "modal_answer.h"
 #include "toolkit/file_dialog.h"
 #include "toolkit/input_box.h"
 #include "toolkit/message_box.h"
 #include "windows/About.h"
+#include "windows/Analyse.h"
 #include "windows/HilfeRegeln.h"
 #include "windows/Info.h"
 #include "windows/Morvel2.h"
@@ -87,6 +90,13 @@ TEST(AccessibleNames, EveryControlOfEveryWindowAndBoxHasOne) {
          QString text;
          (void)InputQuery(nullptr, "Zufallsalfabet", "Gib die Startzahl ein", text);
        }},
+      {"analysis window, its result page",
+       [] {
+         AnalyseInput input;
+         input.text = std::string(testing::kSamplePlainText);
+         input.pair = StandardPair();
+         TAnalyse(std::move(input)).exec();
+       }},
       {"open dialog", [] { (void)FileDialog(FileDialog::Kind::Open).execute(nullptr); }},
       {"save dialog", [] { (void)FileDialog(FileDialog::Kind::Save).execute(nullptr); }},
   };
@@ -95,6 +105,8 @@ TEST(AccessibleNames, EveryControlOfEveryWindowAndBoxHasOne) {
     QStringList seen;
     ModalAnswer look(QString(), [&](QDialog* window) {
       if (!QTest::qWaitForWindowExposed(window)) return false;
+      // The analysis window fills its pages once its first analysis ends.
+      if (auto* analysis = qobject_cast<TAnalyse*>(window); analysis && analysis->busy()) return false;
       seen = Controls(window);
       window->reject();
       return true;

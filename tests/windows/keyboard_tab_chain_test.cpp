@@ -10,14 +10,18 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStringList>
+#include <QTabWidget>
 #include <QTest>
 #include <functional>
 #include <memory>
 
+#include "analyse_sample.h"
+#include "engine/alphabet.h"
 #include "modal_answer.h"
 #include "toolkit/input_box.h"
 #include "toolkit/message_box.h"
 #include "windows/About.h"
+#include "windows/Analyse.h"
 #include "windows/HilfeRegeln.h"
 #include "windows/Info.h"
 #include "windows/Morvel2.h"
@@ -28,13 +32,13 @@ namespace {
 using testing::ModalAnswer;
 
 // How a focused control is told apart: a button by its text without "&",
-// any other control by its object name, a line edit as "edit"; "" when
-// nothing of the window has the focus.
+// any other control by its object name (a line edit without one as
+// "edit"); "" when nothing of the window has the focus.
 QString FocusName(QWidget* window) {
   QWidget* focus = window->focusWidget();
   if (!focus || !focus->hasFocus()) return {};
   if (auto* button = qobject_cast<QAbstractButton*>(focus)) return button->text().remove(QLatin1Char('&'));
-  if (qobject_cast<QLineEdit*>(focus)) return QStringLiteral("edit");
+  if (qobject_cast<QLineEdit*>(focus) && focus->objectName().isEmpty()) return QStringLiteral("edit");
   return focus->objectName();
 }
 
@@ -115,6 +119,54 @@ TEST(TabChain, BoxesGoFromTheirFieldOrFirstButtonLeftToRight) {
     EXPECT_TRUE(walk.answered());
     EXPECT_EQ(seen, c.expected);
   }
+}
+
+TEST(TabChain, AnalysisWindowGoesTopToBottomThroughTheShownPage) {
+  AnalyseInput input;
+  input.text = std::string(testing::kSamplePlainText);
+  input.pair = StandardPair();
+  TAnalyse window(std::move(input));
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_TRUE(testing::WaitUntil([&] { return !window.busy(); }, 60000));
+  auto* pages = window.findChild<QTabWidget*>(QStringLiteral("Abschnitte"));
+  ASSERT_NE(pages, nullptr);
+
+  // The head, then the page under its tab, then the preview and the buttons
+  // (Abbrechen only while a job runs), and round to the head again.
+  const QStringList head{"Sprache", "Schluessellaenge", "qt_tabwidget_tabbar"};
+  const QStringList foot{"Vorschau", "Übernehmen", "Schließen", "Sprache"};
+  struct Case {
+    const char* page;
+    QStringList controls;
+  };
+  const Case cases[] = {
+      {"SeiteFriedman", {"FriedmanDiagramm"}},
+      {"SeiteKasiski", {"KasiskiTabelle", "KasiskiDiagramm"}},
+      // The suggestion buttons between strip and chart are left out: their
+      // letters depend on the text.
+      {"SeiteSpalten", {"SchluesselLeiste", "SpaltenDiagramm"}},
+      {"SeiteErgebnis", {"Schluesselliste"}},
+      // The start number search is off for a standard alphabet, so its three
+      // controls take no focus.
+      {"SeiteSuche", {"Zustaende", "Generierten Schlüssel suchen"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    pages->setCurrentWidget(pages->findChild<QWidget*>(QString::fromLatin1(c.page)));
+    window.findChild<QWidget*>(QStringLiteral("Sprache"))->setFocus(Qt::TabFocusReason);
+    const QStringList expected = head + c.controls + foot;
+    QStringList seen;
+    for (const QString& name : WalkTabChain(&window, 40)) {
+      if (name.size() > 1) seen.append(name);  // no single-letter suggestion
+      if (seen.size() == expected.size()) break;
+    }
+    EXPECT_EQ(seen.join(", ").toStdString(), expected.join(", ").toStdString());
+  }
+  // Escape closes the window from wherever the focus is.
+  QTest::keyClick(window.focusWidget(), Qt::Key_Escape);
+  EXPECT_TRUE(testing::WaitUntil([&] { return !window.isVisible(); }));
 }
 
 }  // namespace
