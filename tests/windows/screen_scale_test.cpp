@@ -10,12 +10,17 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QTest>
 #include <functional>
 #include <memory>
 
+#include "analyse_sample.h"
+#include "engine/alphabet.h"
+#include "modal_answer.h"
 #include "toolkit/fonts.h"
 #include "windows/About.h"
+#include "windows/Analyse.h"
 #include "windows/HilfeRegeln.h"
 #include "windows/Info.h"
 #include "windows/Morvel2.h"
@@ -36,7 +41,10 @@ void ExpectNothingClipped(QWidget* window) {
     EXPECT_TRUE(area.contains(place)) << control->objectName().toStdString() << " leaves the window";
     auto* label = qobject_cast<QLabel*>(control);
     if (!label || label->wordWrap() || label->text().isEmpty()) continue;
-    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+    // A label with a buddy shows its text without the access key's "&".
+    QString shown = label->text();
+    if (label->buddy()) shown.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width())
         << label->objectName().toStdString() << " cuts its text";
   }
 }
@@ -51,11 +59,20 @@ TEST(ScreenScale, NoWindowClipsAControlOrCutsACaption) {
       [] { return std::make_unique<TRegelnBox>(); },
       [] { return std::make_unique<TInfoBox>(); },
       [] { return std::make_unique<TAutor>(); },
+      [] {
+        AnalyseInput input;
+        input.text = std::string(testing::kSamplePlainText);
+        input.pair = StandardPair();
+        return std::make_unique<TAnalyse>(std::move(input));
+      },
   };
   for (const auto& make : makers) {
     std::unique_ptr<QWidget> window = make();
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    if (auto* analysis = qobject_cast<TAnalyse*>(window.get())) {
+      ASSERT_TRUE(testing::WaitUntil([&] { return !analysis->busy(); }, 60000));
+    }
     SCOPED_TRACE(window->windowTitle().toStdString());
     ExpectNothingClipped(window.get());
   }
