@@ -32,7 +32,7 @@ std::string FailureMessage(const std::exception_ptr& failure) {
   } catch (const Error& error) {
     return error.message();
   } catch (const std::bad_alloc&) {
-    return "Zu wenig Arbeitsspeicher";
+    return std::string(messages::kOutOfMemory);  // ASCII: the same in Windows-1252
   } catch (const std::exception& error) {
     return ToCp1252(QString::fromUtf8("Interner Fehler: ") + QString::fromLocal8Bit(error.what()));
   } catch (...) {

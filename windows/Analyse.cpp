@@ -140,15 +140,16 @@ analysis::AnalysisOptions TAnalyse::BaseOptions() const {
 
 void TAnalyse::RunAnalysis() {
   analysis::AnalysisOptions options = BaseOptions();
-  const bool pair_known = !IsRandomMode(mode_) || input_.known_start.has_value();
+  // A random mode without start number: the library runs the steps only.
   if (IsRandomMode(mode_) && input_.known_start) options.start_number = input_.known_start;
-  RunJob(JobKind::kAnalysis, options, pair_known, QStringLiteral("Analyse läuft …"));
+  RunJob(JobKind::kAnalysis, options, QStringLiteral("Analyse läuft …"));
 }
 
-void TAnalyse::RunJob(JobKind kind, analysis::AnalysisOptions options, bool pair_known, const QString& what) {
+void TAnalyse::RunJob(JobKind kind, analysis::AnalysisOptions options, const QString& what) {
   job_kind_ = kind;
-  controller_->Start([request = AnalyseRequest{input_.text, options, pair_known}](
-                         const analysis::SearchControl& control) { return RunAnalyseRequest(request, control); });
+  controller_->Start([request = AnalyseRequest{input_.text, options}](const analysis::SearchControl& control) {
+    return RunAnalyseRequest(request, control);
+  });
   // The first analysis reports no progress: the bar only shows it is busy.
   ui->Fortschritt->setRange(0, kind == JobKind::kAnalysis ? 0 : AnalyseController::kProgressSteps);
   ui->Fortschritt->setValue(0);
@@ -233,7 +234,7 @@ void TAnalyse::StartzahlSuchenClick() {
   }
   analysis::AnalysisOptions options = BaseOptions();
   options.unknown_start = analysis::StartRange{static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last)};
-  RunJob(JobKind::kSearch, options, true, QStringLiteral("Suche die Startzahl von %1 bis %2 …").arg(first).arg(last));
+  RunJob(JobKind::kSearch, options, QStringLiteral("Suche die Startzahl von %1 bis %2 …").arg(first).arg(last));
 }
 
 void TAnalyse::GeneriertSuchenClick() {
@@ -241,7 +242,7 @@ void TAnalyse::GeneriertSuchenClick() {
   options.key_source = analysis::KeySource::kGeneratedKey;
   if (IsRandomMode(mode_)) options.start_number = input_.known_start;
   options.generator_states = ChosenValue<analysis::GeneratorStates>(*ui->Zustaende);
-  RunJob(JobKind::kSearch, options, true, QStringLiteral("Suche einen generierten Schlüssel …"));
+  RunJob(JobKind::kSearch, options, QStringLiteral("Suche einen generierten Schlüssel …"));
 }
 
 // --- showing what was found ---
@@ -249,9 +250,8 @@ void TAnalyse::GeneriertSuchenClick() {
 void TAnalyse::ShowStatus(const QString& message) {
   StatusFacts facts;
   facts.mode = mode_;
-  facts.text_cut = input_.text_cut;
   if (found_) {
-    facts.enciphered = found_->result.enciphered;
+    facts.result = &found_->result;
     if (found_->start_number) {
       facts.start_number = found_->start_number;
     } else if (IsRandomMode(mode_)) {
@@ -274,13 +274,14 @@ void TAnalyse::ShowFound() {
   }
   chosen_.Reset(found_);
   if (!found_->pair_known) {
-    ShowStatus(QStringLiteral("Die Startzahl der gemischten Alphabete ist unbekannt: suche sie unter „Suche“."));
+    ShowStatus(QString::fromUtf8(result.reason) + QStringLiteral(": suche sie unter „Suche“."));
     ui->Abschnitte->setCurrentWidget(ui->SeiteSuche);
     ShowKey();
     return;
   }
-  if (result.keys.empty()) {
-    ShowStatus(QStringLiteral("Kein Schlüssel gefunden."));
+  if (result.verdict != analysis::Verdict::kKeyFound) {
+    // The list shows the candidates; the user may still choose one.
+    ShowStatus(QString::fromUtf8(result.reason) + QLatin1Char('.'));
     ShowKey();
     return;
   }
@@ -363,7 +364,7 @@ void TAnalyse::UebernehmenClick() {
   controller_->Stop();
   choice_ = {};
   choice_.pair = found_->result.pair;
-  choice_.key = chosen_.KeyForWholeText(input_.total_enciphered);
+  choice_.key = chosen_.KeyForWholeText();
   if (choice_.pair != pair_in_force_) choice_.start_number = input_.known_start;
   accept();
 }

@@ -84,7 +84,7 @@ class TAnalyse : public QDialog {
   analysis::AnalysisOptions BaseOptions() const;
   // Runs the first analysis (again, after a change of language).
   void RunAnalysis();
-  void RunJob(JobKind kind, analysis::AnalysisOptions options, bool pair_known, const QString& what);
+  void RunJob(JobKind kind, analysis::AnalysisOptions options, const QString& what);
   void JobEnded();
   void UpdateControls();
 

@@ -16,25 +16,21 @@
 namespace tessaplex {
 
 // The longest key the window tries, and the key lengths its charts show.
-inline constexpr int kLongestKey = 40;
+inline constexpr int kLongestKey = analysis::kLongestKeyTried;
 
 struct AnalyseRequest {
   std::shared_ptr<const std::string> text;  // never null
   analysis::AnalysisOptions options;
-  // Whether the pair of options.mode is known (a normal mode, or a random
-  // one with its start number or a start number range). Without it only
-  // the steps that look at no pair are run.
-  bool pair_known = true;
 };
 
 // What a job found.
 struct AnalyseFound {
   analysis::AnalysisResult result;
-  // The columns of every key length 1..kLongestKey under result.pair,
-  // columns[length - 1]; empty without a pair or a key.
+  // The columns of every key length 1..options.max_length under
+  // result.pair, columns[length - 1]; empty without a pair or a key.
   std::vector<std::vector<analysis::ColumnTable>> columns;
   analysis::Language language = analysis::Language::kGerman;
-  bool pair_known = false;
+  bool pair_known = false;                   // the library knew the pair (no kPairUnknown)
   std::optional<std::int32_t> start_number;  // of the best key, when searched
 };
 

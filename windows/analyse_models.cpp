@@ -10,9 +10,6 @@
 namespace tessaplex {
 namespace {
 
-// How many characters of a key the window writes out.
-constexpr int kShownKeyLetters = 60;
-
 const std::array<QString, 3> kKasiskiColumns = {QStringLiteral("Folge"), QStringLiteral("Stellen"),
                                                 QStringLiteral("Abstände")};
 const std::array<QString, 4> kKeyColumns = {QStringLiteral("Schlüssel"), QStringLiteral("Länge"),
@@ -36,7 +33,8 @@ QVariant Header(const std::array<QString, N>& names, int section, Qt::Orientatio
 
 QString ShortenedKey(std::string_view key) {
   QString shown = FromCp1252(key);
-  if (shown.size() > kShownKeyLetters) shown = shown.left(kShownKeyLetters) + QStringLiteral(" …");
+  constexpr auto kShown = static_cast<qsizetype>(analysis::kShownKeyLetters);
+  if (shown.size() > kShown) shown = shown.left(kShown) + QStringLiteral(" …");
   return shown;
 }
 

@@ -12,7 +12,8 @@
 
 namespace tessaplex {
 
-// A key as the window writes it: its first 60 characters, then " …".
+// A key as the window writes it: its first analysis::kShownKeyLetters
+// characters, then " …".
 [[nodiscard]] QString ShortenedKey(std::string_view key);
 
 // Kasiski's repeats: Folge, Stellen (counted from 1) and Abstände.

@@ -4,39 +4,24 @@
 #include <QLocale>
 #include <cmath>
 
-#include "windows/analyse_input.h"
-
 namespace tessaplex {
 namespace {
-
-QString ModeName(AlphabetMode mode) {
-  switch (mode) {
-    case AlphabetMode::kStandardNormal:
-      return QStringLiteral("Standard normal");
-    case AlphabetMode::kStandardRandom:
-      return QStringLiteral("Standard zufällig");
-    case AlphabetMode::kExtendedNormal:
-      return QStringLiteral("Erweitert normal");
-    case AlphabetMode::kExtendedRandom:
-      return QStringLiteral("Erweitert zufällig");
-  }
-  return {};
-}
 
 QString Thousands(std::size_t n) { return QLocale(QLocale::German).toString(static_cast<qulonglong>(n)); }
 
 }  // namespace
 
 QString StatusLine(const StatusFacts& facts, const QString& message) {
-  QString status;
-  if (facts.enciphered) {
-    status = QStringLiteral("%1 Zeichen des Alphabets, %2").arg(Thousands(*facts.enciphered), ModeName(facts.mode));
-    if (facts.start_number) status += QStringLiteral(", Startzahl %1").arg(*facts.start_number);
-    if (facts.start_from_last_line) status += QStringLiteral(" (aus der letzten Zeile)");
-    status += QStringLiteral(". ");
-  }
-  if (facts.text_cut) {
-    status += QStringLiteral("Analysiert wird der Anfang des Textes (%1 Zeichen). ").arg(Thousands(kAnalysedBytes));
+  if (facts.result == nullptr) return message;
+  const analysis::AnalysisResult& result = *facts.result;
+  QString status = QStringLiteral("%1 Zeichen des Alphabets, %2")
+                       .arg(Thousands(result.enciphered), QString::fromUtf8(analysis::ModeName(facts.mode)));
+  if (facts.start_number) status += QStringLiteral(", Startzahl %1").arg(*facts.start_number);
+  if (facts.start_from_last_line) status += QStringLiteral(" (aus der letzten Zeile)");
+  status += QStringLiteral(". ");
+  if (result.text_cut()) {
+    status += QStringLiteral("Analysiert wird der Anfang des Textes (%1 von %2 Zeichen). ")
+                  .arg(Thousands(result.analysed_characters), Thousands(result.total_characters));
   }
   return status + message;
 }

@@ -7,23 +7,22 @@
 #include <cstdint>
 #include <optional>
 
+#include "analysis/analysis.h"
 #include "engine/alphabet.h"
 
 namespace tessaplex {
 
-// What the status line says before its message.
+// What the status line says before its message: nothing before anything
+// was found, then what the result says of the text.
 struct StatusFacts {
-  // Enciphered characters of the analysed text; nullopt before anything
-  // was found, and then nothing but the cut below is said.
-  std::optional<std::size_t> enciphered;
+  const analysis::AnalysisResult* result = nullptr;  // null before anything was found
   AlphabetMode mode = AlphabetMode::kStandardNormal;
   std::optional<std::int32_t> start_number;  // of the pair shown
   bool start_from_last_line = false;         // start_number came from the text's last line
-  bool text_cut = false;                     // only the text's start is analysed
 };
 
-// "2.345 Zeichen des Alphabets, Standard normal, Startzahl 4711. " and so
-// on, then `message`.
+// "2.345 Zeichen des Alphabets, Standard normal, Startzahl 4711. ", the
+// part of a long text analysed, then `message`.
 [[nodiscard]] QString StatusLine(const StatusFacts& facts, const QString& message);
 
 // "noch m:ss" (or "noch h:mm:ss") for a job that has run `elapsed_ms` and

@@ -3,18 +3,9 @@
 
 #include <algorithm>
 
-#include "engine/random.h"
 #include "windows/key_columns.h"
 
 namespace tessaplex {
-namespace {
-
-// A generated key's period counts only with this many enciphered letters
-// after it.
-constexpr std::size_t kPeriodEvidence = 200;
-
-}  // namespace
-
 void ChosenKey::Reset(std::shared_ptr<const AnalyseFound> found) {
   found_ = std::move(found);
   generator_state_.reset();
@@ -61,16 +52,12 @@ const analysis::ColumnTable* ChosenKey::Column() const {
   return &found_->columns[key_.size() - 1][static_cast<std::size_t>(position_)];
 }
 
-std::string ChosenKey::KeyForWholeText(std::size_t total_enciphered) const {
-  // A generated key as long as the analysed start runs on over the rest of
-  // the text. So does one said to repeat after nearly all of it: the few
-  // letters after such a period are no evidence that it repeats.
-  if (found_ && generator_state_ && key_.size() + kPeriodEvidence > found_->result.enciphered &&
-      total_enciphered > key_.size()) {
-    Generator generator(*generator_state_);
-    return RandomKey(generator, found_->result.pair.plain, static_cast<std::int64_t>(total_enciphered));
-  }
-  return key_;
+std::string ChosenKey::KeyForWholeText() const {
+  if (!found_ || key_.empty()) return key_;
+  analysis::RankedKey taken;
+  taken.key = key_;
+  taken.generator_state = generator_state_;
+  return analysis::KeyForWholeText(found_->result, taken);
 }
 
 void ChosenKey::Set(std::string key, int position) {

@@ -43,11 +43,9 @@ class ChosenKey {
   [[nodiscard]] const analysis::ColumnTable* Column() const;
   [[nodiscard]] bool HasColumns() const { return Column() != nullptr; }
 
-  // The key for the whole text, which has `total_enciphered` enciphered
-  // characters: the key itself, or a generated key drawn on over the
-  // whole text when the analysed start gave too little evidence that it
-  // repeats.
-  [[nodiscard]] std::string KeyForWholeText(std::size_t total_enciphered) const;
+  // The key for the whole text, by the library's rule
+  // (analysis::KeyForWholeText): a generated key may be drawn on.
+  [[nodiscard]] std::string KeyForWholeText() const;
 
  private:
   void Set(std::string key, int position);

@@ -9,19 +9,16 @@
 #include "windows/key_columns.h"
 
 namespace tessaplex {
-namespace {
 
-// As many buttons as the analysis lists best fits per column.
-constexpr int kBestFitButtons = 5;
-
-}  // namespace
-
-QString ShownCharacter(char c) { return c == ' ' ? QStringLiteral("\u2423") : FromCp1252(std::string_view(&c, 1)); }
+QString ShownCharacter(char c) {
+  return c == ' ' ? QString::fromUtf8(analysis::kBlankSign) : FromCp1252(std::string_view(&c, 1));
+}
 
 ColumnPage::ColumnPage(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::ColumnPage>()) {
   ui->setupUi(this);
   chart_ = std::make_unique<ColumnChart>(ui->SpaltenDiagramm);
-  for (int i = 0; i < kBestFitButtons; ++i) {
+  // As many buttons as the analysis lists best fits per column.
+  for (int i = 0; i < static_cast<int>(analysis::kBestFits); ++i) {
     auto* button = new QPushButton(this);
     button->setAutoDefault(false);
     button->hide();
@@ -37,7 +34,7 @@ ColumnPage::~ColumnPage() = default;
 
 void ColumnPage::SetAlphabet(const AlphabetPair& pair, analysis::Language language) {
   pair_ = pair;
-  language_shares_ = pair.plain.empty() ? std::vector<double>() : LanguageShares(pair, language);
+  language_shares_ = pair.plain.empty() ? std::vector<double>() : analysis::LetterShares(pair, language);
   places_ = ChartPlaces(language_shares_);
   letters_.clear();
   for (std::size_t place : places_) letters_ << ShownCharacter(pair.plain[place]);

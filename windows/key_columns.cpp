@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "analysis/language_model.h"
-
 namespace tessaplex {
 namespace {
 
@@ -14,20 +12,6 @@ constexpr std::size_t kMostChartLetters = 40;
 constexpr std::size_t kFrequentLetters = 32;
 
 }  // namespace
-
-std::vector<double> LanguageShares(const AlphabetPair& pair, analysis::Language language) {
-  const analysis::SymbolSet set =
-      pair.plain.size() == kStandardSet.size() ? analysis::SymbolSet::kStandard : analysis::SymbolSet::kExtended;
-  const analysis::LanguageModel& model = analysis::Model(language, set);
-  const analysis::SymbolMap& symbols = analysis::Symbols(set);
-  std::vector<double> shares;
-  shares.reserve(pair.plain.size());
-  for (char c : pair.plain) {
-    const std::size_t symbol = symbols.of[static_cast<unsigned char>(c)];
-    shares.push_back(symbol < model.frequencies.size() ? model.frequencies[symbol] : 0.0);
-  }
-  return shares;
-}
 
 std::vector<double> DecipheredShares(const analysis::ColumnTable& column, const AlphabetPair& pair, char key_char) {
   const std::size_t n = pair.code.size();

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the analysis window shows of a key, column by column: the letter
-// shares of a column deciphered with one key character beside the shares
-// of the language, the key of each column's best letters, and the start of
-// a text for the plain text preview. No Qt.
+// shares of a column deciphered with one key character (beside the
+// language's, analysis::LetterShares) and the places of the alphabet the
+// chart has room for, the key of each column's best letters, and the
+// start of a text for the plain text preview. No Qt.
 
 #include <cstddef>
 #include <string>
@@ -14,12 +15,6 @@
 
 namespace tessaplex {
 
-// The share of each character of pair.plain in plain text of `language`,
-// in the order of pair.plain (the standard models fold small letters into
-// capitals). The pair must be a standard or extended one (26 or 104
-// characters).
-std::vector<double> LanguageShares(const AlphabetPair& pair, analysis::Language language);
-
 // The share of each character of pair.plain in `column` once it is
 // deciphered with `key_char`, in the order of pair.plain; all 0 for an
 // empty column. A key character outside the code alphabet deciphers as
@@ -29,7 +24,7 @@ std::vector<double> DecipheredShares(const analysis::ColumnTable& column, const 
 // The places of the plain alphabet that a column chart shows, in the
 // alphabet's order: all of a short alphabet, the language's most frequent
 // ones of a long one (104 bars would leave no room for their labels).
-// `language_shares` as LanguageShares gives them.
+// `language_shares` as analysis::LetterShares gives them.
 std::vector<std::size_t> ChartPlaces(const std::vector<double>& language_shares);
 
 // shares[place] for each of `places`; 0 for a place beyond `shares`.
