@@ -91,6 +91,10 @@ def descendants(node, depth=0):
     if node is None or depth > 40:
         return
     yield node
+    # The cells of a table or list are its content, not controls; walking
+    # them over the bus would take most of the test's time.
+    if role_of(node) in ("table", "tree table", "list", "list box"):
+        return
     try:
         count = node.childCount
     except Exception:
