@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/analyse_charts.h"
 
+#include <QLocale>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
@@ -10,6 +11,8 @@
 #include <QtCharts/QStackedBarSeries>
 #include <QtCharts/QValueAxis>
 #include <algorithm>
+
+#include "windows/chart_access.h"
 
 namespace tessaplex {
 namespace {
@@ -69,12 +72,16 @@ QValueAxis* NewLengthAxis() {
   return axis;
 }
 
+// A value as the German reader writes it: "0,071".
+QString Decimal(double value, int places) { return QLocale(QLocale::German).toString(value, 'f', places); }
+
 }  // namespace
 
 // --- Friedman ---
 
 FriedmanChart::FriedmanChart(QChartView* view)
-    : chart_(NewChart(view, QStringLiteral("Koinzidenzindex der Spalten je Schlüssellänge"))) {
+    : view_(view), chart_(NewChart(view, QStringLiteral("Koinzidenzindex der Spalten je Schlüssellänge"))) {
+  PresentChart(view, QStringLiteral("Friedman-Diagramm"));
   others_ = NewSet(QStringLiteral("Koinzidenzindex"), kBarColour);
   chosen_ = NewSet(QStringLiteral("gewählte Länge"), kChosenColour);
   auto* bars = new QStackedBarSeries();
@@ -116,6 +123,24 @@ void FriedmanChart::Show(const analysis::FriedmanTable& table, int chosen_length
   random_->append(0.5, table.random_index);
   random_->append(count + 0.5, table.random_index);
   Choose(chosen_length);
+  Describe();
+}
+
+void FriedmanChart::Describe() {
+  ChartValues values{{QStringLiteral("Schlüssellänge"), QStringLiteral("Koinzidenzindex")}, {}};
+  const analysis::LengthCoincidence* top = nullptr;
+  for (const analysis::LengthCoincidence& l : table_.lengths) {
+    values.rows.append({QString::number(l.length), Decimal(l.mean_index, 3)});
+    if (!top || l.mean_index > top->mean_index) top = &l;
+  }
+  QString description = QStringLiteral("Friedman: keine Längen");
+  if (top) {
+    description =
+        QStringLiteral("Friedman: Länge %1 am höchsten, %2; Sprache %3, Zufall %4")
+            .arg(top->length)
+            .arg(Decimal(top->mean_index, 3), Decimal(table_.language_index, 3), Decimal(table_.random_index, 3));
+  }
+  SetChartValues(view_, description, std::move(values));
 }
 
 void FriedmanChart::Choose(int chosen_length) {
@@ -129,7 +154,8 @@ void FriedmanChart::Choose(int chosen_length) {
 // --- Kasiski ---
 
 KasiskiChart::KasiskiChart(QChartView* view)
-    : chart_(NewChart(view, QStringLiteral("Wie viele Abstände jede Länge teilt"))) {
+    : view_(view), chart_(NewChart(view, QStringLiteral("Wie viele Abstände jede Länge teilt"))) {
+  PresentChart(view, QStringLiteral("Kasiski-Diagramm"));
   others_ = NewSet(QStringLiteral("geteilte Abstände"), kBarColour);
   chosen_ = NewSet(QStringLiteral("gewählte Länge"), kChosenColour);
   auto* bars = new QStackedBarSeries();
@@ -155,6 +181,22 @@ void KasiskiChart::Show(const analysis::KasiskiTable& table, int chosen_length) 
   values_->setRange(0, static_cast<double>(top));
   values_->applyNiceNumbers();
   Choose(chosen_length);
+  Describe();
+}
+
+void KasiskiChart::Describe() {
+  ChartValues values{{QStringLiteral("Schlüssellänge"), QStringLiteral("geteilte Abstände")}, {}};
+  std::size_t best = 0;
+  for (std::size_t length = 2; length < table_.divisor_counts.size(); ++length) {
+    values.rows.append({QString::number(length), QString::number(table_.divisor_counts[length])});
+    if (best == 0 || table_.divisor_counts[length] > table_.divisor_counts[best]) best = length;
+  }
+  QString description = QStringLiteral("Kasiski: keine Wiederholungen");
+  if (best != 0 && table_.divisor_counts[best] > 0) {
+    description =
+        QStringLiteral("Kasiski: Länge %1 teilt die meisten Abstände, %2").arg(best).arg(table_.divisor_counts[best]);
+  }
+  SetChartValues(view_, description, std::move(values));
 }
 
 void KasiskiChart::Choose(int chosen_length) {
@@ -165,7 +207,8 @@ void KasiskiChart::Choose(int chosen_length) {
 
 // --- one column ---
 
-ColumnChart::ColumnChart(QChartView* view) : chart_(NewChart(view, QString())) {
+ColumnChart::ColumnChart(QChartView* view) : view_(view), chart_(NewChart(view, QString())) {
+  PresentChart(view, QStringLiteral("Spalten-Diagramm"));
   column_ = NewSet(QStringLiteral("Spalte, entschlüsselt"), kChosenColour);
   language_ = NewSet(QStringLiteral("Sprache"), kLanguageColour);
   auto* bars = new QBarSeries();
@@ -203,8 +246,26 @@ void ColumnChart::Show(const QStringList& letters, const std::vector<double>& co
     top = std::max({top, c, l});
   }
   values_->setRange(0, top * 1.1);
+
+  ChartValues values{{QStringLiteral("Zeichen"), QStringLiteral("Spalte"), QStringLiteral("Sprache")}, {}};
+  int most = -1;
+  for (int i = 0; i < letters.size(); ++i) {
+    const double c = i < static_cast<int>(column.size()) ? column[i] : 0.0;
+    const double l = i < static_cast<int>(language.size()) ? language[i] : 0.0;
+    values.rows.append({letters[i], Decimal(c, 3), Decimal(l, 3)});
+    if (i < static_cast<int>(column.size()) && (most < 0 || c > column[most])) most = i;
+  }
+  column_values_ = std::move(values);
+  column_most_ =
+      most < 0 ? QString() : QStringLiteral("; am häufigsten %1 mit %2").arg(letters[most], Decimal(column[most], 3));
+  Describe();
 }
 
-void ColumnChart::SetTitle(const QString& title) { chart_->setTitle(title); }
+void ColumnChart::SetTitle(const QString& title) {
+  chart_->setTitle(title);
+  Describe();
+}
+
+void ColumnChart::Describe() { SetChartValues(view_, chart_->title() + column_most_, column_values_); }
 
 }  // namespace tessaplex
