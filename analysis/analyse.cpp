@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "analysis/analysis.h"
+#include "analysis/confidence.h"
 #include "analysis/key_search.h"
 #include "analysis/language_model.h"
 #include "analysis/prepared_text.h"
@@ -70,6 +71,7 @@ struct KeysFound {
   AlphabetPair pair;
   bool stopped = false;
   std::vector<std::int32_t> same_pair;  // other start numbers of the same pair
+  internal::KeyDoubt doubt = internal::KeyDoubt::kNone;
 };
 
 // The climb for a known pair.
@@ -88,7 +90,23 @@ KeysFound SearchWithPair(std::string_view text, const AlphabetPair& pair, const 
   std::vector<double> penalised;
   penalised.reserve(fits.size());
   for (const RankedFit& fit : fits) penalised.push_back(model.Nats(static_cast<double>(fit.penalised)));
-  const std::vector<double> confidence = Confidences(penalised);
+  std::vector<double> confidence = Confidences(penalised);
+  if (!fits.empty()) {
+    // The best key's probability from what the search sees; the rest
+    // shared among the others as their fits share it.
+    internal::KeyEvidence evidence;
+    evidence.score = RankedFrom(fits[0], pair, model, scored).score;
+    evidence.lead_nats = fits.size() > 1 ? penalised[1] - penalised[0] : 1e9;
+    evidence.letters = prepared.code_index.size();
+    evidence.key_length = fits[0].fit.shifts.size();
+    const internal::KeyAssessment assessment = internal::AssessKey(evidence, options.language, set);
+    found.doubt = assessment.doubt;
+    const double others = 1 - confidence[0];
+    for (std::size_t i = 1; i < confidence.size(); ++i) {
+      confidence[i] = others > 0 ? (1 - assessment.probability) * confidence[i] / others : 0;
+    }
+    confidence[0] = assessment.probability;
+  }
   for (std::size_t i = 0; i < fits.size() && static_cast<int>(i) < options.ranked_keys; ++i) {
     RankedKey key = RankedFrom(fits[i], pair, model, scored);
     key.confidence = confidence[i];
