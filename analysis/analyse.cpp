@@ -12,6 +12,7 @@
 #include "analysis/language_model.h"
 #include "analysis/prepared_text.h"
 #include "analysis/searches.h"
+#include "analysis/word_keys.h"
 #include "engine/random.h"
 #include "engine/text_lines.h"
 #include "engine/vigenere.h"
@@ -66,6 +67,24 @@ RankedKey RankedFrom(const RankedFit& fit, const AlphabetPair& pair, const Langu
   return key;
 }
 
+// Adds the best word keys to the climb's keys: a word the climb found too
+// keeps the word's smaller penalty. Best first, one entry per key.
+void MergeWordKeys(const PreparedText& prepared, const LanguageModel& model, const AlphabetPair& pair,
+                   const AnalysisOptions& options, std::vector<RankedFit>& fits) {
+  for (RankedFit& word : SearchWordKeys(prepared, model, pair, options.language, options.max_length, 8)) {
+    auto same =
+        std::find_if(fits.begin(), fits.end(), [&](const RankedFit& f) { return f.fit.shifts == word.fit.shifts; });
+    if (same == fits.end()) {
+      fits.push_back(std::move(word));
+    } else {
+      same->penalised = std::min(same->penalised, word.penalised);
+    }
+  }
+  std::stable_sort(fits.begin(), fits.end(), [](const RankedFit& a, const RankedFit& b) {
+    return a.penalised != b.penalised ? a.penalised < b.penalised : a.fit.length < b.fit.length;
+  });
+}
+
 struct KeysFound {
   std::vector<RankedKey> keys;
   AlphabetPair pair;
@@ -80,9 +99,10 @@ KeysFound SearchWithPair(std::string_view text, const AlphabetPair& pair, const 
   const SymbolSet set = SymbolSetOf(options.mode);
   const LanguageModel& model = Model(options.language, set);
   const PreparedText prepared = Prepare(text, pair, set);
-  const std::vector<RankedFit> fits =
-      options.key_length ? std::vector<RankedFit>{SearchLength(prepared, model, *options.key_length, -1)}
-                         : SearchKeys(prepared, model, options.max_length, control.stop);
+  std::vector<RankedFit> fits = options.key_length
+                                    ? std::vector<RankedFit>{SearchLength(prepared, model, *options.key_length, -1)}
+                                    : SearchKeys(prepared, model, options.max_length, control.stop);
+  if (!options.key_length) MergeWordKeys(prepared, model, pair, options, fits);
   KeysFound found;
   found.pair = pair;
   found.stopped = control.stop && control.stop->load();

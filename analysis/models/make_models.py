@@ -13,7 +13,8 @@ It downloads the packages of PACKAGES into DIR/debs (apt-get download),
 unpacks them into DIR/x (dpkg-deb -x), writes the cleaned prose of each
 kind and language to DIR/text/LANG_KIND.txt (one paragraph a line), then
 analysis/models/{de,en}_{standard,extended}.bin from the training kinds
-and bench/data/LANG_KIND.txt, a sample of each held-out kind. A held-out
+analysis/models/{de,en}_words.txt (words tried as keys, from the
+word lists, found in the training kinds) and bench/data/LANG_KIND.txt, a sample of each held-out kind. A held-out
 kind trains no model. The versions used are printed; SOURCES.md lists them.
 DIR defaults to /work/corpora (never inside the repository).
 
@@ -70,6 +71,10 @@ SAMPLE_BYTES = 60_000
 # words, as learners choose them).
 KEYWORD_LENGTHS = (7, 9, 12)
 KEYWORD_USES = 5
+# Words the analysis tries as keys: words of the word list of these
+# lengths that occur at least PRIOR_USES times in the training kinds.
+PRIOR_LENGTHS = range(4, 17)
+PRIOR_USES = 2
 WORD_LISTS = {"de": "wngerman/usr/share/dict/ngerman", "en": "wamerican/usr/share/dict/american-english"}
 
 CAPITALS = "ABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÜ"
@@ -363,6 +368,26 @@ def keywords(work, lang, paragraphs):
     return sorted(set(out), key=lambda w: (len(w), w))
 
 
+def prior_words(work, lang, paragraphs):
+    """Words learners may take as keys, as the word list writes them, from the training kinds only."""
+    uses = {}
+    for p in paragraphs:
+        for w in re.findall(r"[^\W\d_]+", p):
+            uses[w] = uses.get(w, 0) + 1
+    out = set()
+    with open(os.path.join(work, "x", WORD_LISTS[lang]), encoding="utf-8") as f:
+        for w in f:
+            w = w.strip()
+            if len(w) in PRIOR_LENGTHS and w.isalpha() and (lang == "de" or w.islower()):
+                if uses.get(w, 0) >= PRIOR_USES:
+                    try:
+                        w.encode("cp1252")
+                    except UnicodeEncodeError:
+                        continue
+                    out.add(w)
+    return sorted(out)
+
+
 # ------------------------------------------------------------ models
 
 def standard_symbols(text):
@@ -512,6 +537,10 @@ def main():
         print(f"{lang} key words: {len(words)}")
         if args.samples_only:
             continue
+        prior = prior_words(args.work, lang, training)
+        with open(os.path.join(root, f"analysis/models/{lang}_words.txt"), "wb") as f:
+            f.write(("\n".join(prior) + "\n").encode("cp1252"))
+        print(f"{lang} words tried as keys: {len(prior)}")
         for kind, fn, size, order in (("standard", standard_symbols, 27, 4), ("extended", extended_symbols, 105, 3)):
             data, n = build(training, fn, size, order, 16)
             path = os.path.join(root, f"analysis/models/{lang}_{kind}.bin")
