@@ -16,6 +16,7 @@ extern const unsigned char en_words[];
 extern const std::size_t en_words_size;
 }  // namespace models
 
+namespace internal {
 namespace {
 
 // Above this many enciphered characters the climb finds word keys as well
@@ -146,6 +147,7 @@ std::vector<RankedFit> SearchWordKeys(const PreparedText& text, const LanguageMo
     fit.fit.shifts = ShortestPeriod(fit.fit.shifts);
     fit.fit.length = static_cast<int>(fit.fit.shifts.size());
     fit.penalised = fit.fit.cost + word_penalty;
+    fit.word = true;
     fits.push_back(std::move(fit));
   }
   std::stable_sort(fits.begin(), fits.end(),
@@ -154,4 +156,5 @@ std::vector<RankedFit> SearchWordKeys(const PreparedText& text, const LanguageMo
   return fits;
 }
 
+}  // namespace internal
 }  // namespace tessaplex::analysis

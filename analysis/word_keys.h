@@ -14,7 +14,7 @@
 #include "analysis/prepared_text.h"
 #include "engine/alphabet.h"
 
-namespace tessaplex::analysis {
+namespace tessaplex::analysis::internal {
 
 // The words of the language's list, as the list writes them (Windows-1252).
 [[nodiscard]] const std::vector<std::string>& KeyWords(Language language);
@@ -34,4 +34,4 @@ namespace tessaplex::analysis {
                                                     const AlphabetPair& pair, Language language, int max_length,
                                                     std::size_t keep);
 
-}  // namespace tessaplex::analysis
+}  // namespace tessaplex::analysis::internal

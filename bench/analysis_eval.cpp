@@ -142,6 +142,7 @@ std::string Piece(const std::string& corpus, const PositionTable& in_alphabet, i
 struct Outcome {
   bool right = false;
   double confidence = 0;
+  Verdict verdict = Verdict::kNoKey;
 };
 
 Outcome Solve(const std::string& cipher, const std::string& key, const AlphabetPair& pair, const Cell& cell,
@@ -153,6 +154,7 @@ Outcome Solve(const std::string& cipher, const std::string& key, const AlphabetP
   const AnalysisResult result = Analyse(cipher, options);
   *seconds += ThreadSeconds() - t0;
   Outcome outcome;
+  outcome.verdict = result.verdict;
   if (result.keys.empty()) return outcome;
   outcome.right = Period(result.keys.front().key, pair) == Period(key, pair);
   outcome.confidence = result.keys.front().confidence;
@@ -184,6 +186,7 @@ int main(int argc, char** argv) {
       only = Split(argv[i + 1], ',');
   }
 
+  int verdicts[4][2] = {};  // [verdict][right]
   std::vector<Band> bands = {{0.0, 0.5}, {0.5, 0.8}, {0.8, 0.9}, {0.9, 0.95}, {0.95, 0.99}, {0.99, 1.01}};
   std::printf("Success in %% (mean CPU ms per solve), %d texts per cell and kind, seed %u\n\n", trials, seed);
   std::printf("| cell |");
@@ -230,6 +233,7 @@ int main(int argc, char** argv) {
         Transformer(pair, key, Direction::kEncrypt).Append(plain, cipher);
         const Outcome outcome = Solve(cipher, key, pair, cell, &seconds);
         right += outcome.right;
+        ++verdicts[static_cast<int>(outcome.verdict)][outcome.right ? 1 : 0];
         for (Band& band : bands) {
           if (outcome.confidence >= band.low && outcome.confidence < band.high) {
             ++band.count;
@@ -250,7 +254,7 @@ int main(int argc, char** argv) {
   // nonsense, so any confidence in it is misplaced.
   std::printf("\nNo language under any key: %d texts per row; how often the best key was reported with confidence\n\n",
               trials);
-  std::printf("| text | mean confidence | >= 50 %% | >= 95 %% |\n|---|---|---|---|\n");
+  std::printf("| text | mean confidence | >= 50 %% | >= 95 %% | no key found |\n|---|---|---|---|---|\n");
   struct Nonsense {
     const char* name;
     AlphabetMode mode;
@@ -261,7 +265,7 @@ int main(int argc, char** argv) {
     const AlphabetPair pair = n.mode == kExt ? ExtendedPair() : StandardPair();
     std::mt19937 random(seed + 17);
     double sum = 0;
-    int over_half = 0, over_95 = 0;
+    int over_half = 0, over_95 = 0, no_key = 0;
     for (int t = 0; t < trials; ++t) {
       std::string text;
       for (int i = 0; i < n.length; ++i) text.push_back(pair.plain[random() % pair.plain.size()]);
@@ -272,8 +276,9 @@ int main(int argc, char** argv) {
       sum += c;
       over_half += c >= 0.5;
       over_95 += c >= 0.95;
+      no_key += result.verdict == Verdict::kNoKey;
     }
-    std::printf("| %s | %.0f %% | %d | %d |\n", n.name, 100 * sum / trials, over_half, over_95);
+    std::printf("| %s | %.0f %% | %d | %d | %d |\n", n.name, 100 * sum / trials, over_half, over_95, no_key);
   }
 
   std::printf("\nReliability over every solve above (random texts not included)\n\n");
@@ -290,5 +295,8 @@ int main(int argc, char** argv) {
   }
   std::printf("\nReported with at least 95 %%: %d keys, %d wrong (%.1f %%)\n", sure, sure_wrong,
               sure ? 100.0 * sure_wrong / sure : 0.0);
+  std::printf("\n| verdict | right keys | wrong keys |\n|---|---|---|\n");
+  const char* names[4] = {"key found (sure)", "unsure", "no key found", "pair unknown"};
+  for (int v = 0; v < 3; ++v) std::printf("| %s | %d | %d |\n", names[v], verdicts[v][1], verdicts[v][0]);
   return 0;
 }

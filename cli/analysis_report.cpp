@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "engine/cp1252.h"
+#include "engine/messages.h"
 #include "engine/text_lines.h"
 
 namespace tessaplex::cli {
@@ -14,7 +15,8 @@ namespace {
 
 using analysis::AnalysisResult;
 
-constexpr std::size_t kFriedmanRows = 40;
+constexpr auto kFriedmanRows = static_cast<std::size_t>(analysis::kLongestKeyTried);
+constexpr auto kColumnRows = static_cast<std::size_t>(analysis::kLongestKeyTried);
 constexpr std::size_t kKasiskiRows = 12;
 constexpr std::size_t kPlainLines = 8;
 constexpr std::size_t kPlainWidth = 100;
@@ -28,7 +30,7 @@ std::string Format(const char* format, double value) {
 std::string Utf8(std::string_view cp1252) { return cp1252::ToUtf8(cp1252); }
 
 // A printable form of one alphabet character (the blank shows as "␣").
-std::string Shown(char c) { return c == ' ' ? "\u2423" : Utf8(std::string(1, c)); }
+std::string Shown(char c) { return c == ' ' ? std::string(analysis::kBlankSign) : Utf8(std::string(1, c)); }
 
 std::string ShownKey(const std::string& key) {
   std::string out;
@@ -88,7 +90,7 @@ std::string Columns(const AnalysisResult& result) {
   std::string out = "Spalten bei Schlüssellänge " + std::to_string(result.chosen_length) +
                     " (häufigste Zeichen; beste Schlüsselzeichen nach Chi-Quadrat)\n";
   const std::string& code = result.pair.code;
-  for (std::size_t j = 0; j < result.columns.size() && j < 40; ++j) {
+  for (std::size_t j = 0; j < result.columns.size() && j < kColumnRows; ++j) {
     const auto& c = result.columns[j];
     std::vector<std::size_t> order(c.counts.size());
     std::iota(order.begin(), order.end(), 0);
@@ -112,7 +114,7 @@ std::string Keys(const AnalysisResult& result) {
   for (std::size_t i = 0; i < result.keys.size(); ++i) {
     const auto& k = result.keys[i];
     std::string key = ShownKey(k.key);
-    if (k.key.size() > 60) key = ShownKey(k.key.substr(0, 60)) + "...";
+    if (k.key.size() > analysis::kShownKeyLetters) key = ShownKey(k.key.substr(0, analysis::kShownKeyLetters)) + "...";
     out += "  " + std::to_string(i + 1) + ". " + key + "\n     Länge " + std::to_string(k.key.size()) + ", Bewertung " +
            Format("%.3f", k.score) + " je Zeichen, Sicherheit " + Format("%.0f", 100 * k.confidence) + " %";
     if (k.start_number) out += ", Startzahl " + std::to_string(*k.start_number);
@@ -178,12 +180,17 @@ std::string JsonArray(const std::vector<T>& items, F&& each) {
 std::string ReportText(const AnalysisResult& result, const ReportContext& context) {
   std::string out = "Analyse von " + (context.input_name == "-" ? std::string("Standardeingabe") : context.input_name) +
                     ": " + std::to_string(result.enciphered) + " Zeichen des Alphabets " + context.mode_name +
-                    ", Sprache " + (context.language == analysis::Language::kGerman ? "Deutsch" : "Englisch") + "\n\n";
+                    ", Sprache " + (context.language == analysis::Language::kGerman ? "Deutsch" : "Englisch") + "\n";
+  if (result.text_cut()) {
+    out += "Analysiert wurden die ersten " + std::to_string(result.analysed_characters) + " von " +
+           std::to_string(result.total_characters) + " Zeichen des Textes.\n";
+  }
+  out += "\n";
   out += Friedman(result) + "\n" + Kasiski(result) + "\n";
   if (!result.keys.empty()) {
     out += Columns(result) + "\n" + Keys(result) + SamePair(result) + "\n" + PlainText(result);
   }
-  if (result.stopped) out += "\nAbgebrochen: gezeigt ist das Beste bis dahin.\n";
+  if (result.stopped) out += "\n" + std::string(messages::kStoppedBestSoFar) + ".\n";
   return out;
 }
 
@@ -193,6 +200,10 @@ std::string ResultJson(const AnalysisResult& result, const ReportContext& contex
   out += ",\"alphabet\":" + JsonString(context.mode_name);
   out += ",\"language\":\"" + std::string(context.language == analysis::Language::kGerman ? "de" : "en") + "\"";
   out += ",\"enciphered\":" + std::to_string(result.enciphered);
+  out += ",\"total_enciphered\":" + std::to_string(result.total_enciphered);
+  out += ",\"analysed_characters\":" + std::to_string(result.analysed_characters);
+  out += ",\"total_characters\":" + std::to_string(result.total_characters);
+  out += ",\"key_found\":" + std::string(result.verdict == analysis::Verdict::kKeyFound ? "true" : "false");
   out += ",\"stopped\":" + std::string(result.stopped ? "true" : "false");
   out += ",\"plain_alphabet\":" + JsonString(result.pair.plain);
   out += ",\"code_alphabet\":" + JsonString(result.pair.code);

@@ -17,8 +17,10 @@ constants for analysis/confidence.cpp:
   - the typical score of a right key for each model and case (nats per
     symbol), from which the excess of a key's score is measured;
   - the logistic model of P(key right) over the features the analysis sees:
-    score excess, lead over the runner-up (nats, capped), and
-    ln(letters / unicity distance of the key found);
+    score excess, lead over the runner-up (nats, capped at 8),
+    ln(letters / unicity distance of the key found), the language, the
+    alphabet, ln(scored symbols / letters) (small letters and blanks that
+    pass through give context), and a few products of them;
   - the reliability of the fit, band by band, on the rows themselves.
 """
 
@@ -68,12 +70,18 @@ def group(row):
 
 
 def features(row, typical):
+    """What the analysis sees of its best key, in the order of kWeights in analysis/confidence.cpp."""
     letters = float(row["letters"])
     length = float(row["length"])
     excess = float(row["score"]) - typical[group(row)]
     lead = min(LEAD_CAP, float(row["lead"]))
     unicity = math.log(letters / (1.5 * length))
-    return [1.0, excess, lead, unicity, min(0.0, excess) * unicity, min(lead, 8.0)]
+    context = math.log(float(row["symbols"]) / letters)
+    english = 1.0 if row["language"] == "en" else 0.0
+    extended = 1.0 if row["mode"] == "extended" else 0.0
+    capped = min(lead, 8.0)
+    return [1.0, excess, capped, unicity, min(0.0, excess) * unicity, english, extended, context, context * unicity,
+            min(unicity, 0.5), excess * capped / 8.0]
 
 
 def sigmoid(z):
