@@ -110,6 +110,7 @@ struct KeysFound {
   std::vector<std::int32_t> same_pair;  // other start numbers of the same pair
   Doubt doubt = Doubt::kNone;
   std::size_t unicity_letters = 0;
+  double lead_nats = 0;
 };
 
 // The climb for a known pair.
@@ -142,6 +143,7 @@ KeysFound SearchWithPair(std::string_view text, const AlphabetPair& pair, const 
         fits[0].word ? WordKeyWorth(model, prepared.alphabet_size, fits[0]) : fits[0].fit.shifts.size();
     const KeyAssessment assessment = AssessKey(evidence, options.language, set);
     found.doubt = assessment.doubt;
+    found.lead_nats = evidence.lead_nats;
     found.unicity_letters =
         static_cast<std::size_t>(std::ceil(kUnicityPerKeyCharacter * static_cast<double>(evidence.key_length)));
     const double others = 1 - confidence[0];
@@ -315,7 +317,8 @@ AnalysisResult Analyse(std::string_view whole_text, const AnalysisOptions& optio
   result.same_pair_start_numbers = std::move(found.same_pair);
   result.doubt = found.doubt;
   result.unicity_letters = found.unicity_letters;
-  result.pair = found.pair.plain.empty() ? pair : std::move(found.pair);
+  result.lead_nats = found.lead_nats;
+  result.pair = found.pair.plain.empty() ? pair : found.pair;
   if (!result.keys.empty()) {
     const RankedKey& best = result.keys.front();
     result.chosen_length = options.key_length && options.key_source == KeySource::kAnyKey

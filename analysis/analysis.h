@@ -234,6 +234,10 @@ struct AnalysisResult {
   // a random key of its length needs in theory (a word key needs fewer,
   // as there are far fewer words); 0 without a key.
   std::size_t unicity_letters = 0;
+  // How much better the best typed key fits than the next one, in nats
+  // (penalised for their lengths): a small lead means rivals fit about as
+  // well. 0 without a key; large without a runner-up.
+  double lead_nats = 0;
   // Why there is no sure key, in German (UTF-8, without a closing "."), for the
   // window's status line and the command's message; empty with kKeyFound.
   std::string reason;

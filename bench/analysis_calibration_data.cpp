@@ -7,7 +7,13 @@
 // letters, a wrong start number, a standard cipher text read as extended)
 // are rows whose key is never right. Uses the public interface only.
 //
-//   analysis_calibration_data --text de:FILE --text en:FILE [--solves N] [--seed N]
+//   analysis_calibration_data --text de:FILE --text en:FILE [--words de:FILE --words en:FILE]
+//                             [--solves N] [--seed N]
+//
+// With word lists, one text in four is enciphered with a word of the list
+// (in capitals, or as written in the extended alphabet). The length of a
+// row is the key's worth in random key characters, as the analysis counts
+// it for the unicity distance.
 //
 // Prints CSV: language,mode,case,source,letters,true_length,length,score,
 // lead,runner_length,confidence,right,symbols
@@ -18,6 +24,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -104,6 +111,7 @@ int main(int argc, char** argv) {
   int solves = 2000;
   unsigned seed = 7;
   std::string texts[2];
+  std::vector<std::string> words[2];
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--solves")) {
       solves = std::atoi(argv[i + 1]);
@@ -112,6 +120,12 @@ int main(int argc, char** argv) {
     } else if (!std::strcmp(argv[i], "--text")) {
       const std::string arg = argv[i + 1];
       texts[arg.rfind("en:", 0) == 0 ? 1 : 0] = ReadFile(arg.substr(3));
+    } else if (!std::strcmp(argv[i], "--words")) {
+      const std::string arg = argv[i + 1];
+      std::stringstream in(ReadFile(arg.substr(3)));
+      for (std::string w; std::getline(in, w);) {
+        if (!w.empty()) words[arg.rfind("en:", 0) == 0 ? 1 : 0].push_back(w);
+      }
     }
   }
   if (texts[0].empty() || texts[1].empty()) {
@@ -139,6 +153,10 @@ int main(int argc, char** argv) {
     const AlphabetPair pair = PairOf(mode, 0);
     std::string key;
     for (int i = 0; i < key_length; ++i) key.push_back(pair.plain[random() % pair.plain.size()]);
+    if (!words[lang].empty() && random() % 4 == 0) {
+      key = words[lang][random() % words[lang].size()];
+      if (mode != AlphabetMode::kExtendedNormal) key = Upper(key);
+    }
     std::string cipher;
     const char* source = "text";
     AnalysisOptions options;
@@ -179,16 +197,14 @@ int main(int argc, char** argv) {
     if (result.keys.empty()) continue;
     const RankedKey& best = result.keys.front();
     const bool right = !nonsense && Period(best.key, result.pair) == Period(key, result.pair);
-    double lead = 60;
-    std::size_t runner_length = 0;
-    if (result.keys.size() > 1 && result.keys[1].confidence > 0) {
-      lead = std::min(60.0, std::log(best.confidence / result.keys[1].confidence));
-      runner_length = result.keys[1].key.size();
-    }
-    std::printf("%s,%s,%s,%s,%zu,%d,%zu,%.5f,%.4f,%zu,%.6f,%d,%zu\n", lang ? "en" : "de",
-                mode == AlphabetMode::kExtendedNormal ? "extended" : "standard", capitals ? "capitals" : "mixed",
-                source, result.enciphered, key_length, best.key.size(), best.score, lead, runner_length,
-                best.confidence, right ? 1 : 0, ScoredSymbols(cipher, mode));
+    const double lead = std::min(60.0, result.lead_nats);
+    const std::size_t runner_length = result.keys.size() > 1 ? result.keys[1].key.size() : 0;
+    std::printf(
+        "%s,%s,%s,%s,%zu,%d,%zu,%.5f,%.4f,%zu,%.6f,%d,%zu\n", lang ? "en" : "de",
+        mode == AlphabetMode::kExtendedNormal ? "extended" : "standard", capitals ? "capitals" : "mixed", source,
+        result.enciphered, static_cast<int>(key.size()),
+        static_cast<std::size_t>(std::lround(static_cast<double>(result.unicity_letters) / kUnicityPerKeyCharacter)),
+        best.score, lead, runner_length, best.confidence, right ? 1 : 0, ScoredSymbols(cipher, mode));
     std::fflush(stdout);
   }
   return 0;

@@ -133,6 +133,7 @@ def main():
     args = argparse.ArgumentParser()
     args.add_argument("--work", default="/work/corpora")
     args.add_argument("--solves", type=int, default=4000)
+    args.add_argument("--seed", type=int, default=21)
     args.add_argument("--rows")
     args = args.parse_args()
     rows_path = args.rows
@@ -141,7 +142,9 @@ def main():
         rows_path = os.path.join(args.work, "calib", "rows.csv")
         with open(rows_path, "w") as out:
             subprocess.run(["build-bench/bench/analysis_calibration_data", "--text", "de:" + paths["de"], "--text",
-                            "en:" + paths["en"], "--solves", str(args.solves)], stdout=out, check=True)
+                            "en:" + paths["en"], "--words", "de:analysis/models/de_words.txt", "--words",
+                            "en:analysis/models/en_words.txt", "--solves", str(args.solves), "--seed",
+                            str(args.seed)], stdout=out, check=True)
     with open(rows_path) as f:
         rows = list(csv.DictReader(f))
     if not rows:
