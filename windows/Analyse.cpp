@@ -88,6 +88,7 @@ TAnalyse::TAnalyse(AnalyseInput input, QWidget* parent)
   ui->Schluesselliste->verticalHeader()->hide();
   ui->Fortschritt->setRange(0, kProgressSteps);
   ui->Fortschritt->setTextVisible(false);
+  ui->Schluessellaenge->setMaximum(kLongestKey);
   ui->SchluesselLeiste->setMinimumHeight(ui->SchluesselLeiste->minimumSizeHint().height());
   for (int i = 0; i < static_cast<int>(analysis::kBestFits); ++i) {
     auto* button = new QPushButton(ui->SeiteSpalten);
