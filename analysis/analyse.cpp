@@ -7,11 +7,13 @@
 #include <stdexcept>
 
 #include "analysis/analysis.h"
+#include "analysis/confidence.h"
 #include "analysis/judgement.h"
 #include "analysis/key_search.h"
 #include "analysis/language_model.h"
 #include "analysis/prepared_text.h"
 #include "analysis/searches.h"
+#include "analysis/word_keys.h"
 #include "engine/messages.h"
 #include "engine/random.h"
 #include "engine/text_lines.h"
@@ -75,11 +77,40 @@ RankedKey RankedFrom(const RankedFit& fit, const AlphabetPair& pair, const Langu
   return key;
 }
 
+// Adds the best word keys to the climb's keys: a word the climb found too
+// keeps the word's smaller penalty. Best first, one entry per key.
+void MergeWordKeys(const PreparedText& prepared, const LanguageModel& model, const AlphabetPair& pair,
+                   const AnalysisOptions& options, std::vector<RankedFit>& fits) {
+  for (RankedFit& word : SearchWordKeys(prepared, model, pair, options.language, options.max_length, 8)) {
+    auto same =
+        std::find_if(fits.begin(), fits.end(), [&](const RankedFit& f) { return f.fit.shifts == word.fit.shifts; });
+    if (same == fits.end()) {
+      fits.push_back(std::move(word));
+    } else if (word.penalised < same->penalised) {
+      same->penalised = word.penalised;
+      same->word = true;
+    }
+  }
+  std::stable_sort(fits.begin(), fits.end(), [](const RankedFit& a, const RankedFit& b) {
+    return a.penalised != b.penalised ? a.penalised < b.penalised : a.fit.length < b.fit.length;
+  });
+}
+
+// A word key is worth as many random key characters as its choice among
+// the words costs: its penalty over ln(n) nats, at least one.
+std::size_t WordKeyWorth(const LanguageModel& model, int alphabet_size, const RankedFit& fit) {
+  const double nats = model.Nats(static_cast<double>(fit.penalised - fit.fit.cost));
+  return std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(nats / std::log(alphabet_size))));
+}
+
 struct KeysFound {
   std::vector<RankedKey> keys;
   AlphabetPair pair;
   bool stopped = false;
   std::vector<std::int32_t> same_pair;  // other start numbers of the same pair
+  Doubt doubt = Doubt::kNone;
+  std::size_t unicity_letters = 0;
+  double lead_nats = 0;
 };
 
 // The climb for a known pair.
@@ -88,9 +119,10 @@ KeysFound SearchWithPair(std::string_view text, const AlphabetPair& pair, const 
   const SymbolSet set = SymbolSetOf(options.mode);
   const LanguageModel& model = Model(options.language, set);
   const PreparedText prepared = Prepare(text, pair, set);
-  const std::vector<RankedFit> fits =
-      options.key_length ? std::vector<RankedFit>{SearchLength(prepared, model, *options.key_length, -1)}
-                         : SearchKeys(prepared, model, options.max_length, control);
+  std::vector<RankedFit> fits = options.key_length
+                                    ? std::vector<RankedFit>{SearchLength(prepared, model, *options.key_length, -1)}
+                                    : SearchKeys(prepared, model, options.max_length, control);
+  if (!options.key_length && !Stopped(control)) MergeWordKeys(prepared, model, pair, options, fits);
   KeysFound found;
   found.pair = pair;
   found.stopped = Stopped(control);
@@ -98,7 +130,28 @@ KeysFound SearchWithPair(std::string_view text, const AlphabetPair& pair, const 
   std::vector<double> penalised;
   penalised.reserve(fits.size());
   for (const RankedFit& fit : fits) penalised.push_back(model.Nats(static_cast<double>(fit.penalised)));
-  const std::vector<double> confidence = TypedKeyConfidences(penalised);
+  std::vector<double> confidence = TypedKeyConfidences(penalised);
+  if (!fits.empty()) {
+    // The best key's probability from what the search sees; the rest
+    // shared among the others as their fits share it.
+    KeyEvidence evidence;
+    evidence.score = RankedFrom(fits[0], pair, model, scored).score;
+    evidence.lead_nats = fits.size() > 1 ? penalised[1] - penalised[0] : 1e9;
+    evidence.letters = prepared.code_index.size();
+    evidence.symbols = prepared.fixed.size();
+    evidence.key_length =
+        fits[0].word ? WordKeyWorth(model, prepared.alphabet_size, fits[0]) : fits[0].fit.shifts.size();
+    const KeyAssessment assessment = AssessKey(evidence, options.language, set);
+    found.doubt = assessment.doubt;
+    found.lead_nats = evidence.lead_nats;
+    found.unicity_letters =
+        static_cast<std::size_t>(std::ceil(kUnicityPerKeyCharacter * static_cast<double>(evidence.key_length)));
+    const double others = 1 - confidence[0];
+    for (std::size_t i = 1; i < confidence.size(); ++i) {
+      confidence[i] = others > 0 ? (1 - assessment.probability) * confidence[i] / others : 0;
+    }
+    confidence[0] = assessment.probability;
+  }
   for (std::size_t i = 0; i < fits.size() && static_cast<int>(i) < options.ranked_keys; ++i) {
     RankedKey key = RankedFrom(fits[i], pair, model, scored);
     key.confidence = confidence[i];
@@ -262,6 +315,9 @@ AnalysisResult Analyse(std::string_view whole_text, const AnalysisOptions& optio
   result.stopped = found.stopped;
   result.keys = std::move(found.keys);
   result.same_pair_start_numbers = std::move(found.same_pair);
+  result.doubt = found.doubt;
+  result.unicity_letters = found.unicity_letters;
+  result.lead_nats = found.lead_nats;
   result.pair = found.pair.plain.empty() ? pair : found.pair;
   if (!result.keys.empty()) {
     const RankedKey& best = result.keys.front();

@@ -178,18 +178,36 @@ struct RankedKey {
   // A typed key: its shortest period. A generated key: as drawn, as long
   // as its period when it repeats within the text, else as the text.
   std::string key;
-  double score = 0;                              // log-likelihood of the plain text per scored symbol (nats, < 0)
-  double confidence = 0;                         // 0..1: how sure the search is that this key is right
-  std::optional<std::int32_t> start_number;      // the pair's start number, when it was searched
+  double score = 0;                          // log-likelihood of the plain text per scored symbol (nats, < 0)
+  double confidence = 0;                     // 0..1: the probability that this key is right (typed keys: calibrated)
+  std::optional<std::int32_t> start_number;  // the pair's start number, when it was searched
   std::optional<std::uint32_t> generator_state;  // for a generated key: the state before its first draw
 };
 
 // What the library makes of the keys it found; the window and the
 // command-line tool show this judgement and decide nothing themselves.
 enum class Verdict {
-  kKeyFound,     // keys.front() is the key: the command writes it, the window offers it
-  kNoKey,        // no key stands out (or the search was stopped): keys are candidates only
+  kKeyFound,     // keys.front() is the key, sure: the command writes it, the window offers it
+  kUnsure,       // keys.front() may be the key, but it is not sure (see doubt): keys are candidates
+  kNoKey,        // nothing reads like the language, or the search was stopped: keys are candidates only
   kPairUnknown,  // a random mode without start number: the steps only, no keys
+};
+
+// A typed key counts as found when its confidence (the probability that
+// it is right, calibrated on text of other kinds than the models') reaches
+// this.
+inline constexpr double kSureConfidence = 0.95;
+
+// In theory a random key needs about this many alphabet characters of text
+// per key character before it can be told from others (the unicity
+// distance); below it several keys fit about equally well.
+inline constexpr double kUnicityPerKeyCharacter = 1.5;
+
+// Why the best typed key is not sure, as data; the reason says it in German.
+enum class Doubt {
+  kNone,
+  kTooShort,    // the text is short for a key of this length: other keys fit about as well
+  kNoLanguage,  // the best plain text reads like no language: no key fits
 };
 
 struct [[nodiscard]] AnalysisResult {
@@ -211,7 +229,16 @@ struct [[nodiscard]] AnalysisResult {
   std::vector<std::int32_t> same_pair_start_numbers;
   bool stopped = false;  // the stop flag ended the search early
   Verdict verdict = Verdict::kNoKey;
-  // Why there is no key, in German (UTF-8, without a closing "."), for the
+  Doubt doubt = Doubt::kNone;
+  // The unicity distance of the best key: the alphabet characters of text
+  // a random key of its length needs in theory (a word key needs fewer,
+  // as there are far fewer words); 0 without a key.
+  std::size_t unicity_letters = 0;
+  // How much better the best typed key fits than the next one, in nats
+  // (penalised for their lengths): a small lead means rivals fit about as
+  // well. 0 without a key; large without a runner-up.
+  double lead_nats = 0;
+  // Why there is no sure key, in German (UTF-8, without a closing "."), for the
   // window's status line and the command's message; empty with kKeyFound.
   std::string reason;
 

@@ -16,6 +16,7 @@ namespace tessaplex::analysis::internal {
 struct RankedFit {
   KeyFit fit;                  // shifts reduced to their shortest period
   std::int64_t penalised = 0;  // cost plus the penalty for the key's length
+  bool word = false;           // a word of the language's list (penalised as one word)
 };
 
 // Penalty per key character in model cost units: a key character is worth

@@ -29,6 +29,10 @@ inline constexpr std::string_view kNoAlphabetCharacter = "Der Text enthält kein
 inline constexpr std::string_view kTooFewAlphabetCharacters =
     "Zu wenige Zeichen des Alphabets: der Text hat %s, die Analyse braucht mindestens %s";
 inline constexpr std::string_view kNoKeyFound = "Kein Schlüssel gefunden";
+inline constexpr std::string_view kReadsLikeNoLanguage =
+    "Kein Schlüssel gefunden: unter keinem Schlüssel liest sich der Text wie die gewählte Sprache";
+inline constexpr std::string_view kKeyNotSure =
+    "Nicht sicher: mehrere Schlüssel passen etwa gleich gut, der Text ist zu kurz für einen Schlüssel dieser Länge";
 inline constexpr std::string_view kNoGeneratedKey =
     "Kein erzeugter Schlüssel gefunden: kein Zustand des Zufallsgenerators ergibt einen lesbaren Text";
 inline constexpr std::string_view kStartNumberUnknown = "Die Startzahl der gemischten Alphabete ist unbekannt";

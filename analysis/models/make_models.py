@@ -1,24 +1,40 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Builds the language models of the analysis and the held-out texts of its
-benchmark from the German and English HTML of two Debian books.
+"""Builds the language models of the analysis from several kinds of German
+and English text that Debian packages, and writes small samples of the
+kinds held out, on which the benchmark measures.
 
-Needs the Debian packages debian-handbook, debian-reference-de and
-debian-reference-en, and python3 (standard library only). Run from the
-repository's root:
+Python 3, standard library only; apt-get and dpkg-deb for the packages.
+Run from the repository's root:
 
-    python3 analysis/models/make_models.py
+    python3 analysis/models/make_models.py [--work DIR] [--held-out help,messages]
 
-Writes analysis/models/{de,en}_{standard,extended}.bin and
-bench/data/{de,en}_heldout.txt. The chapters in HELD_OUT never train a
-model: the benchmark measures on them only.
+It downloads the packages of PACKAGES into DIR/debs (apt-get download),
+unpacks them into DIR/x (dpkg-deb -x), writes the cleaned prose of each
+kind and language to DIR/text/LANG_KIND.txt (one paragraph a line), then
+analysis/models/{de,en}_{standard,extended}.bin from the training kinds
+analysis/models/{de,en}_words.txt (words tried as keys, from the
+word lists, found in the training kinds) and bench/data/LANG_KIND.txt, a sample of each held-out kind. A held-out
+kind trains no model. The versions used are printed; SOURCES.md lists them.
+DIR defaults to /work/corpora (never inside the repository).
+
+Kinds (each a different way of writing):
+  docs      Debian's books: handbook, reference, developers' reference,
+            new maintainers' guide, installation guide, FAQ (English only)
+  manpages  manual pages (manpages-de; manpages)
+  dict      the German-English dictionary of ding: phrases and example
+            sentences of both sides
+  help      the GNOME user help (desktop help pages)
+  messages  message texts of programs (German .mo translations and their
+            English originals)
 
 Model file: "TXLM", then little-endian u32 version (1), symbols S, order K,
 scale Q; S float32 letter frequencies (the share of each alphabet symbol
 among the alphabet symbols of the text, for the index of coincidence and
 chi-squared); then S^K bytes, entry (s1..sK) at index
 ((s1*S + s2)*S + ...)*S + sK, holding round(-Q * ln P(sK | s1..sK-1)),
-at most 255. P interpolates the orders K..1 with add-one smoothing below.
+at most 255. P interpolates the orders K..1 (Witten-Bell) with add-one
+smoothing below.
 
 Symbols: standard, 27: A..Z (small letters folded to capitals) and one
 word-boundary symbol for any run of other characters. Extended, 105: the
@@ -26,26 +42,94 @@ word-boundary symbol for any run of other characters. Extended, 105: the
 run of other characters (line breaks among them).
 """
 
+import argparse
 import glob
+import gzip
 import html.parser
 import math
 import os
 import random
+import re
 import struct
+import subprocess
 import sys
 
-HANDBOOK = "/usr/share/doc/debian-handbook/html/{}/"
-REFERENCE = "/usr/share/debian-reference/"
-LANGUAGES = {"de": ("de-DE", "de"), "en": ("en-US", "en")}
-# Whole chapters kept out of training, in both languages.
-HELD_OUT = ("ch04", "ch09")
+PACKAGES = [
+    "debian-handbook", "debian-reference-de", "debian-reference-en", "developers-reference",
+    "developers-reference-de", "maint-guide", "maint-guide-de", "installation-guide-amd64", "debian-faq",
+    "manpages", "manpages-de", "trans-de-en", "gnome-user-docs",
+    "apt", "coreutils", "dpkg", "gnupg-l10n", "libc-l10n", "tar", "wget", "wngerman", "wamerican",
+]
+MO_PACKAGES = ["apt", "coreutils", "dpkg", "gnupg-l10n", "libc-l10n", "tar", "wget"]
+KINDS = ["docs", "manpages", "dict", "help", "messages"]
+# Each training kind adds at most this many characters, so that no kind
+# outweighs the others.
+KIND_CAP = 3_000_000
+SAMPLE_BYTES = 60_000
+# Key words of the benchmark: words of these lengths from the word lists
+# that occur at least KEYWORD_USES times in the language's text (common
+# words, as learners choose them).
+KEYWORD_LENGTHS = (7, 9, 12)
+KEYWORD_USES = 5
+# Words the analysis tries as keys: words of the word list of these
+# lengths that occur at least PRIOR_USES times in the training kinds.
+PRIOR_LENGTHS = range(4, 17)
+PRIOR_USES = 2
+WORD_LISTS = {"de": "wngerman/usr/share/dict/ngerman", "en": "wamerican/usr/share/dict/american-english"}
 
 CAPITALS = "ABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÜ"
 SMALL = "abcdefghijklmnopqrstuvwxyzäöüß"
 EXTENDED = CAPITALS + SMALL + "0123456789" + " " + "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~§€"
 assert len(EXTENDED) == 104
 
-SKIP_TAGS = {"pre", "code", "tt", "kbd", "samp", "script", "style", "screen"}
+SKIP_TAGS = {"pre", "code", "tt", "kbd", "samp", "script", "style", "screen", "cmd", "input", "output", "file",
+             "sys", "var", "synopsis"}
+SKIP_CLASSES = ("command", "filename", "literal", "userinput", "replaceable", "computeroutput", "option",
+                "systemitem", "package")
+
+GERMAN_WORDS = set("der die das und ist nicht ein eine zu den mit sie ich es auf für von dem sich des im wird "
+                   "auch werden wenn oder kann sind wir er aus bei nach wie noch nur".split())
+ENGLISH_WORDS = set("the and is to of a in that it not for you with on be are this as or can by if from "
+                    "will your an was he we they at have".split())
+
+
+# ------------------------------------------------------------ packages
+
+def fetch(work):
+    debs = os.path.join(work, "debs")
+    os.makedirs(debs, exist_ok=True)
+    missing = [p for p in PACKAGES if not glob.glob(os.path.join(debs, p + "_*.deb"))]
+    if missing:
+        subprocess.run(["apt-get", "download"] + missing, cwd=debs, check=True)
+    versions = {}
+    for p in PACKAGES:
+        deb = sorted(glob.glob(os.path.join(debs, p + "_*.deb")))[-1]
+        versions[p] = os.path.basename(deb).split("_")[1]
+        target = os.path.join(work, "x", p)
+        if not os.path.isdir(target):
+            subprocess.run(["dpkg-deb", "-x", deb, target], check=True)
+    return versions
+
+
+# ------------------------------------------------------------ cleaning
+
+def words_like(text, lang):
+    """True when the text's common words are rather of `lang` than of the other language."""
+    tokens = re.findall(r"[a-zäöüß]+", text.lower())
+    de = sum(t in GERMAN_WORDS for t in tokens)
+    en = sum(t in ENGLISH_WORDS for t in tokens)
+    return de > en if lang == "de" else en > de
+
+
+def keep(text, lang, min_len=40):
+    text = " ".join(text.split())
+    if len(text) < min_len:
+        return None
+    letters = sum(c.isalpha() for c in text)
+    # Mostly words: lists of options and paths teach the model nothing.
+    if letters < 0.7 * len(text) or not words_like(text, lang):
+        return None
+    return text
 
 
 class Paragraphs(html.parser.HTMLParser):
@@ -61,9 +145,7 @@ class Paragraphs(html.parser.HTMLParser):
 
     def handle_starttag(self, tag, attrs):
         cls = dict(attrs).get("class", "") or ""
-        if tag in SKIP_TAGS or (tag == "span" and any(
-                w in cls for w in ("command", "filename", "literal", "userinput", "replaceable",
-                                   "computeroutput", "option", "systemitem", "package"))):
+        if tag in SKIP_TAGS or (tag == "span" and any(w in cls for w in SKIP_CLASSES)):
             self.skip += 1
             if self.current is not None:
                 self.current.append(" ")
@@ -86,9 +168,7 @@ class Paragraphs(html.parser.HTMLParser):
             self.div_depth -= 1
             return
         if self.current is not None and tag == self.end_tag:
-            text = " ".join("".join(self.current).split())
-            if len(text) >= 40:
-                self.paragraphs.append(text)
+            self.paragraphs.append("".join(self.current))
             self.current = None
 
     def handle_data(self, data):
@@ -96,29 +176,219 @@ class Paragraphs(html.parser.HTMLParser):
             self.current.append(data)
 
 
-def prose(path):
+def markup_paragraphs(path):
     parser = Paragraphs()
-    with open(path, encoding="utf-8") as f:
+    with open(path, encoding="utf-8", errors="replace") as f:
         parser.feed(f.read())
+    return parser.paragraphs
+
+
+ROFF_ESCAPES = [
+    (re.compile(r"\\f(\[[^\]]*\]|\(..|.)"), ""),
+    (re.compile(r"\\\((lq|rq|dq)"), '"'),
+    (re.compile(r"\\\((aq|cq|oq)"), "'"),
+    (re.compile(r"\\\((em|en|hy)"), "-"),
+    (re.compile(r"\\\(.."), ""),
+    (re.compile(r"\\\*(\[[^\]]*\]|\(..|.)"), ""),
+    (re.compile(r"\\[-]"), "-"),
+    (re.compile(r"\\e"), "\\\\"),
+    (re.compile(r"\\[&,/:|^0%]"), ""),
+    (re.compile(r"\\ "), " "),
+]
+ROFF_BREAKS = {"PP", "P", "LP", "TP", "IP", "HP", "SH", "SS", "br", "sp", "RS", "RE", "TQ", "in", "ti"}
+ROFF_TEXT = {"B", "I", "BR", "IR", "RB", "RI", "BI", "IB", "SM", "SB"}
+# Sections of lists, examples and names rather than prose.
+ROFF_SKIP_SECTIONS = re.compile(r"^(SYNOPSIS|ÜBERSICHT|SEE ALSO|SIEHE AUCH|AUTHORS?|AUTOR(EN)?|COPYRIGHT|"
+                                r"ÜBERSETZUNG|COLOPHON|KOLOPHON|FILES|DATEIEN|EXAMPLES?|BEISPIELE?|"
+                                r"REPORTING BUGS|FEHLER MELDEN|VERSIONS?|STANDARDS)")
+
+
+def roff_text(s):
+    for pattern, replacement in ROFF_ESCAPES:
+        s = pattern.sub(replacement, s)
+    return s
+
+
+def manpage_paragraphs(path):
+    with gzip.open(path, "rt", encoding="utf-8", errors="replace") as f:
+        lines = f.read().splitlines()
+    out, current = [], []
+    skip_section = False
+    no_fill = False
+    skip_next = False
+    for line in lines:
+        if line.startswith((".\\\"", "'\\\"", '.so ')):
+            continue
+        if line.startswith((".", "'")):
+            parts = line[1:].split(None, 1)
+            macro = parts[0] if parts else ""
+            args = parts[1] if len(parts) > 1 else ""
+            if macro in ("nf", "EX"):
+                no_fill = True
+            elif macro in ("fi", "EE"):
+                no_fill = False
+            if macro in ROFF_BREAKS or macro in ("nf", "EX"):
+                if current:
+                    out.append(" ".join(current))
+                    current = []
+                if macro == "SH":
+                    skip_section = bool(ROFF_SKIP_SECTIONS.match(args.strip('"').upper()))
+                skip_next = macro == "TP"
+            elif macro in ROFF_TEXT and not skip_section and not no_fill:
+                current.append(roff_text(args.replace('"', "")))
+            continue
+        if skip_next:
+            skip_next = False
+            continue
+        if skip_section or no_fill:
+            continue
+        if not line.strip():
+            if current:
+                out.append(" ".join(current))
+                current = []
+            continue
+        current.append(roff_text(line))
+    if current:
+        out.append(" ".join(current))
+    return out
+
+
+FORMAT = re.compile(r"%(\d+\$)?[-#0 +'I]*(\d+|\*)?(\.(\d+|\*))?(hh|h|ll|l|L|q|j|z|t)?[a-zA-Z%]|\$\{?\w+\}?")
+
+
+def mo_messages(path):
+    """(original, translation) of each message of a GNU .mo file, the first plural form of each."""
+    with open(path, "rb") as f:
+        data = f.read()
+    magic = struct.unpack("<I", data[:4])[0]
+    end = "<" if magic == 0x950412de else ">"
+    n, orig_at, trans_at = struct.unpack(end + "III", data[8:20])
     out = []
-    for p in parser.paragraphs:
-        letters = sum(c.isalpha() for c in p)
-        # Mostly words: lists of options and paths teach the model nothing.
-        if letters >= 0.6 * len(p):
+    for i in range(n):
+        ol, oo = struct.unpack(end + "II", data[orig_at + 8 * i:orig_at + 8 * i + 8])
+        tl, to = struct.unpack(end + "II", data[trans_at + 8 * i:trans_at + 8 * i + 8])
+        orig = data[oo:oo + ol].split(b"\0")[0].decode("utf-8", "replace")
+        trans = data[to:to + tl].split(b"\0")[0].decode("utf-8", "replace")
+        if orig and "\x04" not in orig:
+            out.append((orig, trans))
+    return out
+
+
+def message_text(s):
+    s = FORMAT.sub(" ", s)
+    s = re.sub(r"--?[\w-]+|\S*[/_=<>@]\S*", " ", s)
+    return " ".join(s.split())
+
+
+DICT_NOTES = re.compile(r"\{[^}]*\}|\[[^\]]*\]|\([^)]*\)|<[^>]*>")
+DICT_ABBREVIATIONS = re.compile(r"\b(jdm|jdn|jds|jd|etw|sb|sth|so|od|usw)\.(?=\s|$|/)|/")
+
+
+def dict_phrases(path, lang):
+    """The phrases and example sentences of one side of the ding dictionary, several words each."""
+    out = []
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            if line.startswith("#") or " :: " not in line:
+                continue
+            side = line.rstrip("\n").split(" :: ")[0 if lang == "de" else 1]
+            for part in side.split(" | "):
+                for phrase in part.split("; "):
+                    phrase = DICT_ABBREVIATIONS.sub(" ", DICT_NOTES.sub(" ", phrase))
+                    phrase = " ".join(phrase.split())
+                    if len(phrase.split()) >= 3:
+                        out.append(phrase if phrase[-1] in ".!?" else phrase + ".")
+    # Runs of phrases as paragraphs, so that the text reads on across them.
+    return [" ".join(out[i:i + 6]) for i in range(0, len(out), 6)]
+
+
+def kind_paragraphs(work, kind, lang):
+    x = os.path.join(work, "x")
+    raw = []
+    if kind == "docs":
+        hb = "de-DE" if lang == "de" else "en-US"
+        files = glob.glob(f"{x}/debian-handbook/usr/share/doc/debian-handbook/html/{hb}/*.html")
+        files += glob.glob(f"{x}/debian-reference-{lang}/usr/share/debian-reference/*.{lang}.html")
+        dr = "developers-reference-de" if lang == "de" else "developers-reference"
+        files += glob.glob(f"{x}/{dr}/usr/share/doc/{dr}/docs/*.html")
+        mg = "maint-guide-de" if lang == "de" else "maint-guide"
+        files += glob.glob(f"{x}/{mg}/usr/share/doc/{mg}/html/*.{lang}.html")
+        files += glob.glob(f"{x}/installation-guide-amd64/usr/share/doc/installation-guide-amd64/{lang}/*.html")
+        if lang == "en":
+            files += glob.glob(f"{x}/debian-faq/usr/share/doc/debian/FAQ/*.en.html")
+        for f in sorted(files):
+            raw += markup_paragraphs(f)
+    elif kind == "manpages":
+        root = f"{x}/manpages-de/usr/share/man/de" if lang == "de" else f"{x}/manpages/usr/share/man"
+        for f in sorted(glob.glob(root + "/man*/*.gz")):
+            raw += manpage_paragraphs(f)
+    elif kind == "dict":
+        raw = dict_phrases(f"{x}/trans-de-en/usr/share/trans/de-en", lang)
+    elif kind == "help":
+        d = "de" if lang == "de" else "C"
+        for f in sorted(glob.glob(f"{x}/gnome-user-docs/usr/share/help/{d}/*/*.page")):
+            raw += markup_paragraphs(f)
+    elif kind == "messages":
+        seen = set()
+        for p in MO_PACKAGES:
+            for f in sorted(glob.glob(f"{x}/{p}/usr/share/locale/de/LC_MESSAGES/*.mo")):
+                for orig, trans in mo_messages(f):
+                    text = message_text(trans if lang == "de" else orig)
+                    if text and text not in seen:
+                        seen.add(text)
+                        raw.append(text)
+        # Short messages, run together as paragraphs.
+        raw = [" ".join(raw[i:i + 5]) for i in range(0, len(raw), 5)]
+    out = []
+    seen = set()
+    for p in raw:
+        p = keep(p, lang)
+        if p and p not in seen:
+            seen.add(p)
             out.append(p)
     return out
 
 
-def sources(lang):
-    hb, ref = LANGUAGES[lang]
-    files = sorted(glob.glob(HANDBOOK.format(hb) + "*.html"))
-    files += sorted(glob.glob(REFERENCE + "*.{}.html".format(ref)))
-    train, held = [], []
-    for f in files:
-        name = os.path.basename(f)
-        (held if name.startswith(HELD_OUT) else train).append(f)
-    return train, held
+def keywords(work, lang, paragraphs):
+    """Common words of the word list, of the key lengths of the benchmark, as typed (capitals)."""
+    uses = {}
+    for p in paragraphs:
+        for w in re.findall(r"[^\W\d_]+", p.lower()):
+            uses[w] = uses.get(w, 0) + 1
+    out = []
+    with open(os.path.join(work, "x", WORD_LISTS[lang]), encoding="utf-8") as f:
+        for w in f:
+            w = w.strip()
+            # English: no names; both: letters only, no abbreviations.
+            if len(w) not in KEYWORD_LENGTHS or not w.isalpha() or (lang == "en" and not w.islower()):
+                continue
+            if uses.get(w.lower(), 0) >= KEYWORD_USES:
+                # ß has no capital in Windows-1252: it stays as typed.
+                out.append("".join(c if c == "ß" else c.upper() for c in w))
+    return sorted(set(out), key=lambda w: (len(w), w))
 
+
+def prior_words(work, lang, paragraphs):
+    """Words learners may take as keys, as the word list writes them, from the training kinds only."""
+    uses = {}
+    for p in paragraphs:
+        for w in re.findall(r"[^\W\d_]+", p):
+            uses[w] = uses.get(w, 0) + 1
+    out = set()
+    with open(os.path.join(work, "x", WORD_LISTS[lang]), encoding="utf-8") as f:
+        for w in f:
+            w = w.strip()
+            if len(w) in PRIOR_LENGTHS and w.isalpha() and (lang == "de" or w.islower()):
+                if uses.get(w, 0) >= PRIOR_USES:
+                    try:
+                        w.encode("cp1252")
+                    except UnicodeEncodeError:
+                        continue
+                    out.add(w)
+    return sorted(out)
+
+
+# ------------------------------------------------------------ models
 
 def standard_symbols(text):
     out = []
@@ -160,7 +430,7 @@ def build(paragraphs, to_symbols, size, order, scale):
     freq = [counts[1].get((s,), 0) / letters for s in range(alphabet)]
 
     # Interpolated probabilities, order by order; weights favour the longer
-    # context the more often it was seen.
+    # context the more often it was seen (Witten-Bell).
     def prob_table(k):
         if k == 1:
             return [(counts[1].get((s,), 0) + 1) / (total + size) for s in range(size)]
@@ -168,16 +438,11 @@ def build(paragraphs, to_symbols, size, order, scale):
         table = [0.0] * (size ** k)
         ctx_counts = counts[k - 1]
         for idx in range(size ** k):
-            ctx_idx, s = divmod(idx, size)
             table[idx] = lower[idx % (size ** (k - 1))]
-        for t, n in counts[k].items():
-            pass
-        # Context totals and distinct followers (Witten-Bell weights).
         followers = {}
         for t in counts[k]:
             followers[t[:-1]] = followers.get(t[:-1], 0) + 1
         for ctx, n_ctx in ctx_counts.items():
-            # The context's count as a prefix of a k-gram (close to n_ctx).
             d = followers.get(ctx, 0)
             if d == 0:
                 continue
@@ -200,37 +465,88 @@ def build(paragraphs, to_symbols, size, order, scale):
     return header + bytes(data), total
 
 
-def held_out_text(paragraphs):
-    # Whole paragraphs in the book's order, one a line, in Windows-1252.
-    lines = []
-    for p in paragraphs:
+def capped(paragraphs, cap, seed):
+    """At most `cap` characters of whole paragraphs, drawn evenly from the kind."""
+    if sum(len(p) for p in paragraphs) <= cap:
+        return paragraphs
+    order = list(range(len(paragraphs)))
+    random.Random(seed).shuffle(order)
+    out, size = [], 0
+    for i in order:
+        if size >= cap:
+            break
+        out.append(i)
+        size += len(paragraphs[i])
+    return [paragraphs[i] for i in sorted(out)]
+
+
+def sample(paragraphs, seed):
+    """About SAMPLE_BYTES of whole paragraphs in Windows-1252, one a line, CR LF."""
+    order = list(range(len(paragraphs)))
+    random.Random(seed).shuffle(order)
+    lines, size = [], 0
+    for i in order:
+        p = paragraphs[i]
         try:
             p.encode("cp1252")
         except UnicodeEncodeError:
             continue
+        if size + len(p) > SAMPLE_BYTES:
+            continue
         lines.append(p)
-    return "\r\n".join(lines) + "\r\n"
+        size += len(p) + 2
+    return ("\r\n".join(lines) + "\r\n").encode("cp1252")
 
 
 def main():
+    args = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    args.add_argument("--work", default="/work/corpora")
+    args.add_argument("--held-out", default="help,messages")
+    args.add_argument("--samples-only", action="store_true", help="write the samples and key words, no model")
+    args = args.parse_args()
+    held_out = [k for k in args.held_out.split(",") if k]
+    for k in held_out:
+        if k not in KINDS:
+            sys.exit("unknown kind " + k)
     root = os.getcwd()
-    for lang in LANGUAGES:
-        train, held = sources(lang)
-        if not train:
-            sys.exit("missing HTML: install debian-handbook debian-reference-{}".format(lang))
-        train_par = [p for f in train for p in prose(f)]
-        held_par = [p for f in held for p in prose(f)]
-        print(lang, "training paragraphs", len(train_par), "held out", len(held_par))
-        for kind, fn, size, order in (("standard", standard_symbols, 27, 4),
-                                      ("extended", extended_symbols, 105, 3)):
-            data, n = build(train_par, fn, size, order, 16)
-            path = os.path.join(root, "analysis/models/{}_{}.bin".format(lang, kind))
+    if not os.path.isdir(os.path.join(root, "analysis/models")):
+        sys.exit("run from the repository's root")
+    versions = fetch(args.work)
+    for p in PACKAGES:
+        print("package", p, versions[p])
+    os.makedirs(os.path.join(args.work, "text"), exist_ok=True)
+    for lang in ("de", "en"):
+        training = []
+        everything = []
+        for kind in KINDS:
+            paragraphs = kind_paragraphs(args.work, kind, lang)
+            size = sum(len(p) for p in paragraphs)
+            with open(os.path.join(args.work, "text", f"{lang}_{kind}.txt"), "w", encoding="utf-8") as f:
+                f.write("\n".join(paragraphs) + "\n")
+            everything += paragraphs
+            role = "held out" if kind in held_out else "training"
+            print(f"{lang} {kind}: {len(paragraphs)} paragraphs, {size} characters, {role}")
+            if kind in held_out:
+                with open(os.path.join(root, f"bench/data/{lang}_{kind}.txt"), "wb") as f:
+                    f.write(sample(paragraphs, 1))
+            else:
+                training += capped(paragraphs, KIND_CAP, 1)
+        words = keywords(args.work, lang, everything)
+        with open(os.path.join(root, f"bench/data/{lang}_keywords.txt"), "wb") as f:
+            f.write(("\r\n".join(words) + "\r\n").encode("cp1252"))
+        print(f"{lang} key words: {len(words)}")
+        if args.samples_only:
+            continue
+        prior = prior_words(args.work, lang, training)
+        with open(os.path.join(root, f"analysis/models/{lang}_words.txt"), "wb") as f:
+            f.write(("\n".join(prior) + "\n").encode("cp1252"))
+        print(f"{lang} words tried as keys: {len(prior)}")
+        for kind, fn, size, order in (("standard", standard_symbols, 27, 4), ("extended", extended_symbols, 105, 3)):
+            data, n = build(training, fn, size, order, 16)
+            path = os.path.join(root, f"analysis/models/{lang}_{kind}.bin")
             with open(path, "wb") as f:
                 f.write(data)
             print(" ", path, len(data), "bytes from", n, "symbols")
-        text = held_out_text(held_par)
-        with open(os.path.join(root, "bench/data/{}_heldout.txt".format(lang)), "wb") as f:
-            f.write(text.encode("cp1252"))
 
 
 if __name__ == "__main__":

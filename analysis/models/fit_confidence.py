@@ -1,0 +1,200 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Fits how sure the analysis may be of a key, from solves on text of the
+held-out kinds that the benchmark's samples leave out (so the benchmark
+then measures the confidence on other texts than those it was fitted on).
+
+Python 3, standard library only. Run from the repository's root after
+make_models.py and a build of the bench preset:
+
+    python3 analysis/models/fit_confidence.py [--work /work/corpora] [--solves 4000]
+
+Writes DIR/calib/{de,en}.txt (the held-out kinds less the benchmark's
+samples), runs build-bench/bench/analysis_calibration_data on them
+(DIR/calib/rows.csv; --rows FILE reads rows made before) and prints the
+constants for analysis/confidence.cpp:
+
+  - the typical score of a right key for each model and case (nats per
+    symbol), from which the excess of a key's score is measured;
+  - the logistic model of P(key right) over the features the analysis sees:
+    score excess, lead over the runner-up (nats, capped at 8),
+    ln(letters / unicity distance of the key found), the language, the
+    alphabet, ln(scored symbols / letters) (small letters and blanks that
+    pass through give context), and a few products of them;
+  - the reliability of the fit, band by band, on the rows themselves.
+"""
+
+import argparse
+import csv
+import math
+import os
+import subprocess
+import sys
+
+HELD_OUT = ("help", "messages")
+LEAD_CAP = 30.0
+# Below this excess a key's plain text reads like no language, however
+# long the key: the judgement says "no key" whatever the logistic model.
+NO_LANGUAGE = -1.2
+# And below this one when the model also gives less than an even chance.
+POOR_LANGUAGE = -0.8
+
+
+def calibration_texts(work):
+    os.makedirs(os.path.join(work, "calib"), exist_ok=True)
+    paths = {}
+    for lang in ("de", "en"):
+        sample = set()
+        for kind in HELD_OUT:
+            with open(f"bench/data/{lang}_{kind}.txt", "rb") as f:
+                sample |= set(f.read().decode("cp1252").split("\r\n"))
+        out = []
+        for kind in HELD_OUT:
+            with open(os.path.join(work, "text", f"{lang}_{kind}.txt"), encoding="utf-8") as f:
+                for p in f.read().split("\n"):
+                    if not p or p in sample:
+                        continue
+                    try:
+                        p.encode("cp1252")
+                    except UnicodeEncodeError:
+                        continue
+                    out.append(p)
+        paths[lang] = os.path.join(work, "calib", f"{lang}.txt")
+        with open(paths[lang], "wb") as f:
+            f.write(("\r\n".join(out) + "\r\n").encode("cp1252"))
+    return paths
+
+
+def group(row):
+    return (row["language"], row["mode"])
+
+
+def features(row, typical):
+    """What the analysis sees of its best key, in the order of kWeights in analysis/confidence.cpp."""
+    letters = float(row["letters"])
+    length = float(row["length"])
+    excess = float(row["score"]) - typical[group(row)]
+    lead = min(LEAD_CAP, float(row["lead"]))
+    unicity = math.log(letters / (1.5 * length))
+    context = math.log(float(row["symbols"]) / letters)
+    english = 1.0 if row["language"] == "en" else 0.0
+    extended = 1.0 if row["mode"] == "extended" else 0.0
+    capped = min(lead, 8.0)
+    return [1.0, excess, capped, unicity, min(0.0, excess) * unicity, english, extended, context, context * unicity,
+            min(unicity, 0.5), excess * capped / 8.0]
+
+
+def sigmoid(z):
+    if z < -40:
+        return 0.0
+    if z > 40:
+        return 1.0
+    return 1 / (1 + math.exp(-z))
+
+
+def fit_logistic(xs, ys, ridge=1e-3, rounds=50):
+    """Newton's method with a small ridge; returns the weights."""
+    n = len(xs[0])
+    w = [0.0] * n
+    for _ in range(rounds):
+        grad = [0.0] * n
+        hess = [[0.0] * n for _ in range(n)]
+        for x, y in zip(xs, ys):
+            p = sigmoid(sum(a * b for a, b in zip(w, x)))
+            for i in range(n):
+                grad[i] += (p - y) * x[i]
+                for j in range(n):
+                    hess[i][j] += p * (1 - p) * x[i] * x[j]
+        for i in range(n):
+            grad[i] += ridge * w[i]
+            hess[i][i] += ridge
+        step = solve(hess, grad)
+        w = [a - b for a, b in zip(w, step)]
+        if max(abs(s) for s in step) < 1e-9:
+            break
+    return w
+
+
+def solve(a, b):
+    n = len(b)
+    m = [row[:] + [b[i]] for i, row in enumerate(a)]
+    for c in range(n):
+        p = max(range(c, n), key=lambda r: abs(m[r][c]))
+        m[c], m[p] = m[p], m[c]
+        for r in range(n):
+            if r != c:
+                f = m[r][c] / m[c][c]
+                for k in range(c, n + 1):
+                    m[r][k] -= f * m[c][k]
+    return [m[i][n] / m[i][i] for i in range(n)]
+
+
+def main():
+    args = argparse.ArgumentParser()
+    args.add_argument("--work", default="/work/corpora")
+    args.add_argument("--solves", type=int, default=4000)
+    args.add_argument("--seed", type=int, default=21)
+    args.add_argument("--rows")
+    args = args.parse_args()
+    rows_path = args.rows
+    if not rows_path:
+        paths = calibration_texts(args.work)
+        rows_path = os.path.join(args.work, "calib", "rows.csv")
+        with open(rows_path, "w") as out:
+            subprocess.run(["build-bench/bench/analysis_calibration_data", "--text", "de:" + paths["de"], "--text",
+                            "en:" + paths["en"], "--words", "de:analysis/models/de_words.txt", "--words",
+                            "en:analysis/models/en_words.txt", "--solves", str(args.solves), "--seed",
+                            str(args.seed)], stdout=out, check=True)
+    with open(rows_path) as f:
+        rows = list(csv.DictReader(f))
+    if not rows:
+        sys.exit("no rows")
+
+    # Typical score of a right key, per model: the median, so that
+    # the few very short texts do not pull it.
+    typical = {}
+    for g in sorted({group(r) for r in rows}):
+        scores = sorted(float(r["score"]) for r in rows if group(r) == g and r["right"] == "1")
+        typical[g] = scores[len(scores) // 2] if scores else -2.0
+        print("typical", g, round(typical[g], 4), "from", len(scores))
+
+    xs = [features(r, typical) for r in rows]
+    ys = [int(r["right"]) for r in rows]
+    w = fit_logistic(xs, ys)
+    print("weights", [round(v, 4) for v in w])
+
+    # Reads like no language: the excess below which no right key fell.
+    right_excess = sorted(x[1] for x, y in zip(xs, ys) if y)
+    wrong_nonsense = sorted(features(r, typical)[1] for r in rows if r["source"] != "text")
+    print("right keys' excess: 0.1 % quantile", round(right_excess[len(right_excess) // 1000], 3), "min",
+          round(right_excess[0], 3))
+    print("no-language texts' excess: max", round(wrong_nonsense[-1], 3) if wrong_nonsense else None)
+
+    # The verdicts as the analysis draws them, fitted on one half and
+    # counted on the other, both ways.
+    for name, fit_rows, count_rows in (("even->odd", rows[0::2], rows[1::2]), ("odd->even", rows[1::2], rows[0::2])):
+        wh = fit_logistic([features(r, typical) for r in fit_rows], [int(r["right"]) for r in fit_rows])
+        verdicts = {}
+        for r in count_rows:
+            x = features(r, typical)
+            p = sigmoid(sum(a * b for a, b in zip(wh, x)))
+            v = "no key" if x[1] < NO_LANGUAGE or (p < 0.5 and x[1] < POOR_LANGUAGE) else "sure" if p >= 0.95 else "unsure"
+            k = (r["source"] if r["source"] != "text" else "text", v, "right" if r["right"] == "1" else "wrong")
+            verdicts[k] = verdicts.get(k, 0) + 1
+        print(name, sorted(verdicts.items()))
+
+    print("C++: typical scores", {g: round(v, 4) for g, v in typical.items()})
+    print("C++: weights {" + ", ".join(f"{v:.4f}" for v in w) + "}")
+
+    bands = [(0, .5), (.5, .8), (.8, .9), (.9, .95), (.95, .99), (.99, 1.01)]
+    print("| band | keys | mean p | right |")
+    for lo, hi in bands:
+        sel = [(sigmoid(sum(a * b for a, b in zip(w, x))), y) for x, y in zip(xs, ys)]
+        sel = [(p, y) for p, y in sel if lo <= p < hi]
+        if sel:
+            print(f"| {lo:.2f}-{hi:.2f} | {len(sel)} | {sum(p for p, _ in sel) / len(sel):.3f} | "
+                  f"{sum(y for _, y in sel) / len(sel):.3f} |")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,211 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Solves of the analysis as rows of data, to fit how sure it may be of a
+// key (analysis/models/fit_confidence.py reads them): for each solve what
+// the analysis itself can see (the best key's score, its lead over the
+// runner-up, its length, the characters of the text) and whether the key
+// was right. Texts that read like no language under any key (random
+// letters, a wrong start number, a standard cipher text read as extended)
+// are rows whose key is never right. Uses the public interface only.
+//
+//   analysis_calibration_data --text de:FILE --text en:FILE [--words de:FILE --words en:FILE]
+//                             [--solves N] [--seed N]
+//
+// With word lists, one text in four is enciphered with a word of the list
+// (in capitals, or as written in the extended alphabet). The length of a
+// row is the key's worth in random key characters, as the analysis counts
+// it for the unicity distance.
+//
+// Prints CSV: language,mode,case,source,letters,true_length,length,score,
+// lead,runner_length,confidence,right,symbols
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis.h"
+#include "engine/alphabet.h"
+#include "engine/random.h"
+#include "engine/vigenere.h"
+
+using namespace tessaplex;
+using namespace tessaplex::analysis;
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) {
+    auto b = static_cast<unsigned char>(c);
+    if ((b >= 'a' && b <= 'z') || b == 0xE4 || b == 0xF6 || b == 0xFC) c = static_cast<char>(b - 32);
+  }
+  return text;
+}
+
+std::vector<int> Period(const std::string& key, const AlphabetPair& pair) {
+  std::vector<int> shifts;
+  for (char c : key) {
+    const std::size_t at = pair.code.find(c);
+    shifts.push_back(at == std::string::npos ? 0 : static_cast<int>(at));
+  }
+  const std::size_t n = shifts.size();
+  for (std::size_t p = 1; p < n; ++p) {
+    if (n % p != 0) continue;
+    bool periodic = true;
+    for (std::size_t i = p; i < n && periodic; ++i) periodic = shifts[i] == shifts[i - p];
+    if (periodic) return std::vector<int>(shifts.begin(), shifts.begin() + static_cast<std::ptrdiff_t>(p));
+  }
+  return shifts;
+}
+
+std::string Piece(const std::string& corpus, const PositionTable& in_alphabet, int n, std::mt19937& random) {
+  std::size_t start = random() % corpus.size();
+  while (start > 0 && corpus[start - 1] != ' ' && corpus[start - 1] != '\n') --start;
+  std::string plain;
+  int count = 0;
+  for (std::size_t i = start; count < n; i = (i + 1) % corpus.size()) {
+    plain.push_back(corpus[i]);
+    if (in_alphabet[corpus[i]] != 0) ++count;
+  }
+  return plain;
+}
+
+AlphabetPair PairOf(AlphabetMode mode, std::int32_t start) {
+  if (!IsRandomMode(mode)) return mode == AlphabetMode::kStandardNormal ? StandardPair() : ExtendedPair();
+  Generator generator;
+  return RandomPair(generator, BaseSet(mode), start);
+}
+
+// Symbols the models score in `text`: each character of the model's
+// alphabet, and each run of other characters once (as the models count).
+std::size_t ScoredSymbols(const std::string& text, AlphabetMode mode) {
+  const bool extended = mode == AlphabetMode::kExtendedNormal || mode == AlphabetMode::kExtendedRandom;
+  const PositionTable in_set(extended ? ExtendedSet() : kStandardSet);
+  std::size_t count = 0;
+  bool in_other = false;
+  for (char c : text) {
+    const char folded = !extended && c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    if (in_set[folded] != 0) {
+      ++count;
+      in_other = false;
+    } else if (!in_other) {
+      ++count;
+      in_other = true;
+    }
+  }
+  return count;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int solves = 2000;
+  unsigned seed = 7;
+  std::string texts[2];
+  std::vector<std::string> words[2];
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (!std::strcmp(argv[i], "--solves")) {
+      solves = std::atoi(argv[i + 1]);
+    } else if (!std::strcmp(argv[i], "--seed")) {
+      seed = static_cast<unsigned>(std::atoi(argv[i + 1]));
+    } else if (!std::strcmp(argv[i], "--text")) {
+      const std::string arg = argv[i + 1];
+      texts[arg.rfind("en:", 0) == 0 ? 1 : 0] = ReadFile(arg.substr(3));
+    } else if (!std::strcmp(argv[i], "--words")) {
+      const std::string arg = argv[i + 1];
+      std::stringstream in(ReadFile(arg.substr(3)));
+      for (std::string w; std::getline(in, w);) {
+        if (!w.empty()) words[arg.rfind("en:", 0) == 0 ? 1 : 0].push_back(w);
+      }
+    }
+  }
+  if (texts[0].empty() || texts[1].empty()) {
+    std::fprintf(stderr, "needs --text de:FILE and --text en:FILE\n");
+    return 2;
+  }
+  std::mt19937 random(seed);
+  std::printf(
+      "language,mode,case,source,letters,true_length,length,score,lead,runner_length,confidence,right,symbols\n");
+  for (int s = 0; s < solves; ++s) {
+    const int lang = static_cast<int>(random() % 2);
+    const Language language = lang ? Language::kEnglish : Language::kGerman;
+    // Modes and texts as users bring them; one solve in eight reads like
+    // no language under any key.
+    const int kind = static_cast<int>(random() % 8);
+    const bool nonsense = kind == 7;
+    const int variant = static_cast<int>(random() % 4);  // 0,1 capitals; 2 mixed; 3 extended
+    AlphabetMode mode = variant == 3 ? AlphabetMode::kExtendedNormal : AlphabetMode::kStandardNormal;
+    const bool capitals = variant < 2;
+    // Letters log-uniform in 15..600; key length uniform in 1..30, a
+    // third of them at most 8.
+    const int letters =
+        static_cast<int>(std::lround(15.0 * std::pow(40.0, std::uniform_real_distribution<>(0, 1)(random))));
+    const int key_length = random() % 3 == 0 ? 1 + static_cast<int>(random() % 8) : 1 + static_cast<int>(random() % 30);
+    const AlphabetPair pair = PairOf(mode, 0);
+    std::string key;
+    for (int i = 0; i < key_length; ++i) key.push_back(pair.plain[random() % pair.plain.size()]);
+    if (!words[lang].empty() && random() % 4 == 0) {
+      key = words[lang][random() % words[lang].size()];
+      if (mode != AlphabetMode::kExtendedNormal) key = Upper(key);
+    }
+    std::string cipher;
+    const char* source = "text";
+    AnalysisOptions options;
+    options.language = language;
+    options.mode = mode;
+    if (!nonsense) {
+      std::string corpus = capitals ? Upper(texts[lang]) : texts[lang];
+      const std::string plain = Piece(corpus, PositionTable(pair.plain), letters, random);
+      Transformer(pair, key, Direction::kEncrypt).Append(plain, cipher);
+    } else {
+      const int how = static_cast<int>(random() % 3);
+      if (how == 0) {
+        source = "random letters";
+        for (int i = 0; i < letters; ++i) cipher.push_back(pair.plain[random() % pair.plain.size()]);
+      } else if (how == 1) {
+        // A shuffled pair read with the next start number.
+        source = "wrong start number";
+        mode = AlphabetMode::kStandardRandom;
+        options.mode = mode;
+        options.start_number = 4712;
+        const AlphabetPair shuffled = PairOf(mode, 4711);
+        const std::string plain = Piece(Upper(texts[lang]), PositionTable(shuffled.plain), letters, random);
+        Transformer(shuffled, key, Direction::kEncrypt).Append(plain, cipher);
+      } else {
+        source = "standard read as extended";
+        const std::string plain = Piece(Upper(texts[lang]), PositionTable(kStandardSet), letters, random);
+        Transformer(StandardPair(), key, Direction::kEncrypt).Append(plain, cipher);
+        mode = AlphabetMode::kExtendedNormal;
+        options.mode = mode;
+      }
+    }
+    AnalysisResult result;
+    try {
+      result = Analyse(cipher, options);
+    } catch (const InputError&) {
+      continue;  // too few characters of the alphabet
+    }
+    if (result.keys.empty()) continue;
+    const RankedKey& best = result.keys.front();
+    const bool right = !nonsense && Period(best.key, result.pair) == Period(key, result.pair);
+    const double lead = std::min(60.0, result.lead_nats);
+    const std::size_t runner_length = result.keys.size() > 1 ? result.keys[1].key.size() : 0;
+    std::printf(
+        "%s,%s,%s,%s,%zu,%d,%zu,%.5f,%.4f,%zu,%.6f,%d,%zu\n", lang ? "en" : "de",
+        mode == AlphabetMode::kExtendedNormal ? "extended" : "standard", capitals ? "capitals" : "mixed", source,
+        result.enciphered, static_cast<int>(key.size()),
+        static_cast<std::size_t>(std::lround(static_cast<double>(result.unicity_letters) / kUnicityPerKeyCharacter)),
+        best.score, lead, runner_length, best.confidence, right ? 1 : 0, ScoredSymbols(cipher, mode));
+    std::fflush(stdout);
+  }
+  return 0;
+}

@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The judgement of the keys found: sure only when the key is very likely
+// right, unsure when the text is too short for its key, no key when the
+// text reads like no language under any key; and keys that are words.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "analysis/analysis.h"
+#include "analysis_test_text.h"
+#include "engine/messages.h"
+#include "engine/random.h"
+#include "engine/vigenere.h"
+
+namespace tessaplex::analysis {
+namespace {
+
+using testing::HeldOut;
+using testing::Piece;
+using testing::Upper;
+
+std::string Encrypt(const std::string& plain, const AlphabetPair& pair, std::string_view key) {
+  std::string out;
+  Transformer(pair, key, Direction::kEncrypt).Append(plain, out);
+  return out;
+}
+
+std::string RandomLetters(std::size_t count, std::string_view alphabet, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i) out.push_back(alphabet[random() % alphabet.size()]);
+  return out;
+}
+
+AnalysisOptions Options(AlphabetMode mode, Language language = Language::kGerman) {
+  AnalysisOptions options;
+  options.mode = mode;
+  options.language = language;
+  return options;
+}
+
+TEST(JudgementTest, SureOnlyWhenTheTextIsLongEnoughForItsKey) {
+  const std::string text = Upper(HeldOut("de_heldout.txt"));
+  struct Case {
+    const char* why;
+    std::size_t letters;
+    const char* key;
+    Verdict verdict;
+  };
+  const Case cases[] = {
+      {"24 letters under a random key of 14: below twice the unicity distance", 24, "QXVDKRMBZTWLHP", Verdict::kUnsure},
+      {"30 letters under a random key of 12: many keys fit about as well", 30, "KXQWVZJRTMBP", Verdict::kUnsure},
+      {"300 letters under the same key of 12: far beyond it", 300, "KXQWVZJRTMBP", Verdict::kKeyFound},
+      {"150 letters under a key of 5", 150, "WOLKE", Verdict::kKeyFound},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const std::string plain = Piece(text, 6000, c.letters, kStandardSet);
+    const AnalysisResult result =
+        Analyse(Encrypt(plain, StandardPair(), c.key), Options(AlphabetMode::kStandardNormal));
+    ASSERT_FALSE(result.keys.empty());
+    EXPECT_EQ(result.verdict, c.verdict) << "best key " << result.keys.front().key << ", confidence "
+                                         << result.keys.front().confidence;
+    if (c.verdict == Verdict::kKeyFound) {
+      EXPECT_EQ(result.keys.front().key, c.key);
+      EXPECT_GE(result.keys.front().confidence, kSureConfidence);
+      EXPECT_TRUE(result.reason.empty());
+    } else {
+      EXPECT_LT(result.keys.front().confidence, kSureConfidence);
+      EXPECT_EQ(result.doubt, Doubt::kTooShort);
+      EXPECT_EQ(result.reason, messages::kKeyNotSure);
+      EXPECT_GT(result.unicity_letters, 0u);
+    }
+  }
+}
+
+TEST(JudgementTest, TextsThatReadLikeNoLanguageGiveNoKey) {
+  const std::string text = Upper(HeldOut("de_heldout.txt"));
+  const std::string plain = Piece(text, 12000, 300, kStandardSet);
+  Generator generator;
+  const AlphabetPair shuffled = RandomPair(generator, kStandardSet, 4711);
+  AnalysisOptions next_start = Options(AlphabetMode::kStandardRandom);
+  next_start.start_number = 4712;
+  struct Case {
+    const char* why;
+    std::string cipher;
+    AnalysisOptions options;
+  };
+  const Case cases[] = {
+      {"300 random capitals", RandomLetters(300, kStandardSet, 1), Options(AlphabetMode::kStandardNormal)},
+      {"300 random characters of the extended set", RandomLetters(300, ExtendedSet(), 2),
+       Options(AlphabetMode::kExtendedNormal)},
+      {"a shuffled pair read with the next start number", Encrypt(plain, shuffled, "SCHLUESSEL"), next_start},
+      {"a standard cipher text read as extended", Encrypt(plain, StandardPair(), "SCHLUESSEL"),
+       Options(AlphabetMode::kExtendedNormal)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const AnalysisResult result = Analyse(c.cipher, c.options);
+    ASSERT_FALSE(result.keys.empty()) << "the candidates stay visible";
+    EXPECT_EQ(result.verdict, Verdict::kNoKey);
+    EXPECT_EQ(result.doubt, Doubt::kNoLanguage);
+    EXPECT_EQ(result.reason, messages::kReadsLikeNoLanguage);
+    EXPECT_LT(result.keys.front().confidence, 0.05) << "never sure of nonsense";
+  }
+}
+
+TEST(JudgementTest, WordKeysAreFoundInTextsTooShortForARandomKey) {
+  struct Case {
+    const char* why;
+    const char* file;
+    Language language;
+    std::size_t from, letters;
+    const char* key;        // as typed
+    const char* enciphers;  // the key the cipher acts as
+  };
+  const Case cases[] = {
+      {"a German word, 20 letters", "de_heldout.txt", Language::kGerman, 3000, 20, "GEHEIMNIS", "GEHEIMNIS"},
+      {"an English word, 20 letters", "en_heldout.txt", Language::kEnglish, 5000, 20, "MOUNTAIN", "MOUNTAIN"},
+      {"a word of 12 letters in 30", "de_heldout.txt", Language::kGerman, 9000, 30, "SONNENSCHEIN", "SONNENSCHEIN"},
+      // Ö and ß are no standard letters: the cipher takes them as A.
+      {"umlauts typed into a standard key", "de_heldout.txt", Language::kGerman, 15000, 40,
+       "GR\xD6\xDF"
+       "E",
+       "GRAAE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const std::string plain = Piece(Upper(HeldOut(c.file)), c.from, c.letters, kStandardSet);
+    const AnalysisResult result =
+        Analyse(Encrypt(plain, StandardPair(), c.key), Options(AlphabetMode::kStandardNormal, c.language));
+    ASSERT_FALSE(result.keys.empty());
+    EXPECT_EQ(result.keys.front().key, c.enciphers);
+    EXPECT_EQ(result.plain_text, plain);
+  }
+}
+
+}  // namespace
+}  // namespace tessaplex::analysis
