@@ -2,13 +2,14 @@
 // The main window's commands on large texts, each beside what the toolkit
 // alone costs for the same text: putting it into a field
 // (QPlainTextEdit::setPlainText) or writing its bytes (QFile). Two shapes of
-// text, 1, 10 and 50 MB each: lines of 100 bytes (98 characters and CR LF)
+// text, 1, 10, 50 and 60 MB each: lines of 100 bytes (98 characters and CR LF)
 // and one single line. Every timed step ends with the window's pending
 // events processed, so layout and painting that Qt defers are counted too.
 //
 // generieren and rekonstruieren put keys of 100 000, 1 million and 10
 // million characters into the key field, beside the same key put into a
-// bare field like it.
+// bare field like it; generieren also the longest key the field holds
+// (kMaxKeyLength characters, once: half a minute and gigabytes).
 //
 // Runs under the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 // "Sitzung" loads, starts and saves a 50 MB text once, for a peak memory
@@ -392,7 +393,7 @@ void RegisterAll() {
   };
   for (const auto& step : steps) {
     for (const auto& shape : shapes) {
-      for (const std::size_t mb : {1, 10, 50}) {
+      for (const std::size_t mb : {1, 10, 50, 60}) {
         const std::string name = std::string(step.name) + "/" + shape.name + "/" + std::to_string(mb) + "MB";
         benchmark::RegisterBenchmark(name.c_str(), step.fn, shape.shape, mb * kMegabyte)
             ->Unit(benchmark::kMillisecond)
@@ -407,7 +408,7 @@ void RegisterAll() {
     KeyFn fn;
     std::size_t longest;
   } key_steps[] = {
-      {"Generieren", Generieren, 10 * kMegabyte},
+      {"Generieren", Generieren, static_cast<std::size_t>(kMaxKeyLength)},
       {"Rekonstruieren", Rekonstruieren, 10 * kMegabyte},
       {"Schluessel_bare_setPlainText",
        [](benchmark::State& s, std::size_t n) { KeyBare(s, n, QTextOption::WrapAnywhere); }, 10 * kMegabyte},
@@ -417,8 +418,10 @@ void RegisterAll() {
        [](benchmark::State& s, std::size_t n) { KeyBare(s, n, QTextOption::WrapAtWordBoundaryOrAnywhere); }, kMegabyte},
   };
   for (const auto& step : key_steps) {
-    for (const auto& [length, label] :
-         {std::pair<std::size_t, const char*>{100'000, "100000"}, {kMegabyte, "1MB"}, {10 * kMegabyte, "10MB"}}) {
+    for (const auto& [length, label] : {std::pair<std::size_t, const char*>{100'000, "100000"},
+                                        {kMegabyte, "1MB"},
+                                        {10 * kMegabyte, "10MB"},
+                                        {static_cast<std::size_t>(kMaxKeyLength), "longest"}}) {
       if (length > step.longest) continue;
       auto* b = benchmark::RegisterBenchmark((std::string(step.name) + "/" + label).c_str(), step.fn, length)
                     ->Unit(benchmark::kMillisecond)
