@@ -304,7 +304,8 @@ TEST_F(AnalyseWindowTest, WindowTexts) {
 
 TEST_F(AnalyseWindowTest, EmptyInputIsRefusedBeforeTheWindowOpens) {
   SetText("Eingabe", "");
-  testing::ModalAnswer box(CaptionOf(BoxKind::kConfirmation), testing::ModalAnswer::Press("OK"));
+  // The same box as Start's: information, not a question with OK only.
+  testing::ModalAnswer box(CaptionOf(BoxKind::kInformation), testing::ModalAnswer::Press("OK"));
   EXPECT_FALSE(Knacken([](TAnalyse&) {}));
   EXPECT_TRUE(box.answered());
   EXPECT_EQ(box.text(), "Es gibt nichts zu verarbeiten!");
