@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/analysis_report.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -143,34 +146,58 @@ std::string PlainText(const AnalysisResult& result) {
   return out;
 }
 
-std::string JsonString(std::string_view cp1252_text) {
-  const std::string utf8 = Utf8(cp1252_text);
-  std::string out = "\"";
-  for (unsigned char c : utf8) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char buffer[8];
-      std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-      out += buffer;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
+QString JsonText(std::string_view cp1252_text) { return QString::fromStdString(Utf8(cp1252_text)); }
+
+template <typename T>
+QJsonArray JsonNumbers(const std::vector<T>& values) {
+  QJsonArray array;
+  for (const T value : values) array.append(static_cast<qint64>(value));
+  return array;
 }
 
-std::string JsonNumber(double value) { return Format("%.6g", value); }
-
-template <typename T, typename F>
-std::string JsonArray(const std::vector<T>& items, F&& each) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i) out += ',';
-    out += each(items[i]);
+QJsonObject FriedmanJson(const analysis::FriedmanTable& friedman) {
+  QJsonArray lengths;
+  for (const analysis::LengthCoincidence& l : friedman.lengths) {
+    lengths.append(QJsonObject{{"length", l.length}, {"mean_index", l.mean_index}});
   }
-  return out + "]";
+  return {{"language_index", friedman.language_index}, {"random_index", friedman.random_index}, {"lengths", lengths}};
+}
+
+QJsonObject KasiskiJson(const analysis::KasiskiTable& kasiski) {
+  QJsonArray repeats;
+  for (const analysis::Repeat& r : kasiski.repeats) {
+    repeats.append(QJsonObject{{"sequence", JsonText(r.sequence)},
+                               {"offsets", JsonNumbers(r.offsets)},
+                               {"distances", JsonNumbers(r.distances)}});
+  }
+  return {{"repeats", repeats}, {"divisor_counts", JsonNumbers(kasiski.divisor_counts)}};
+}
+
+QJsonArray ColumnsJson(const std::vector<analysis::ColumnTable>& columns) {
+  QJsonArray array;
+  for (const analysis::ColumnTable& c : columns) {
+    QJsonArray best;
+    for (const analysis::KeyLetterFit& f : c.best) {
+      best.append(QJsonObject{{"key_char", JsonText(std::string(1, f.key_char))}, {"chi_squared", f.chi_squared}});
+    }
+    array.append(
+        QJsonObject{{"letters", static_cast<qint64>(c.letters)}, {"counts", JsonNumbers(c.counts)}, {"best", best}});
+  }
+  return array;
+}
+
+QJsonArray KeysJson(const std::vector<analysis::RankedKey>& keys) {
+  QJsonArray array;
+  for (const analysis::RankedKey& k : keys) {
+    QJsonObject key{{"key", JsonText(k.key)},
+                    {"length", static_cast<qint64>(k.key.size())},
+                    {"score", k.score},
+                    {"confidence", k.confidence}};
+    if (k.start_number) key.insert("start_number", *k.start_number);
+    if (k.generator_state) key.insert("generator_state", static_cast<qint64>(*k.generator_state));
+    array.append(key);
+  }
+  return array;
 }
 
 }  // namespace
@@ -188,51 +215,23 @@ std::string ReportText(const AnalysisResult& result, const ReportContext& contex
 }
 
 std::string ResultJson(const AnalysisResult& result, const ReportContext& context) {
-  std::string out = "{";
-  out += "\"input\":" + JsonString(context.input_name);
-  out += ",\"alphabet\":" + JsonString(context.mode_name);
-  out += ",\"language\":\"" + std::string(context.language == analysis::Language::kGerman ? "de" : "en") + "\"";
-  out += ",\"enciphered\":" + std::to_string(result.enciphered);
-  out += ",\"stopped\":" + std::string(result.stopped ? "true" : "false");
-  out += ",\"plain_alphabet\":" + JsonString(result.pair.plain);
-  out += ",\"code_alphabet\":" + JsonString(result.pair.code);
-  out += ",\"friedman\":{\"language_index\":" + JsonNumber(result.friedman.language_index) +
-         ",\"random_index\":" + JsonNumber(result.friedman.random_index) + ",\"lengths\":" +
-         JsonArray(result.friedman.lengths,
-                   [](const analysis::LengthCoincidence& l) {
-                     return "{\"length\":" + std::to_string(l.length) + ",\"mean_index\":" + JsonNumber(l.mean_index) +
-                            "}";
-                   }) +
-         "}";
-  out += ",\"kasiski\":{\"repeats\":" + JsonArray(result.kasiski.repeats, [](const analysis::Repeat& r) {
-           return "{\"sequence\":" + JsonString(r.sequence) +
-                  ",\"offsets\":" + JsonArray(r.offsets, [](std::size_t v) { return std::to_string(v); }) +
-                  ",\"distances\":" + JsonArray(r.distances, [](std::size_t v) { return std::to_string(v); }) + "}";
-         });
-  out += ",\"divisor_counts\":" +
-         JsonArray(result.kasiski.divisor_counts, [](std::size_t v) { return std::to_string(v); }) + "}";
-  out += ",\"chosen_length\":" + std::to_string(result.chosen_length);
-  out += ",\"columns\":" + JsonArray(result.columns, [](const analysis::ColumnTable& c) {
-           return "{\"letters\":" + std::to_string(c.letters) +
-                  ",\"counts\":" + JsonArray(c.counts, [](std::size_t v) { return std::to_string(v); }) + ",\"best\":" +
-                  JsonArray(c.best,
-                            [](const analysis::KeyLetterFit& f) {
-                              return "{\"key_char\":" + JsonString(std::string(1, f.key_char)) +
-                                     ",\"chi_squared\":" + JsonNumber(f.chi_squared) + "}";
-                            }) +
-                  "}";
-         });
-  out += ",\"keys\":" + JsonArray(result.keys, [](const analysis::RankedKey& k) {
-           std::string o = "{\"key\":" + JsonString(k.key) + ",\"length\":" + std::to_string(k.key.size()) +
-                           ",\"score\":" + JsonNumber(k.score) + ",\"confidence\":" + JsonNumber(k.confidence);
-           if (k.start_number) o += ",\"start_number\":" + std::to_string(*k.start_number);
-           if (k.generator_state) o += ",\"generator_state\":" + std::to_string(*k.generator_state);
-           return o + "}";
-         });
-  out += ",\"same_pair_start_numbers\":" +
-         JsonArray(result.same_pair_start_numbers, [](std::int32_t v) { return std::to_string(v); });
-  out += ",\"plain_text\":" + JsonString(result.plain_text);
-  return out + "}\n";
+  const QJsonObject json{
+      {"input", QString::fromStdString(context.input_name)},
+      {"alphabet", QString::fromStdString(context.mode_name)},
+      {"language", context.language == analysis::Language::kGerman ? "de" : "en"},
+      {"enciphered", static_cast<qint64>(result.enciphered)},
+      {"stopped", result.stopped},
+      {"plain_alphabet", JsonText(result.pair.plain)},
+      {"code_alphabet", JsonText(result.pair.code)},
+      {"friedman", FriedmanJson(result.friedman)},
+      {"kasiski", KasiskiJson(result.kasiski)},
+      {"chosen_length", result.chosen_length},
+      {"columns", ColumnsJson(result.columns)},
+      {"keys", KeysJson(result.keys)},
+      {"same_pair_start_numbers", JsonNumbers(result.same_pair_start_numbers)},
+      {"plain_text", JsonText(result.plain_text)},
+  };
+  return QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString() + "\n";
 }
 
 }  // namespace tessaplex::cli

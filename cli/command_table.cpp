@@ -2,145 +2,192 @@
 #include "cli/command_table.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 
+#include "cli/analyse_command.h"
+#include "cli/commands.h"
+#include "cli/invocation.h"
 #include "engine/defaults.h"
 
 namespace tessaplex::cli {
 namespace {
 
-constexpr std::array kCipherOptions = {Option::kAlphabet, Option::kStart, Option::kKey, Option::kKeyFile,
-                                       Option::kOutput,   Option::kUtf8,  Option::kHelp};
-constexpr std::array kReconstructOptions = {Option::kAlphabet, Option::kStart, Option::kOutput, Option::kUtf8,
-                                            Option::kHelp};
-constexpr std::array kKeyOptions = {Option::kLength, Option::kAlphabet, Option::kStart, Option::kSeed,
-                                    Option::kOutput, Option::kUtf8,     Option::kHelp};
-constexpr std::array kAlphabetOptions = {Option::kAlphabet, Option::kStart, Option::kOutput, Option::kUtf8,
-                                         Option::kHelp};
-constexpr std::array kAnalyseOptions = {
-    Option::kAlphabet,  Option::kAnalyseStart, Option::kUnknownStart, Option::kStartRange, Option::kLanguage,
-    Option::kMaxLength, Option::kKeyLength,    Option::kGeneratedKey, Option::kAllStates,  Option::kKeyOutput,
-    Option::kJson,      Option::kUtf8,         Option::kHelp};
-
 QString Latin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+
+// ------------------------------------------------------ checks of options
+
+void CheckAlphabetName(const Invocation& invocation) {
+  const QString name = *invocation.Value(Option::kAlphabet);
+  if (ModeNamed(name)) return;
+  throw invocation.UsageError("Unbekanntes Alphabet \"" + name +
+                              "\": möglich sind standard, standard-random, extended und extended-random.");
+}
+
+// A start number or seed that would be ignored is refused: a user who
+// believes the text is under a shuffled alphabet should not be wrong.
+void CheckStartNumberHasUse(const Invocation& invocation) {
+  if (IsRandomMode(invocation.mode())) return;
+  throw invocation.UsageError("-s/--start gilt nur für die Alphabete standard-random und extended-random.");
+}
+
+void CheckSeedHasUse(const Invocation& invocation) {
+  if (!IsRandomMode(invocation.mode())) return;
+  throw invocation.UsageError(
+      "--seed gilt nur für die Alphabete standard und extended; in den zufälligen Alphabeten bestimmt die "
+      "Startzahl (-s) den Schlüssel.");
+}
+
+void CheckLanguageName(const Invocation& invocation) {
+  const QString name = *invocation.Value(Option::kLanguage);
+  if (name == QStringLiteral("de") || name == QStringLiteral("en")) return;
+  throw invocation.UsageError("Unbekannte Sprache \"" + name + "\": möglich sind de und en.");
+}
+
+// ------------------------------------------------------ the options
+
+// In the order of the enum.
+const OptionEntry kOptions[] = {
+    {Option::kAlphabet,
+     {"a", "alphabet"},
+     "MODUS",
+     "standard (Vorgabe), standard-random, extended oder\nextended-random",
+     CheckAlphabetName},
+    {Option::kStart,
+     {"s", "start"},
+     "ZAHL",
+     "Startzahl der zufälligen Alphabete (Vorgabe: " + Latin1(kDefaultStartNumberText) + ")",
+     CheckStartNumberHasUse},
+    {Option::kKey, {"k", "key"}, "SCHLÜSSEL", "das Schlüsselwort"},
+    {Option::kKeyFile,
+     {"key-file"},
+     "DATEI",
+     "liest das Schlüsselwort aus einer Schlüsseldatei\n(.swd); ihre Zeilen werden aneinandergehängt"},
+    {Option::kLength, {"n", "length"}, "LÄNGE", "Länge des Schlüssels (1 bis " + QString::number(kMaxKeyLength) + ")"},
+    {Option::kSeed,
+     {"seed"},
+     "ZAHL",
+     "Startwert des Zufallsgenerators bei standard und\nextended (Vorgabe: die Uhrzeit)",
+     CheckSeedHasUse},
+    {Option::kOutput,
+     {"o", "output"},
+     "AUSGABE",
+     "schreibt in die Datei AUSGABE statt auf die\nStandardausgabe; sie wird erst ersetzt, wenn alles\ngeschrieben "
+     "ist"},
+    {Option::kUtf8, {"utf8"}, "", "liest und schreibt UTF-8-Text statt Windows-1252-Bytes"},
+    {Option::kHelp, {"h", "help"}, "", "zeigt diese Hilfe"},
+    {Option::kUnknownStart,
+     {"unknown-start"},
+     "",
+     "sucht die unbekannte Startzahl unter allen 2^32\n(mit =VON:BIS nur in diesem Bereich)"},
+    {Option::kStartRange, {"start-range"}, "VON:BIS", "sucht die Startzahl nur von VON bis BIS"},
+    {Option::kLanguage, {"language"}, "SPRACHE", "Sprache des Klartexts: de (Vorgabe) oder en", CheckLanguageName},
+    {Option::kMaxLength, {"max-length"}, "LÄNGE", "längste Schlüssellänge, die versucht wird (Vorgabe: 40)"},
+    {Option::kGeneratedKey,
+     {"generated-key"},
+     "",
+     "der Schlüssel wurde mit \"generieren\" erzeugt: sucht den\nZustand des Zufallsgenerators (die Uhrzeit eines "
+     "Tages,\nmit -s den Zustand nach der Startzahl)"},
+    {Option::kAllStates, {"all-states"}, "", "mit --generated-key: alle 2^32 Zustände durchsuchen"},
+    {Option::kJson, {"json"}, "", "schreibt das ganze Ergebnis als JSON statt des Berichts"},
+    {Option::kKeyLength, {"key-length"}, "LÄNGE", "sucht nur Schlüssel dieser Länge und zeigt ihre Spalten"},
+};
+
+// ------------------------------------------------------ the commands
+
+const OptionUse kCipherOptions[] = {{Option::kAlphabet}, {Option::kStart}, {Option::kKey}, {Option::kKeyFile},
+                                    {Option::kOutput},   {Option::kUtf8},  {Option::kHelp}};
+const OptionUse kReconstructOptions[] = {
+    {Option::kAlphabet}, {Option::kStart}, {Option::kOutput}, {Option::kUtf8}, {Option::kHelp}};
+const OptionUse kKeyOptions[] = {{Option::kLength}, {Option::kAlphabet}, {Option::kStart}, {Option::kSeed},
+                                 {Option::kOutput}, {Option::kUtf8},     {Option::kHelp}};
+const OptionUse kAlphabetOptions[] = {
+    {Option::kAlphabet}, {Option::kStart}, {Option::kOutput}, {Option::kUtf8}, {Option::kHelp}};
+const OptionUse kAnalyseOptions[] = {
+    {Option::kAlphabet},
+    {Option::kStart,
+     {},
+     "Startzahl der zufälligen Alphabete (Vorgabe bei\nstandard-random: die letzte Zeile der Code-Datei)"},
+    {Option::kUnknownStart},
+    {Option::kStartRange},
+    {Option::kLanguage},
+    {Option::kMaxLength},
+    {Option::kKeyLength},
+    {Option::kGeneratedKey},
+    {Option::kAllStates},
+    {Option::kOutput, "DATEI", "schreibt den besten Schlüssel als Schlüsseldatei (.swd)"},
+    {Option::kJson},
+    {Option::kUtf8},
+    {Option::kHelp},
+};
+
+const CommandEntry kCommands[] = {
+    {"encrypt", "verschlüsselt einen Text",
+     "encrypt [-a MODUS] [-s ZAHL] (-k SCHLÜSSEL | --key-file DATEI) [-o AUSGABE] [EINGABE]",
+     "Verschlüsselt die Zeilen von EINGABE (ohne EINGABE oder mit \"-\" die\n"
+     "Standardeingabe) und schreibt die Code-Datei (.cod), die das Fenster nach\n"
+     "Start speichern würde: jede Zeile mit CR LF, im Alphabet standard-random\n"
+     "dazu die Startzahl als letzte Zeile.",
+     kCipherOptions, Files::kOneInput, CheckKeyWordGiven, RunEncrypt},
+    {"decrypt", "entschlüsselt einen Text",
+     "decrypt [-a MODUS] [-s ZAHL] (-k SCHLÜSSEL | --key-file DATEI) [-o AUSGABE] [EINGABE]",
+     "Entschlüsselt die Zeilen von EINGABE (ohne EINGABE oder mit \"-\" die\n"
+     "Standardeingabe) mit demselben Schlüsselwort, Alphabet und derselben\n"
+     "Startzahl, mit denen verschlüsselt wurde. Jede Zeile endet mit CR LF, im\n"
+     "Alphabet standard-random folgt die Startzahl als letzte Zeile.",
+     kCipherOptions, Files::kOneInput, CheckKeyWordGiven, RunDecrypt},
+    {"reconstruct", "gewinnt das Schlüsselwort zurück",
+     "reconstruct [-a MODUS] [-s ZAHL] [-o AUSGABE] KLARTEXT GEHEIMTEXT",
+     "Gewinnt aus dem Klartext und seinem Geheimtext Zeichen für Zeichen das\n"
+     "Schlüsselwort zurück und schreibt es mit CR LF. Zeilenumbrüche zählen\n"
+     "nicht mit; eine der beiden Dateien darf \"-\" (die Standardeingabe) sein.",
+     kReconstructOptions, Files::kPlainAndCipher, nullptr, RunReconstruct},
+    {"key", "erzeugt einen Zufallsschlüssel", "key -n LÄNGE [-a MODUS] [-s ZAHL] [--seed ZAHL] [-o AUSGABE]",
+     "Erzeugt einen Schlüssel aus LÄNGE Zeichen des Klartextalphabets und\n"
+     "schreibt ihn mit CR LF. In den zufälligen Alphabeten setzt die Startzahl\n"
+     "den Zufallsgenerator, wie im Fenster; bei standard und extended tut das\n"
+     "--seed, sonst die Uhrzeit.",
+     kKeyOptions, Files::kNone, CheckKeyLength, RunKey},
+    {"alphabet", "zeigt die beiden Alphabete", "alphabet [-a MODUS] [-s ZAHL] [-o AUSGABE]",
+     "Schreibt das Klartextalphabet und das Codierungsalphabet, jedes mit CR LF.", kAlphabetOptions, Files::kNone,
+     nullptr, RunAlphabet},
+    {"analyse", "bricht einen Geheimtext ohne Schlüssel",
+     "analyse [-a MODUS] [-s ZAHL | --unknown-start[=VON:BIS] | --start-range VON:BIS]\n"
+     "                      [--language SPRACHE] [--max-length LÄNGE | --key-length LÄNGE]\n"
+     "                      [--generated-key [--all-states]] [-o DATEI] [--json] [EINGABE]",
+     "Sucht den Schlüssel eines Geheimtexts (ohne EINGABE oder mit \"-\" von der\n"
+     "Standardeingabe) und zeigt die Schritte dahin: den Friedman-Test für die\n"
+     "Schlüssellängen, den Kasiski-Test, die Buchstaben jeder Spalte, dann die\n"
+     "besten Schlüssel mit ihrer Bewertung und den Anfang des Klartexts. Bei\n"
+     "standard-random steht die Startzahl in der letzten Zeile der Code-Datei;\n"
+     "ist sie unbekannt, sucht --unknown-start sie auf allen Prozessorkernen.\n"
+     "Strg+C bricht ab und zeigt das Beste bis dahin; die Datei von -o bleibt\n"
+     "dann, wie sie war. Rückgabewert 0, wenn ein Schlüssel gefunden wurde.",
+     kAnalyseOptions, Files::kOneInput, CheckAnalyseOptions, RunAnalyse},
+};
 
 }  // namespace
 
-std::span<const OptionEntry> AllOptions() {
-  static const std::array<OptionEntry, 19> options = {{
-      {Option::kAlphabet,
-       {"a", "alphabet"},
-       "MODUS",
-       "standard (Vorgabe), standard-random, extended oder\nextended-random"},
-      {Option::kStart,
-       {"s", "start"},
-       "ZAHL",
-       "Startzahl der zufälligen Alphabete (Vorgabe: " + Latin1(kDefaultStartNumberText) + ")"},
-      {Option::kKey, {"k", "key"}, "SCHLÜSSEL", "das Schlüsselwort"},
-      {Option::kKeyFile,
-       {"key-file"},
-       "DATEI",
-       "liest das Schlüsselwort aus einer Schlüsseldatei\n(.swd); ihre Zeilen werden "
-       "aneinandergehängt"},
-      {Option::kLength,
-       {"n", "length"},
-       "LÄNGE",
-       "Länge des Schlüssels (höchstens " + QString::number(kMaxKeyLength) + ")"},
-      {Option::kSeed,
-       {"seed"},
-       "ZAHL",
-       "Startwert des Zufallsgenerators bei standard und\nextended (Vorgabe: die Uhrzeit)"},
-      {Option::kOutput,
-       {"o", "output"},
-       "AUSGABE",
-       "schreibt in die Datei AUSGABE statt auf die\nStandardausgabe; sie wird erst "
-       "ersetzt, wenn alles\ngeschrieben ist"},
-      {Option::kUtf8, {"utf8"}, "", "liest und schreibt UTF-8-Text statt Windows-1252-Bytes"},
-      {Option::kHelp, {"h", "help"}, "", "zeigt diese Hilfe"},
-      {Option::kAnalyseStart,
-       {"s", "start"},
-       "ZAHL",
-       "Startzahl der zufälligen Alphabete (Vorgabe bei\nstandard-random: die letzte Zeile der Code-Datei)"},
-      {Option::kUnknownStart,
-       {"unknown-start"},
-       "",
-       "sucht die unbekannte Startzahl unter allen 2^32\n(mit =VON:BIS nur in diesem Bereich)"},
-      {Option::kStartRange, {"start-range"}, "VON:BIS", "sucht die Startzahl nur von VON bis BIS"},
-      {Option::kLanguage, {"language"}, "SPRACHE", "Sprache des Klartexts: de (Vorgabe) oder en"},
-      {Option::kMaxLength, {"max-length"}, "LÄNGE", "längste Schlüssellänge, die versucht wird (Vorgabe: 40)"},
-      {Option::kGeneratedKey,
-       {"generated-key"},
-       "",
-       "der Schlüssel wurde mit \"generieren\" erzeugt: sucht den\nZustand des "
-       "Zufallsgenerators (die Uhrzeit eines Tages,\nmit -s den Zustand nach der Startzahl)"},
-      {Option::kAllStates, {"all-states"}, "", "mit --generated-key: alle 2^32 Zustände durchsuchen"},
-      {Option::kKeyOutput, {"o", "output"}, "DATEI", "schreibt den besten Schlüssel als Schlüsseldatei (.swd)"},
-      {Option::kJson, {"json"}, "", "schreibt das ganze Ergebnis als JSON statt des Berichts"},
-      {Option::kKeyLength, {"key-length"}, "LÄNGE", "sucht nur Schlüssel dieser Länge und zeigt ihre Spalten"},
-  }};
-  return options;
-}
+std::span<const OptionEntry> AllOptions() { return kOptions; }
 
 const OptionEntry& EntryOf(Option option) {
-  const auto options = AllOptions();
-  return *std::find_if(options.begin(), options.end(),
-                       [&](const OptionEntry& entry) { return entry.option == option; });
+  return *std::find_if(std::begin(kOptions), std::end(kOptions),
+                       [&](const OptionEntry& e) { return e.option == option; });
 }
 
-std::span<const CommandEntry> AllCommands() {
-  static const std::array<CommandEntry, 6> commands = {{
-      {Command::kEncrypt, "encrypt", "verschlüsselt einen Text",
-       "encrypt [-a MODUS] [-s ZAHL] (-k SCHLÜSSEL | --key-file DATEI) [-o AUSGABE] [EINGABE]",
-       "Verschlüsselt die Zeilen von EINGABE (ohne EINGABE oder mit \"-\" die\n"
-       "Standardeingabe) und schreibt die Code-Datei (.cod), die das Fenster nach\n"
-       "Start speichern würde: jede Zeile mit CR LF, im Alphabet standard-random\n"
-       "dazu die Startzahl als letzte Zeile.",
-       kCipherOptions},
-      {Command::kDecrypt, "decrypt", "entschlüsselt einen Text",
-       "decrypt [-a MODUS] [-s ZAHL] (-k SCHLÜSSEL | --key-file DATEI) [-o AUSGABE] [EINGABE]",
-       "Entschlüsselt die Zeilen von EINGABE (ohne EINGABE oder mit \"-\" die\n"
-       "Standardeingabe) mit demselben Schlüsselwort, Alphabet und derselben\n"
-       "Startzahl, mit denen verschlüsselt wurde. Jede Zeile endet mit CR LF, im\n"
-       "Alphabet standard-random folgt die Startzahl als letzte Zeile.",
-       kCipherOptions},
-      {Command::kReconstruct, "reconstruct", "gewinnt das Schlüsselwort zurück",
-       "reconstruct [-a MODUS] [-s ZAHL] [-o AUSGABE] KLARTEXT GEHEIMTEXT",
-       "Gewinnt aus dem Klartext und seinem Geheimtext Zeichen für Zeichen das\n"
-       "Schlüsselwort zurück und schreibt es mit CR LF. Zeilenumbrüche zählen\n"
-       "nicht mit; eine der beiden Dateien darf \"-\" (die Standardeingabe) sein.",
-       kReconstructOptions},
-      {Command::kKey, "key", "erzeugt einen Zufallsschlüssel",
-       "key -n LÄNGE [-a MODUS] [-s ZAHL] [--seed ZAHL] [-o AUSGABE]",
-       "Erzeugt einen Schlüssel aus LÄNGE Zeichen des Klartextalphabets und\n"
-       "schreibt ihn mit CR LF. In den zufälligen Alphabeten setzt die Startzahl\n"
-       "den Zufallsgenerator, wie im Fenster; bei standard und extended tut das\n"
-       "--seed, sonst die Uhrzeit.",
-       kKeyOptions},
-      {Command::kAlphabet, "alphabet", "zeigt die beiden Alphabete", "alphabet [-a MODUS] [-s ZAHL] [-o AUSGABE]",
-       "Schreibt das Klartextalphabet und das Codierungsalphabet, jedes mit CR LF.", kAlphabetOptions},
-      {Command::kAnalyse, "analyse", "bricht einen Geheimtext ohne Schlüssel",
-       "analyse [-a MODUS] [-s ZAHL | --unknown-start[=VON:BIS]] [--language SPRACHE]\n"
-       "                      [--max-length LÄNGE | --key-length LÄNGE] [--generated-key [--all-states]]\n"
-       "                      [-o DATEI] [--json] [EINGABE]",
-       "Sucht den Schlüssel eines Geheimtexts (ohne EINGABE oder mit \"-\" von der\n"
-       "Standardeingabe) und zeigt die Schritte dahin: den Friedman-Test für die\n"
-       "Schlüssellängen, den Kasiski-Test, die Buchstaben jeder Spalte, dann die\n"
-       "besten Schlüssel mit ihrer Bewertung und den Anfang des Klartexts. Bei\n"
-       "standard-random steht die Startzahl in der letzten Zeile der Code-Datei;\n"
-       "ist sie unbekannt, sucht --unknown-start sie auf allen Prozessorkernen.\n"
-       "Strg+C bricht ab und zeigt das Beste bis dahin. Rückgabewert 0, wenn ein\n"
-       "Schlüssel gefunden wurde.",
-       kAnalyseOptions},
-  }};
-  return commands;
-}
+std::span<const CommandEntry> AllCommands() { return kCommands; }
 
 const CommandEntry* FindCommand(const QString& name) {
-  for (const CommandEntry& entry : AllCommands()) {
-    if (entry.name == name) return &entry;
-  }
-  return nullptr;
+  const auto found =
+      std::find_if(std::begin(kCommands), std::end(kCommands), [&](const CommandEntry& c) { return c.name == name; });
+  return found == std::end(kCommands) ? nullptr : found;
+}
+
+QString ValueNameOf(const OptionUse& use) {
+  return use.value_name.isEmpty() ? EntryOf(use.option).value_name : use.value_name;
+}
+
+QString DescriptionOf(const OptionUse& use) {
+  return use.description.isEmpty() ? EntryOf(use.option).description : use.description;
 }
 
 }  // namespace tessaplex::cli

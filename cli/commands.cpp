@@ -5,9 +5,9 @@
 #include <optional>
 #include <string_view>
 
-#include "cli/analyse_command.h"
 #include "cli/failure.h"
 #include "cli/text_io.h"
+#include "cli/typed_integer.h"
 #include "engine/cp1252.h"
 #include "engine/defaults.h"
 #include "engine/error.h"
@@ -20,42 +20,28 @@
 namespace tessaplex::cli {
 namespace {
 
-TextEncoding EncodingOf(const Request& request) {
-  return request.utf8 ? TextEncoding::kUtf8 : TextEncoding::kWindows1252;
-}
-
-// Reads a typed integer by the window's rules; `what` names it when it
-// holds a character that Windows-1252 lacks. Throws Failure with
-// "'<text>' ist kein gültiger Integerwert." when it is no integer.
-std::int32_t ParseIntegerText(const QString& text, const QString& what) {
-  try {
-    return ParseInteger(FromCommandLine(text, what));
-  } catch (const NotAnInteger& error) {
-    throw Failure(kExitFailure, messages::WithClosingPeriod(cp1252::ToUtf8(error.message())));
-  }
-}
-
 // The start number text of a random mode: as typed, or the window's default.
-QString StartNumberText(const Request& request) {
-  return request.start_number.value_or(
-      QString::fromLatin1(kDefaultStartNumberText.data(), static_cast<qsizetype>(kDefaultStartNumberText.size())));
+QString StartNumberText(const Invocation& invocation) {
+  return invocation.Value(Option::kStart)
+      .value_or(
+          QString::fromLatin1(kDefaultStartNumberText.data(), static_cast<qsizetype>(kDefaultStartNumberText.size())));
 }
 
 // The alphabet pair of the mode. A random pair seeds the process's
 // generator from the start number, as the window's alphabet menu does.
-AlphabetPair PairFor(const Request& request) {
+AlphabetPair PairFor(const Invocation& invocation) {
   const std::int32_t number =
-      IsRandomMode(request.mode) ? ParseIntegerText(StartNumberText(request), QStringLiteral("Startzahl")) : 0;
-  return PairForMode(request.mode, ProcessGenerator(), number);
+      IsRandomMode(invocation.mode()) ? TypedInteger(StartNumberText(invocation), QStringLiteral("Startzahl")) : 0;
+  return PairForMode(invocation.mode(), ProcessGenerator(), number);
 }
 
 // The key word: -k as typed, or the key file's lines joined, as the key
 // field's are. Line breaks typed into -k drop out the same way.
-std::string KeyWord(const Request& request) {
-  if (request.key) {
-    return JoinLines(TextFromFileBytes(FromCommandLine(*request.key, QStringLiteral("Schlüsselwort"))));
+std::string KeyWord(const Invocation& invocation) {
+  if (const std::optional<QString> typed = invocation.Value(Option::kKey)) {
+    return JoinLines(TextFromFileBytes(FromCommandLine(*typed, QStringLiteral("Schlüsselwort"))));
   }
-  return JoinLines(ReadFieldText(*request.key_file, EncodingOf(request)));
+  return JoinLines(ReadFieldText(*invocation.Value(Option::kKeyFile), invocation.encoding()));
 }
 
 // Encrypts or decrypts the input into the code file of Start, block by
@@ -63,28 +49,27 @@ std::string KeyWord(const Request& request) {
 // is read whole, then written in blocks). The engine's StartOutputStream
 // lays the file out as Start does. Nothing is opened for writing before
 // the input and key are checked.
-void Cipher(const Request& request) {
-  const AlphabetPair pair = PairFor(request);
+void Cipher(const Invocation& invocation, Direction direction) {
+  const AlphabetPair pair = PairFor(invocation);
   std::unique_ptr<FieldTextReader> reader;
   std::string text;
-  if (request.utf8) {
-    text = ReadFieldText(request.inputs.front(), TextEncoding::kUtf8);
+  if (invocation.Has(Option::kUtf8)) {
+    text = ReadFieldText(invocation.files().front(), TextEncoding::kUtf8);
   } else {
-    reader = OpenFieldText(request.inputs.front());
+    reader = OpenFieldText(invocation.files().front());
     while (text.empty() && reader->ReadBlock(text)) {
     }
   }
   if (!HasLines(text)) throw Failure(kExitFailure, std::string(messages::kNothingToProcess));
-  const std::string key = KeyWord(request);
+  const std::string key = KeyWord(invocation);
   if (key.empty()) throw Failure(kExitFailure, std::string(messages::kNoKeyWord));
 
-  const Direction direction = request.command == Command::kEncrypt ? Direction::kEncrypt : Direction::kDecrypt;
   // Only "Standard zufällig" writes the start number under the text; it
   // has parsed, so it is ASCII text.
-  const std::string start_number_line = StartNumberText(request).toStdString();
+  const std::string start_number_line = StartNumberText(invocation).toStdString();
   StartOutputStream stream(pair, key, direction,
-                           request.mode == AlphabetMode::kStandardRandom ? &start_number_line : nullptr);
-  ResultWriter writer(request.output, EncodingOf(request));
+                           invocation.mode() == AlphabetMode::kStandardRandom ? &start_number_line : nullptr);
+  ResultWriter writer(invocation.output(), invocation.encoding());
   std::string out;
   do {
     out.clear();
@@ -98,34 +83,34 @@ void Cipher(const Request& request) {
   writer.Finish();
 }
 
-// Writes `bytes` to the request's output.
-void WriteResult(const Request& request, std::string_view bytes) {
-  ResultWriter writer(request.output, EncodingOf(request));
+// Writes `bytes` to the invocation's output.
+void WriteResult(const Invocation& invocation, std::string_view bytes) {
+  ResultWriter writer(invocation.output(), invocation.encoding());
   writer.Write(bytes);
   writer.Finish();
 }
 
-std::string Reconstruct(const Request& request) {
-  const AlphabetPair pair = PairFor(request);
-  const std::string plain = ReadFieldText(request.inputs[0], EncodingOf(request));
-  const std::string cipher = ReadFieldText(request.inputs[1], EncodingOf(request));
+std::string Reconstruct(const Invocation& invocation) {
+  const AlphabetPair pair = PairFor(invocation);
+  const std::string plain = ReadFieldText(invocation.files()[0], invocation.encoding());
+  const std::string cipher = ReadFieldText(invocation.files()[1], invocation.encoding());
   if (!HasLines(plain) || !HasLines(cipher)) throw Failure(kExitFailure, std::string(messages::kNothingToProcess));
   const std::optional<std::string> key = ReconstructKey(JoinLines(plain), JoinLines(cipher), pair);
   if (!key) throw Failure(kExitFailure, std::string(messages::kLengthsDiffer));
   return TextFromLines({*key});
 }
 
-std::string Key(const Request& request) {
-  const AlphabetPair pair = PairFor(request);
-  const std::int32_t length = ParseIntegerText(*request.length, QStringLiteral("Länge"));
+std::string Key(const Invocation& invocation) {
+  const AlphabetPair pair = PairFor(invocation);
+  const std::int32_t length = TypedInteger(*invocation.Value(Option::kLength), QStringLiteral("Länge"));
   if (length > kMaxKeyLength) {
     throw Failure(kExitFailure, "Die Länge " + std::to_string(length) + " ist zu groß: höchstens " +
                                     std::to_string(kMaxKeyLength) + " Zeichen.");
   }
   Generator& generator = ProcessGenerator();
-  if (!IsRandomMode(request.mode)) {
-    if (request.seed) {
-      generator.Seed(ParseIntegerText(*request.seed, QStringLiteral("Startwert")));
+  if (!IsRandomMode(invocation.mode())) {
+    if (const std::optional<QString> seed = invocation.Value(Option::kSeed)) {
+      generator.Seed(TypedInteger(*seed, QStringLiteral("Startwert")));
     } else {
       generator.SeedFromClock();
     }
@@ -133,31 +118,40 @@ std::string Key(const Request& request) {
   return TextFromLines({RandomKey(generator, pair.plain, length)});
 }
 
-std::string Alphabets(const Request& request) {
-  const AlphabetPair pair = PairFor(request);
+std::string Alphabets(const Invocation& invocation) {
+  const AlphabetPair pair = PairFor(invocation);
   return TextFromLines({pair.plain, pair.code});
 }
 
 }  // namespace
 
-void RunCommand(const Request& request) {
-  switch (request.command) {
-    case Command::kEncrypt:
-    case Command::kDecrypt:
-      Cipher(request);
-      return;
-    case Command::kReconstruct:
-      WriteResult(request, Reconstruct(request));
-      return;
-    case Command::kKey:
-      WriteResult(request, Key(request));
-      return;
-    case Command::kAlphabet:
-      WriteResult(request, Alphabets(request));
-      return;
-    case Command::kAnalyse:
-      RunAnalyse(request);
-      return;
+void RunEncrypt(const Invocation& invocation) { Cipher(invocation, Direction::kEncrypt); }
+void RunDecrypt(const Invocation& invocation) { Cipher(invocation, Direction::kDecrypt); }
+void RunReconstruct(const Invocation& invocation) { WriteResult(invocation, Reconstruct(invocation)); }
+void RunKey(const Invocation& invocation) { WriteResult(invocation, Key(invocation)); }
+void RunAlphabet(const Invocation& invocation) { WriteResult(invocation, Alphabets(invocation)); }
+
+void CheckKeyWordGiven(const Invocation& invocation) {
+  const bool typed = invocation.Has(Option::kKey);
+  const bool file = invocation.Has(Option::kKeyFile);
+  if (typed && file) throw invocation.UsageError("Gib das Schlüsselwort entweder mit -k oder mit --key-file an.");
+  if (!typed && !file) {
+    throw invocation.UsageError("Gib das Schlüsselwort mit -k SCHLÜSSEL oder --key-file DATEI an.");
+  }
+}
+
+void CheckKeyLength(const Invocation& invocation) {
+  const std::optional<QString> typed = invocation.Value(Option::kLength);
+  if (!typed) throw invocation.UsageError("Gib die Länge des Schlüssels mit -n LÄNGE an.");
+  std::int32_t length = 0;
+  try {
+    length = TypedInteger(*typed, QStringLiteral("Länge"));
+  } catch (const Failure&) {
+    return;  // refused when the command runs, with the window's message
+  }
+  if (length < 1) {
+    throw invocation.UsageError("Die Länge des Schlüssels muss mindestens 1 sein, nicht " + QString::number(length) +
+                                ".");
   }
 }
 

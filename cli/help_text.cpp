@@ -11,14 +11,15 @@ namespace {
 const QString kProgram = QStringLiteral("tessaplex-cli");
 
 // "  -a, --alphabet MODUS" or "      --key-file DATEI".
-QString OptionTerm(const OptionEntry& entry) {
+QString OptionTerm(const OptionUse& use) {
+  const OptionEntry& entry = EntryOf(use.option);
   QString term = QStringLiteral("  ");
   if (entry.names.front().size() == 1) {
     term += "-" + entry.names.front() + ", --" + entry.names.back();
   } else {
     term += "    --" + entry.names.front();
   }
-  if (!entry.value_name.isEmpty()) term += " " + entry.value_name;
+  if (const QString value_name = ValueNameOf(use); !value_name.isEmpty()) term += " " + value_name;
   return term;
 }
 
@@ -56,10 +57,7 @@ QString GeneralHelp() {
 
 QString CommandHelp(const CommandEntry& command) {
   std::vector<std::pair<QString, QString>> options;
-  for (Option option : command.options) {
-    const OptionEntry& entry = EntryOf(option);
-    options.emplace_back(OptionTerm(entry), entry.description);
-  }
+  for (const OptionUse& use : command.options) options.emplace_back(OptionTerm(use), DescriptionOf(use));
   return "Aufruf: " + kProgram + " " + command.synopsis + "\n\n" + command.description + "\n\n" + "Optionen:\n" +
          TwoColumns(options);
 }

@@ -13,7 +13,6 @@
 #include <QCoreApplication>
 
 #include "cli/command_line.h"
-#include "cli/commands.h"
 #include "cli/failure.h"
 #include "cli/help_text.h"
 #include "cli/text_io.h"
@@ -43,7 +42,7 @@ int Run(const QStringList& arguments) {
       case CommandLine::Kind::kRun:
         break;
     }
-    RunCommand(line.request);
+    line.command->run(*line.invocation);
     return kExitSuccess;
   } catch (const Failure& failure) {
     PrintError(failure.what());

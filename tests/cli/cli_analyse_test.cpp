@@ -6,6 +6,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <fstream>
 #include <iterator>
@@ -22,6 +25,7 @@ namespace {
 
 using testing::CliRun;
 using testing::RunCli;
+using testing::RunCliInterrupted;
 
 // Held-out German text (no model was trained on it) in capitals, from the
 // first line start after `from`.
@@ -92,11 +96,23 @@ TEST_F(CliAnalyseTest, StandardRandomReadsTheStartNumberFromTheCodeFilesLastLine
             0);
   const CliRun run = Run({"analyse", "-a", "standard-random", "--json", "brief.cod"});
   EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
-  EXPECT_TRUE(run.out.startsWith("{\"input\":\"brief.cod\",\"alphabet\":\"standard-random\""));
-  EXPECT_TRUE(run.out.contains("\"keys\":[{\"key\":\"KREIDE\",\"length\":6,")) << run.out.toStdString();
+  // One JSON object on one line.
+  EXPECT_TRUE(run.out.endsWith("}\n"));
+  EXPECT_EQ(run.out.count('\n'), 1);
+  QJsonParseError error;
+  const QJsonObject json = QJsonDocument::fromJson(run.out, &error).object();
+  ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+  EXPECT_EQ(json["input"].toString(), "brief.cod");
+  EXPECT_EQ(json["alphabet"].toString(), "standard-random");
+  const QJsonObject best = json["keys"][0].toObject();
+  EXPECT_EQ(best["key"].toString(), "KREIDE");
+  EXPECT_EQ(best["length"].toInteger(), 6);
+  EXPECT_GT(best["confidence"].toDouble(), 0.5);
   // The start number line is no part of the cipher text: the plain text
   // ends where the cipher text does.
-  EXPECT_TRUE(run.out.endsWith("\\u000d\\u000a\"}\n")) << run.out.right(40).toStdString();
+  const QString plain = json["plain_text"].toString();
+  EXPECT_TRUE(plain.endsWith("\r\n")) << plain.right(40).toStdString();
+  EXPECT_FALSE(plain.contains("$1F40"));
 }
 
 TEST_F(CliAnalyseTest, UnknownStartNumberIsFoundInItsRange) {
@@ -111,6 +127,26 @@ TEST_F(CliAnalyseTest, UnknownStartNumberIsFoundInItsRange) {
   EXPECT_EQ(Read("key.swd"), "BLEISTIFT\r\n");
   EXPECT_TRUE(run.err.contains("100.0 %")) << "progress on standard error";
 }
+
+#ifndef _WIN32  // signals
+TEST_F(CliAnalyseTest, CtrlCEndsTheSearchAndLeavesTheKeyFileAsItWas) {
+  Write("plain.txt", plain_);
+  ASSERT_EQ(
+      Run({"encrypt", "-a", "standard-random", "-s", "4711", "-k", "TAFEL", "-o", "sr.cod", "plain.txt"}).exit_code, 0);
+  Write("key.swd", "OLDKEY\r\n");
+  // All 2^32 start numbers take minutes; the first progress line comes
+  // once the search has run a second, with Ctrl+C already caught. The wait
+  // after Ctrl+C is generous for a loaded machine: it tells "ends" from
+  // "hangs", the stop time itself is measured in the benchmarks.
+  const CliRun run =
+      RunCliInterrupted({"analyse", "-a", "standard-random", "--unknown-start", "-o", "key.swd", "sr.cod"}, dir_.path(),
+                        " %  noch ", 10000);
+  EXPECT_EQ(run.exit_code, 1) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains("tessaplex-cli: Abgebrochen")) << run.err.toStdString();
+  EXPECT_EQ(Read("key.swd"), "OLDKEY\r\n") << "an interrupted search must not replace the key file";
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 3) << "no temporary file is left";
+}
+#endif
 
 struct Refusal {
   const char* why;
@@ -158,10 +194,13 @@ TEST_F(CliAnalyseTest, RefusalsSayWhyInGermanWithTheirExitStatus) {
   };
   for (const Refusal& refusal : refusals) {
     SCOPED_TRACE(refusal.why);
-    const CliRun run = Run(refusal.arguments);
+    // A refused or unsure run leaves the key file as it was.
+    Write("key.swd", "OLD\r\n");
+    const CliRun run = Run(refusal.arguments.mid(0, 1) + QStringList{"-o", "key.swd"} + refusal.arguments.mid(1));
     EXPECT_EQ(run.exit_code, refusal.exit_code);
     EXPECT_TRUE(run.err.contains(refusal.message)) << run.err.toStdString();
     EXPECT_EQ(run.out, "");
+    EXPECT_EQ(Read("key.swd"), "OLD\r\n");
   }
 }
 

@@ -168,10 +168,6 @@ TEST_F(CliTest, KeyDrawsFromThePlainAlphabetAsTheWindowDoes) {
   EXPECT_EQ(Run({"key", "-a", "extended-random", "--length=$30"}).out.toStdString(), expected);
   EXPECT_EQ(Run({"key", "-a", "extended-random", "-s", "-815", "-n", "48", "--utf8"}).out.toStdString(),
             cp1252::ToUtf8(expected));
-
-  // A length of 0 or less leaves one empty line.
-  EXPECT_EQ(Run({"key", "-n", "-3"}).out, "\r\n");
-  EXPECT_EQ(Run({"key", "--length=0", "--seed", "1"}).out, "\r\n");
 }
 
 TEST_F(CliTest, StartNumbersAtTheIntegerLimitsAreAccepted) {
@@ -457,6 +453,16 @@ TEST_F(CliTest, RefusalsWriteNothingAndSayWhyInGerman) {
        2,
        "--seed gilt nur"},
       {"key without a length", {"key"}, "", 2, "-n LÄNGE"},
+      {"negative key length: no key at all",
+       {"key", "-n", "-1"},
+       "",
+       2,
+       "Die Länge des Schlüssels muss mindestens 1 sein, nicht -1."},
+      {"key length 0: an empty key, which encrypt would refuse",
+       {"key", "--length=0", "--seed", "1"},
+       "",
+       2,
+       "mindestens 1"},
       {"reconstruct with one file", {"reconstruct", "plain.txt"}, "", 2, "KLARTEXT und GEHEIMTEXT"},
       {"standard input named twice", {"reconstruct", "-", "-"}, "A", 2, "Standardeingabe"},
       {"two input files", {"encrypt", "-k", "K", "plain.txt", "short.txt"}, "", 2, "Zu viele Dateien"},
