@@ -231,6 +231,7 @@ std::string SamePair(const AnalysisResult& result) {
   const auto& numbers = result.same_pair_start_numbers;
   if (numbers.empty()) return {};
   std::vector<std::string> shown;
+  shown.reserve(numbers.size());
   for (std::int32_t n : numbers) shown.push_back(StartNumber(n));
   return numbers.size() == 1 ? "  Auch die Startzahl " + shown.front() + " ergibt dieselben Alphabete.\n"
                              : "  Auch die Startzahlen " + Listed(shown) + " ergeben dieselben Alphabete.\n";
