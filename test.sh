@@ -5,10 +5,12 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
-# The house rules first, as they are quick: format and licence headers.
+# The house rules first, as they are quick: format, licence headers and
+# the analysis library's include rule.
 ./scripts/check_format.sh
 ./scripts/check_spdx_headers.sh
 echo "Licence headers: every source file has one."
+./scripts/check_includes.sh
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 # A test that waits for a box that never comes fails after 5 minutes
 # instead of hanging the run.

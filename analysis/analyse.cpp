@@ -7,10 +7,12 @@
 #include <stdexcept>
 
 #include "analysis/analysis.h"
+#include "analysis/judgement.h"
 #include "analysis/key_search.h"
 #include "analysis/language_model.h"
 #include "analysis/prepared_text.h"
 #include "analysis/searches.h"
+#include "engine/messages.h"
 #include "engine/random.h"
 #include "engine/text_lines.h"
 #include "engine/vigenere.h"
@@ -18,25 +20,45 @@
 namespace tessaplex::analysis {
 namespace {
 
+using namespace internal;
+
 // Below this many enciphered characters no key length can be told apart.
 constexpr std::size_t kFewestEnciphered = 12;
+// How many start numbers the start number search short-lists for a climb.
+constexpr std::size_t kShortList = 32;
 
 AlphabetPair PairOf(AlphabetMode mode, std::int32_t start_number) {
-  if (!IsRandomMode(mode)) return mode == AlphabetMode::kStandardNormal ? StandardPair() : ExtendedPair();
   Generator generator;
-  return RandomPair(generator, BaseSet(mode), start_number);
+  return PairForMode(mode, generator, start_number);
 }
 
-std::size_t CountEnciphered(std::string_view text, const AlphabetPair& pair) {
-  const PositionTable pos(pair.plain);
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [&](char c) { return pos[c] != 0; }));
-}
+bool Stopped(const SearchControl& control) { return control.stop && control.stop->load(); }
 
 void CheckEnough(std::size_t enciphered) {
-  if (enciphered == 0) throw InputError("Der Text enth\xE4lt kein Zeichen des Alphabets");
+  if (enciphered == 0) throw InputError(messages::Windows1252Of(messages::kNoAlphabetCharacter));
   if (enciphered < kFewestEnciphered) {
-    throw InputError("Zu wenige Zeichen des Alphabets: der Text hat " + std::to_string(enciphered) +
-                     ", die Analyse braucht mindestens " + std::to_string(kFewestEnciphered));
+    std::string message = messages::Windows1252Of(messages::kTooFewAlphabetCharacters, std::to_string(enciphered));
+    const std::size_t at = message.find("%s");
+    if (at != std::string::npos) message.replace(at, 2, std::to_string(kFewestEnciphered));
+    throw InputError(message);
+  }
+}
+
+void CheckOptions(const AnalysisOptions& options) {
+  if (options.max_length < 1 || options.max_length > kMostKeyLength) throw std::invalid_argument("Analyse: max_length");
+  if (options.key_length && (*options.key_length < 1 || *options.key_length > kMostKeyLength)) {
+    throw std::invalid_argument("Analyse: key_length");
+  }
+  const bool random = IsRandomMode(options.mode);
+  if (!random && (options.start_number || options.unknown_start)) {
+    throw std::invalid_argument("Analyse: start numbers belong to the random modes");
+  }
+  if (options.key_source == KeySource::kGeneratedKey && options.unknown_start) {
+    throw std::invalid_argument("Analyse: a generated key needs a known pair");
+  }
+  if (options.generator_states == GeneratorStates::kAfterStart && options.key_source == KeySource::kGeneratedKey &&
+      !options.start_number) {
+    throw std::invalid_argument("Analyse: kAfterStart needs the start number");
   }
 }
 
@@ -44,18 +66,6 @@ std::string KeyOf(const std::vector<int>& shifts, const AlphabetPair& pair) {
   std::string key;
   for (int s : shifts) key.push_back(pair.code[static_cast<std::size_t>(s)]);
   return key;
-}
-
-// How sure the search is of each key: its share when each key's weight
-// is e^-(its penalised cost in nats), the others' weights summed beside it.
-std::vector<double> Confidences(const std::vector<double>& penalised_nats) {
-  std::vector<double> shares;
-  if (penalised_nats.empty()) return shares;
-  const double best = *std::min_element(penalised_nats.begin(), penalised_nats.end());
-  double sum = 0;
-  for (double p : penalised_nats) sum += std::exp(best - p);
-  for (double p : penalised_nats) shares.push_back(std::exp(best - p) / sum);
-  return shares;
 }
 
 RankedKey RankedFrom(const RankedFit& fit, const AlphabetPair& pair, const LanguageModel& model, std::size_t scored) {
@@ -80,15 +90,15 @@ KeysFound SearchWithPair(std::string_view text, const AlphabetPair& pair, const 
   const PreparedText prepared = Prepare(text, pair, set);
   const std::vector<RankedFit> fits =
       options.key_length ? std::vector<RankedFit>{SearchLength(prepared, model, *options.key_length, -1)}
-                         : SearchKeys(prepared, model, options.max_length, control.stop);
+                         : SearchKeys(prepared, model, options.max_length, control);
   KeysFound found;
   found.pair = pair;
-  found.stopped = control.stop && control.stop->load();
+  found.stopped = Stopped(control);
   const std::size_t scored = KeyClimber(prepared, model).ScoredSymbols();
   std::vector<double> penalised;
   penalised.reserve(fits.size());
   for (const RankedFit& fit : fits) penalised.push_back(model.Nats(static_cast<double>(fit.penalised)));
-  const std::vector<double> confidence = Confidences(penalised);
+  const std::vector<double> confidence = TypedKeyConfidences(penalised);
   for (std::size_t i = 0; i < fits.size() && static_cast<int>(i) < options.ranked_keys; ++i) {
     RankedKey key = RankedFrom(fits[i], pair, model, scored);
     key.confidence = confidence[i];
@@ -122,7 +132,12 @@ KeysFound SearchUnknownStart(std::string_view text, const AnalysisOptions& optio
   bool stopped = false;
   const int length = options.key_length.value_or(LikelyLength(friedman, enciphered));
   const std::vector<StartCandidate> starts = SearchStartNumbers(
-      text, options.mode, options.language, length, *options.unknown_start, 32, options.threads, control, &stopped);
+      text, options.mode, options.language, length, *options.unknown_start, kShortList, 0, control, &stopped);
+  KeysFound found;
+  found.stopped = stopped || Stopped(control);
+  // A stop ends the search here: the short list and the full search that
+  // follow would take seconds.
+  if (found.stopped) return found;
   // One quick climb at the likely length for each short-listed pair, then
   // the whole search through the best of them.
   const SymbolSet set = SymbolSetOf(options.mode);
@@ -130,6 +145,10 @@ KeysFound SearchUnknownStart(std::string_view text, const AnalysisOptions& optio
   std::optional<std::int32_t> best_start;
   std::int64_t best_cost = std::numeric_limits<std::int64_t>::max();
   for (const StartCandidate& start : starts) {
+    if (Stopped(control)) {
+      found.stopped = true;
+      return found;
+    }
     const PreparedText prepared = Prepare(text, PairOf(options.mode, start.start_number), set);
     const RankedFit fit = SearchLength(prepared, model, length, 2);
     if (fit.penalised < best_cost) {
@@ -137,14 +156,11 @@ KeysFound SearchUnknownStart(std::string_view text, const AnalysisOptions& optio
       best_start = start.start_number;
     }
   }
-  KeysFound found;
-  found.stopped = stopped;
   if (!best_start) return found;
   AnalysisOptions known = options;
   known.start_number = best_start;
   const AlphabetPair pair = PairOf(options.mode, *best_start);
-  found = SearchWithPair(text, pair, known, {});
-  found.stopped = stopped;
+  found = SearchWithPair(text, pair, known, control);
   for (RankedKey& key : found.keys) key.start_number = best_start;
   for (const StartCandidate& start : starts) {
     if (start.start_number != *best_start && PairOf(options.mode, start.start_number) == pair) {
@@ -157,20 +173,15 @@ KeysFound SearchUnknownStart(std::string_view text, const AnalysisOptions& optio
 KeysFound SearchGenerated(std::string_view text, const AlphabetPair& pair, const AnalysisOptions& options,
                           const SearchControl& control) {
   bool stopped = false;
-  const std::vector<GeneratedKeyCandidate> found =
-      SearchGeneratedKey(text, pair, options.mode, options.language, options.generator_states, options.start_number,
-                         options.threads, control, &stopped);
+  const std::vector<GeneratedKeyCandidate> found = SearchGeneratedKey(
+      text, pair, options.mode, options.language, options.generator_states, options.start_number, 0, control, &stopped);
   KeysFound keys;
   keys.pair = pair;
   keys.stopped = stopped;
-  // A key stream either reads as the language or not at all: the lead of
-  // a key over the next one, in nats per symbol, says how sure the search
-  // is (a lead of 1 nat gives 0.5; random streams differ by a few tenths).
-  std::vector<double> confidence;
-  for (std::size_t i = 0; i < found.size(); ++i) {
-    const double lead = i + 1 < found.size() ? std::max(0.0, found[i].score - found[i + 1].score) : 0.0;
-    confidence.push_back(lead / (lead + 1.0));
-  }
+  std::vector<double> scores;
+  scores.reserve(found.size());
+  for (const GeneratedKeyCandidate& candidate : found) scores.push_back(candidate.score);
+  const std::vector<double> confidence = GeneratedKeyConfidences(scores);
   for (std::size_t i = 0; i < found.size() && static_cast<int>(i) < options.ranked_keys; ++i) {
     Generator generator(found[i].state);
     RankedKey key;
@@ -186,34 +197,59 @@ KeysFound SearchGenerated(std::string_view text, const AlphabetPair& pair, const
 
 }  // namespace
 
-AnalysisResult Analyse(std::string_view text, const AnalysisOptions& options, const SearchControl& control) {
-  if (options.max_length < 1 || options.max_length > 1000) throw std::invalid_argument("Analyse: max_length");
-  if (options.key_length && (*options.key_length < 1 || *options.key_length > 1000)) {
-    throw std::invalid_argument("Analyse: key_length");
+std::string_view ModeName(AlphabetMode mode) noexcept {
+  switch (mode) {
+    case AlphabetMode::kStandardNormal:
+      return "Standard normal";
+    case AlphabetMode::kStandardRandom:
+      return "Standard zufällig";
+    case AlphabetMode::kExtendedNormal:
+      return "Erweitert normal";
+    case AlphabetMode::kExtendedRandom:
+      return "Erweitert zufällig";
   }
+  return {};
+}
+
+std::string_view ModeOptionName(AlphabetMode mode) noexcept {
+  switch (mode) {
+    case AlphabetMode::kStandardNormal:
+      return "standard";
+    case AlphabetMode::kStandardRandom:
+      return "standard-random";
+    case AlphabetMode::kExtendedNormal:
+      return "extended";
+    case AlphabetMode::kExtendedRandom:
+      return "extended-random";
+  }
+  return {};
+}
+
+std::string_view AnalysedPart(std::string_view text) noexcept { return text.substr(0, kAnalysedCharacters); }
+
+AnalysisResult Analyse(std::string_view whole_text, const AnalysisOptions& options, const SearchControl& control) {
+  CheckOptions(options);
+  const std::string_view text = AnalysedPart(whole_text);
   const bool random = IsRandomMode(options.mode);
-  if (random && !options.start_number && !options.unknown_start) {
-    throw std::invalid_argument("Analyse: a random mode needs a start number or a range");
-  }
-  if (!random && (options.start_number || options.unknown_start)) {
-    throw std::invalid_argument("Analyse: start numbers belong to the random modes");
-  }
-  if (options.key_source == KeySource::kGeneratedKey && options.unknown_start) {
-    throw std::invalid_argument("Analyse: a generated key needs a known pair");
-  }
-  if (options.generator_states == GeneratorStates::kAfterStart && options.key_source == KeySource::kGeneratedKey &&
-      !options.start_number) {
-    throw std::invalid_argument("Analyse: kAfterStart needs the start number");
-  }
+  const bool pair_unknown = random && !options.start_number && !options.unknown_start;
 
   AnalysisResult result;
+  result.total_characters = whole_text.size();
+  result.analysed_characters = text.size();
   // Friedman and Kasiski do not depend on the pair: under any pair a
   // column is a simple substitution, so its coincidences stay the same.
-  AlphabetPair pair = PairOf(options.mode, options.start_number.value_or(0));
+  const AlphabetPair pair = PairOf(options.mode, options.start_number.value_or(0));
   result.enciphered = CountEnciphered(text, pair);
   CheckEnough(result.enciphered);
+  result.total_enciphered = text.size() == whole_text.size()
+                                ? result.enciphered
+                                : result.enciphered + CountEnciphered(whole_text.substr(text.size()), pair);
   result.friedman = Friedman(text, pair, options.language, options.max_length);
   result.kasiski = Kasiski(text, pair, options.max_length);
+  if (pair_unknown) {
+    Judge(result, options);
+    return result;
+  }
 
   KeysFound found;
   if (options.key_source == KeySource::kGeneratedKey) {
@@ -226,17 +262,16 @@ AnalysisResult Analyse(std::string_view text, const AnalysisOptions& options, co
   result.stopped = found.stopped;
   result.keys = std::move(found.keys);
   result.same_pair_start_numbers = std::move(found.same_pair);
-  if (!found.pair.plain.empty())
-    result.pair = std::move(found.pair);
-  else
-    result.pair = pair;
-  if (result.keys.empty()) return result;
-  const RankedKey& best = result.keys.front();
-  result.chosen_length = options.key_length && options.key_source == KeySource::kAnyKey
-                             ? *options.key_length
-                             : static_cast<int>(best.key.size());
-  result.columns = Columns(text, result.pair, options.language, std::min(result.chosen_length, 1000));
-  result.plain_text = Decipher(text, result.pair, best.key);
+  result.pair = found.pair.plain.empty() ? pair : std::move(found.pair);
+  if (!result.keys.empty()) {
+    const RankedKey& best = result.keys.front();
+    result.chosen_length = options.key_length && options.key_source == KeySource::kAnyKey
+                               ? *options.key_length
+                               : static_cast<int>(best.key.size());
+    result.columns = Columns(text, result.pair, options.language, std::min(result.chosen_length, kMostKeyLength));
+    result.plain_text = Decipher(text, result.pair, best.key);
+  }
+  Judge(result, options);
   return result;
 }
 
@@ -258,20 +293,29 @@ double ScorePlainText(std::string_view plain_text, AlphabetMode mode, Language l
   return -model.Nats(static_cast<double>(climber.Cost({}))) / static_cast<double>(scored);
 }
 
-SplitCodeText SplitStartNumberLine(std::string_view field_text) {
-  SplitCodeText split;
-  split.text = std::string(field_text);
+CodeText ReadCodeText(std::string_view field_text, AlphabetMode mode, std::optional<std::int32_t> typed_start_number) {
+  CodeText code;
+  code.text = field_text;
+  code.start_number = typed_start_number;
+  // Only "Standard zufällig" writes the start number under the cipher text.
+  if (mode != AlphabetMode::kStandardRandom) return code;
   std::string_view body = field_text;
   if (body.ends_with(kLineBreak)) body.remove_suffix(kLineBreak.size());
   const std::size_t brk = body.rfind(kLineBreak);
   const std::size_t line_start = brk == std::string_view::npos ? 0 : brk + kLineBreak.size();
+  std::int32_t number = 0;
   try {
-    split.start_number = ParseInteger(body.substr(line_start));
+    number = ParseInteger(body.substr(line_start));
   } catch (const NotAnInteger&) {
-    return split;
+    return code;
   }
-  split.text = std::string(field_text.substr(0, line_start));
-  return split;
+  code.text = field_text.substr(0, line_start);
+  code.had_start_number_line = true;
+  if (!typed_start_number) {
+    code.start_number = number;
+    code.from_last_line = true;
+  }
+  return code;
 }
 
 }  // namespace tessaplex::analysis

@@ -24,13 +24,45 @@
 #include "engine/alphabet.h"
 #include "engine/error.h"
 
+// Everything else in analysis/ is the library's own (namespace
+// analysis::internal); the window, the command-line tool and the rest of
+// the program include this header only (scripts/check_includes.sh).
+
 namespace tessaplex::analysis {
 
 enum class Language { kGerman, kEnglish };
 
-// A refusal of the analysis: too few alphabet characters to say anything,
-// or a start number line that does not parse. The message is German,
-// Windows-1252, without a closing ".".
+// ---------------------------------------------------------------- limits
+// The figures that the window, the command-line tool and their reports
+// share with the library.
+
+// The longest typed key the search tries unless told otherwise.
+inline constexpr int kLongestKeyTried = 40;
+// The largest key length a caller may ask for (max_length, key_length).
+inline constexpr int kMostKeyLength = 1000;
+// How many best fitting key characters a column lists.
+inline constexpr std::size_t kBestFits = 5;
+// How many characters of a key a list or a report shows before "…".
+inline constexpr std::size_t kShownKeyLetters = 60;
+// The sign that stands for the blank where a key or a column shows it
+// (UTF-8: "␣").
+inline constexpr std::string_view kBlankSign = "\u2423";
+// The analysis reads the start of a long text only: this many characters
+// break any key up to kLongestKeyTried, keep memory and time bounded at any
+// text size, and a longer text adds nothing a learner would see.
+inline constexpr std::size_t kAnalysedCharacters = 16000;
+
+// The name of an alphabet mode as the window's menu shows it ("Standard
+// zufällig") and as the command line writes it ("standard-random"); UTF-8.
+[[nodiscard]] std::string_view ModeName(AlphabetMode mode) noexcept;
+[[nodiscard]] std::string_view ModeOptionName(AlphabetMode mode) noexcept;
+
+// The part of `text` that Analyse reads: its first kAnalysedCharacters
+// characters (all of a shorter text).
+[[nodiscard]] std::string_view AnalysedPart(std::string_view text) noexcept;
+
+// A refusal of the analysis: a text with too few alphabet characters to
+// say anything. The message is German, Windows-1252, without a closing ".".
 class InputError : public Error {
  public:
   using Error::Error;
@@ -74,17 +106,31 @@ struct KeyLetterFit {
 struct ColumnTable {
   std::size_t letters = 0;          // enciphered characters in the column
   std::vector<std::size_t> counts;  // per character of the code alphabet, in its order
-  std::vector<KeyLetterFit> best;   // best first, at most 5
+  std::vector<KeyLetterFit> best;   // best first, at most kBestFits
 };
 
 // The steps work on any text: the enciphered characters are those of
 // pair.plain, and a column with fewer than 2 of them counts 0 towards the
 // mean. max_length >= 1. Analyse refuses texts too short to say anything.
-FriedmanTable Friedman(std::string_view text, const AlphabetPair& pair, Language language, int max_length);
-KasiskiTable Kasiski(std::string_view text, const AlphabetPair& pair, int max_length);
-// Columns for key length `length` >= 1; the key character of each fit is
-// the one that deciphers the column that way under `pair`.
-std::vector<ColumnTable> Columns(std::string_view text, const AlphabetPair& pair, Language language, int length);
+// They read the whole `text` they are given; pass AnalysedPart(text) for
+// the part Analyse reads.
+[[nodiscard]] FriedmanTable Friedman(std::string_view text, const AlphabetPair& pair, Language language,
+                                     int max_length);
+[[nodiscard]] KasiskiTable Kasiski(std::string_view text, const AlphabetPair& pair, int max_length);
+// Columns for key length `length` >= 1 (std::invalid_argument otherwise);
+// the key character of each fit is the one that deciphers the column that
+// way under `pair`.
+[[nodiscard]] std::vector<ColumnTable> Columns(std::string_view text, const AlphabetPair& pair, Language language,
+                                               int length);
+
+// The share of each character of pair.plain in plain text of `language`,
+// in the order of pair.plain (the standard models fold small letters into
+// capitals). The pair must be a standard or an extended one (26 or 104
+// characters, in any order).
+[[nodiscard]] std::vector<double> LetterShares(const AlphabetPair& pair, Language language);
+
+// The characters of `text` that `pair` enciphers (those of pair.plain).
+[[nodiscard]] std::size_t CountEnciphered(std::string_view text, const AlphabetPair& pair);
 
 // ---------------------------------------------------------------- search
 
@@ -112,19 +158,19 @@ struct StartRange {
 struct AnalysisOptions {
   AlphabetMode mode = AlphabetMode::kStandardNormal;
   Language language = Language::kGerman;
-  int max_length = 40;  // longest typed key tried, 1..1000 (std::invalid_argument otherwise)
-  // A typed key of exactly this length (1..1000) instead of all lengths up
-  // to max_length; the columns are shown for it.
+  // Longest typed key tried, 1..kMostKeyLength (std::invalid_argument otherwise).
+  int max_length = kLongestKeyTried;
+  // A typed key of exactly this length (1..kMostKeyLength) instead of all
+  // lengths up to max_length; the columns are shown for it.
   std::optional<int> key_length;
-  // Random modes: the start number, when known. Without it (and without
-  // unknown_start) a random mode is refused with std::invalid_argument.
+  // Random modes: the start number, when known. Without it and without
+  // unknown_start the pair is unknown: Analyse runs the steps only.
   std::optional<std::int32_t> start_number;
   // Random modes: search these start numbers for the pair.
   std::optional<StartRange> unknown_start;
   KeySource key_source = KeySource::kAnyKey;
   GeneratorStates generator_states = GeneratorStates::kClockDay;
-  unsigned threads = 0;  // 0: every core
-  int ranked_keys = 5;   // how many keys the result lists
+  int ranked_keys = 5;  // how many keys the result lists
 };
 
 // One key the search found, with its plain text's score.
@@ -138,9 +184,22 @@ struct RankedKey {
   std::optional<std::uint32_t> generator_state;  // for a generated key: the state before its first draw
 };
 
+// What the library makes of the keys it found; the window and the
+// command-line tool show this judgement and decide nothing themselves.
+enum class Verdict {
+  kKeyFound,     // keys.front() is the key: the command writes it, the window offers it
+  kNoKey,        // no key stands out (or the search was stopped): keys are candidates only
+  kPairUnknown,  // a random mode without start number: the steps only, no keys
+};
+
 struct AnalysisResult {
-  std::size_t enciphered = 0;  // alphabet characters in the text
-  AlphabetPair pair;           // the pair of the best key
+  // How much was analysed of how much (see AnalysedPart): characters of
+  // the text, and alphabet characters among them.
+  std::size_t analysed_characters = 0;
+  std::size_t total_characters = 0;
+  std::size_t enciphered = 0;  // alphabet characters in the analysed part
+  std::size_t total_enciphered = 0;
+  AlphabetPair pair;  // the pair of the best key; empty when the pair is unknown
   FriedmanTable friedman;
   KasiskiTable kasiski;
   int chosen_length = 0;             // the key length the search settled on
@@ -151,45 +210,72 @@ struct AnalysisResult {
   // very same pair (neighbours in the generator's order often do).
   std::vector<std::int32_t> same_pair_start_numbers;
   bool stopped = false;  // the stop flag ended the search early
+  Verdict verdict = Verdict::kNoKey;
+  // Why there is no key, in German (UTF-8, without a closing "."), for the
+  // window's status line and the command's message; empty with kKeyFound.
+  std::string reason;
+
+  [[nodiscard]] bool text_cut() const noexcept { return analysed_characters < total_characters; }
 };
 
 // Progress of a long search: fraction done in 0..1, called from the
-// calling thread at most a few times per second.
+// calling thread at most a few times per second. It may throw: the search
+// then ends and Analyse passes the exception on.
 using ProgressCallback = std::function<void(double fraction)>;
 
 struct SearchControl {
-  ProgressCallback progress;                // may be empty
-  const std::atomic<bool>* stop = nullptr;  // when set, the search ends soon with the best so far
+  ProgressCallback progress;  // may be empty
+  // When set, Analyse returns within a tenth of a second with what it had
+  // (often nothing); result.stopped tells.
+  const std::atomic<bool>* stop = nullptr;
 };
 
-// Runs the steps and the search on the field text `text`. Throws
-// InputError when the text has no alphabet character ("Der Text enthält
-// kein Zeichen des Alphabets") or fewer than 12 ("Zu wenige Zeichen des
-// Alphabets: ..."); std::invalid_argument
-// for options that contradict each other (a random mode without a start
-// number or range). Uses `options.threads` threads for start number and
-// generator searches; the callback and the stop flag are used from the
-// calling thread only.
-AnalysisResult Analyse(std::string_view text, const AnalysisOptions& options, const SearchControl& control = {});
+// Runs the steps and the search on AnalysedPart(text) of the field text
+// `text` and judges what it found (result.verdict). A random mode without
+// start number and range gives the steps only (kPairUnknown). Throws
+// InputError when the analysed part has no alphabet character or fewer
+// than 12 (messages::kNoAlphabetCharacter, kTooFewAlphabetCharacters);
+// std::invalid_argument for options that contradict each other or lie
+// out of range; what the progress callback throws; std::bad_alloc and
+// std::system_error when memory or threads run out. Start number and
+// generator searches run on every core; the callback is called from the
+// calling thread only, the stop flag is read from any of them. Time and memory are bounded by
+// the analysed part, whatever the size of `text`.
+[[nodiscard]] AnalysisResult Analyse(std::string_view text, const AnalysisOptions& options,
+                                     const SearchControl& control = {});
 
 // ---------------------------------------------------------------- helpers
 
 // The field text deciphered with `key` under `pair` (the transform's
 // decryption); `key` must not be empty.
-std::string Decipher(std::string_view text, const AlphabetPair& pair, std::string_view key);
+[[nodiscard]] std::string Decipher(std::string_view text, const AlphabetPair& pair, std::string_view key);
+
+// The key to use on the whole text for `key`, one of result.keys (or one
+// the user made): a typed key as it is; a generated key that did not
+// repeat within the analysed part is drawn on from its generator state
+// to result.total_enciphered characters, because the generator made it
+// as long as the text it was made for. Needs result.pair.
+[[nodiscard]] std::string KeyForWholeText(const AnalysisResult& result, const RankedKey& key);
 
 // The score of a plain text as the search rates it: log-likelihood per
 // scored symbol in nats (higher is more like the language), for the
 // alphabet of `mode`. A text with nothing to score gives -infinity.
-double ScorePlainText(std::string_view plain_text, AlphabetMode mode, Language language);
+[[nodiscard]] double ScorePlainText(std::string_view plain_text, AlphabetMode mode, Language language);
 
-// A code file of mode "Standard zufällig" ends with its start number line.
-// Splits it off: the text without its last line, and the number when that
-// line parses as an integer (nullopt otherwise, the text then unchanged).
-struct SplitCodeText {
-  std::string text;
+// A code file of mode "Standard zufällig" ends with its start number line
+// (Start writes it there). ReadCodeText splits it off in that mode: `text`
+// is the field text without that line when the line parses as an integer,
+// else the whole field text; in the other modes always the whole text. The
+// start number to use is the typed one when there is one, else the last
+// line's (then from_last_line is set). No copy: `text` points into
+// `field_text`.
+struct CodeText {
+  std::string_view text;
   std::optional<std::int32_t> start_number;
+  bool from_last_line = false;
+  bool had_start_number_line = false;  // the last line was split off
 };
-SplitCodeText SplitStartNumberLine(std::string_view field_text);
+[[nodiscard]] CodeText ReadCodeText(std::string_view field_text, AlphabetMode mode,
+                                    std::optional<std::int32_t> typed_start_number);
 
 }  // namespace tessaplex::analysis

@@ -2,35 +2,41 @@
 #include "analysis/key_search.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
-namespace tessaplex::analysis {
+#include "analysis/statistics.h"
+
+namespace tessaplex::analysis::internal {
 namespace {
 
 // Work per search, in scored windows: enough restarts for short texts,
 // where they are cheap and needed, and few for long ones.
 constexpr double kWindowBudget = 6e6;
 
-bool Stopped(const std::atomic<bool>* stop) { return stop && stop->load(std::memory_order_relaxed); }
+bool Stopped(const SearchControl& control) { return control.stop && control.stop->load(std::memory_order_relaxed); }
+
+// Reports progress at most a few times a second.
+class Progress {
+ public:
+  explicit Progress(const SearchControl& control) : control_(control) {}
+  void Report(double fraction) {
+    if (!control_.progress) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (fraction < 1.0 && now - last_ < std::chrono::milliseconds(200)) return;
+    last_ = now;
+    control_.progress(fraction);
+  }
+
+ private:
+  const SearchControl& control_;
+  std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
 
 // With this many characters per column the index of coincidence tells a
 // length that splits the text into simple substitutions from one that
 // does not, and the climb can skip the latter.
 constexpr std::size_t kReliableColumn = 20;
-
-double MeanCoincidence(const PreparedText& text, int length) {
-  std::vector<int> counts;
-  double sum = 0;
-  for (int j = 0; j < length; ++j) {
-    counts.assign(static_cast<std::size_t>(text.alphabet_size), 0);
-    double m = 0;
-    for (std::size_t i = j; i < text.code_index.size(); i += length, ++m) ++counts[text.code_index[i]];
-    double pairs = 0;
-    for (int c : counts) pairs += static_cast<double>(c) * (c - 1);
-    sum += m > 1 ? pairs / (m * (m - 1)) : 0;
-  }
-  return sum / length;
-}
 
 // Whether `length` is worth a climb: always, unless its columns are long
 // enough to show that they are no simple substitutions.
@@ -38,7 +44,7 @@ bool WorthClimbing(const PreparedText& text, const LanguageModel& model, int len
   if (text.code_index.size() < kReliableColumn * static_cast<std::size_t>(length)) return true;
   const double random = 1.0 / text.alphabet_size;
   const double language = model.CoincidenceIndex();
-  return MeanCoincidence(text, length) >= random + 0.35 * (language - random);
+  return MeanCoincidence(text.code_index, text.alphabet_size, length) >= random + 0.35 * (language - random);
 }
 
 }  // namespace
@@ -74,7 +80,8 @@ RankedFit SearchLength(const PreparedText& text, const LanguageModel& model, int
 }
 
 std::vector<RankedFit> SearchKeys(const PreparedText& text, const LanguageModel& model, int max_length,
-                                  const std::atomic<bool>* stop) {
+                                  const SearchControl& control) {
+  Progress progress(control);
   const int longest = std::min<int>(max_length, static_cast<int>(text.slots.size()));
   KeyClimber climber(text, model);
   const double windows = std::max<double>(1.0, static_cast<double>(climber.ScoredSymbols()));
@@ -84,7 +91,9 @@ std::vector<RankedFit> SearchKeys(const PreparedText& text, const LanguageModel&
   const std::int64_t penalty = LengthPenalty(model, text.alphabet_size);
 
   std::vector<RankedFit> fits;
-  for (int length = 1; length <= longest && !Stopped(stop); ++length) {
+  // The first climbs take about half the time, the finalists the rest.
+  for (int length = 1; length <= longest && !Stopped(control); ++length) {
+    progress.Report(0.5 * (length - 1) / longest);
     if (!WorthClimbing(text, model, length)) continue;
     RankedFit ranked;
     ranked.fit = climber.Climb(length, first_restarts, 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(length));
@@ -105,7 +114,8 @@ std::vector<RankedFit> SearchKeys(const PreparedText& text, const LanguageModel&
   const int finalists = std::min<int>(4, static_cast<int>(fits.size()));
   const int more_restarts =
       std::clamp(static_cast<int>(kWindowBudget / 2 / std::max(1, finalists) / climb_cost), 2, 400);
-  for (int k = 0; k < finalists && !Stopped(stop); ++k) {
+  for (int k = 0; k < finalists && !Stopped(control); ++k) {
+    progress.Report(0.5 + 0.5 * k / finalists);
     const int length = fits[k].fit.length;
     KeyFit again = climber.Climb(length, more_restarts, 0xD1B54A32D192ED03ull * static_cast<std::uint64_t>(length));
     if (again.cost < fits[k].fit.cost) {
@@ -114,6 +124,7 @@ std::vector<RankedFit> SearchKeys(const PreparedText& text, const LanguageModel&
     }
   }
   std::stable_sort(fits.begin(), fits.end(), better);
+  if (!Stopped(control)) progress.Report(1.0);
   // One entry per distinct key.
   std::vector<RankedFit> distinct;
   for (RankedFit& r : fits) {
@@ -124,4 +135,4 @@ std::vector<RankedFit> SearchKeys(const PreparedText& text, const LanguageModel&
   return distinct;
 }
 
-}  // namespace tessaplex::analysis
+}  // namespace tessaplex::analysis::internal

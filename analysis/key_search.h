@@ -10,7 +10,7 @@
 
 #include "analysis/key_climber.h"
 
-namespace tessaplex::analysis {
+namespace tessaplex::analysis::internal {
 
 // A key found for one length, ranked by its penalised cost.
 struct RankedFit {
@@ -20,19 +20,21 @@ struct RankedFit {
 
 // Penalty per key character in model cost units: a key character is worth
 // about this many nats of fit to the language.
-std::int64_t LengthPenalty(const LanguageModel& model, int alphabet_size);
+[[nodiscard]] std::int64_t LengthPenalty(const LanguageModel& model, int alphabet_size);
 
 // Keys of lengths 1..max_length (at most the count of enciphered
-// characters), best first, one per distinct key. Empty when `stop` was set
-// before any length was tried. Deterministic.
-std::vector<RankedFit> SearchKeys(const PreparedText& text, const LanguageModel& model, int max_length,
-                                  const std::atomic<bool>* stop);
+// characters), best first, one per distinct key. Reports progress through
+// control.progress; once control.stop is set, ends after the climb under
+// way with what it has (empty when no length was tried). Deterministic
+// when not stopped.
+[[nodiscard]] std::vector<RankedFit> SearchKeys(const PreparedText& text, const LanguageModel& model, int max_length,
+                                                const SearchControl& control);
 
 // The same search for one length only, with `restarts` restarts (-1: as
 // many as the search of all lengths gives its finalists).
-RankedFit SearchLength(const PreparedText& text, const LanguageModel& model, int length, int restarts);
+[[nodiscard]] RankedFit SearchLength(const PreparedText& text, const LanguageModel& model, int length, int restarts);
 
 // Shifts reduced to their shortest period ("ABAB" to "AB").
-std::vector<int> ShortestPeriod(const std::vector<int>& shifts);
+[[nodiscard]] std::vector<int> ShortestPeriod(const std::vector<int>& shifts);
 
-}  // namespace tessaplex::analysis
+}  // namespace tessaplex::analysis::internal

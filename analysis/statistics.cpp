@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The classical steps: Friedman's index of coincidence, Kasiski's repeats
 // and the letter counts of the columns of one key length.
+#include "analysis/statistics.h"
+
 #include <algorithm>
 #include <map>
 #include <stdexcept>
@@ -10,32 +12,46 @@
 #include "analysis/language_model.h"
 #include "analysis/prepared_text.h"
 
+namespace tessaplex::analysis::internal {
+
+double MeanCoincidence(std::span<const std::uint8_t> code_places, int alphabet_size, int length) {
+  std::vector<std::size_t> counts;
+  double sum = 0;
+  int columns = 0;
+  for (int j = 0; j < length; ++j) {
+    counts.assign(static_cast<std::size_t>(alphabet_size), 0);
+    std::size_t m = 0;
+    for (std::size_t i = static_cast<std::size_t>(j); i < code_places.size(); i += static_cast<std::size_t>(length)) {
+      ++counts[code_places[i]];
+      ++m;
+    }
+    if (m < 2) continue;
+    double pairs = 0;
+    for (std::size_t c : counts) pairs += static_cast<double>(c) * (static_cast<double>(c) - 1);
+    sum += pairs / (static_cast<double>(m) * (static_cast<double>(m) - 1));
+    ++columns;
+  }
+  return columns > 0 ? sum / columns : 0.0;
+}
+
+}  // namespace tessaplex::analysis::internal
+
 namespace tessaplex::analysis {
 namespace {
+
+using internal::CodeIndices;
 
 // Kasiski looks at this many enciphered characters at most: repeats are
 // plentiful long before, and the work grows with the square of the count.
 constexpr std::size_t kKasiskiWindow = 20000;
 constexpr std::size_t kMostRepeats = 300;
 
-// Frequencies of the plain alphabet's characters, in its order.
-std::vector<double> PlainFrequencies(const AlphabetPair& pair, Language language, AlphabetMode mode) {
-  const SymbolSet set = SymbolSetOf(mode);
-  const LanguageModel& model = Model(language, set);
-  const SymbolMap& symbols = Symbols(set);
-  std::vector<double> f;
-  for (char c : pair.plain) {
-    const std::uint8_t s = symbols.of[static_cast<unsigned char>(c)];
-    f.push_back(s < model.frequencies.size() ? model.frequencies[s] : 0.0);
-  }
-  return f;
-}
-
-AlphabetMode ModeOf(const AlphabetPair& pair) {
-  return pair.plain.size() == kStandardSet.size() ? AlphabetMode::kStandardNormal : AlphabetMode::kExtendedNormal;
-}
-
 }  // namespace
+
+std::size_t CountEnciphered(std::string_view text, const AlphabetPair& pair) {
+  const PositionTable pos(pair.plain);
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [&](char c) { return pos[c] != 0; }));
+}
 
 FriedmanTable Friedman(std::string_view text, const AlphabetPair& pair, Language language, int max_length) {
   const std::vector<std::uint8_t> code = CodeIndices(text, pair);
@@ -43,23 +59,10 @@ FriedmanTable Friedman(std::string_view text, const AlphabetPair& pair, Language
   FriedmanTable table;
   table.random_index = 1.0 / static_cast<double>(n);
   double language_index = 0;
-  for (double f : PlainFrequencies(pair, language, ModeOf(pair))) language_index += f * f;
+  for (double f : LetterShares(pair, language)) language_index += f * f;
   table.language_index = language_index;
-  std::vector<std::size_t> counts;
   for (int length = 1; length <= max_length; ++length) {
-    double sum = 0;
-    int columns = 0;
-    for (int j = 0; j < length; ++j) {
-      counts.assign(n, 0);
-      std::size_t m = 0;
-      for (std::size_t i = j; i < code.size(); i += length, ++m) ++counts[code[i]];
-      if (m < 2) continue;
-      double pairs = 0;
-      for (std::size_t c : counts) pairs += static_cast<double>(c) * (static_cast<double>(c) - 1);
-      sum += pairs / (static_cast<double>(m) * (static_cast<double>(m) - 1));
-      ++columns;
-    }
-    table.lengths.push_back({length, columns > 0 ? sum / columns : 0.0});
+    table.lengths.push_back({length, internal::MeanCoincidence(code, static_cast<int>(n), length)});
   }
   return table;
 }
@@ -113,7 +116,7 @@ std::vector<ColumnTable> Columns(std::string_view text, const AlphabetPair& pair
   if (length < 1) throw std::invalid_argument("Columns: length < 1");
   const std::vector<std::uint8_t> code = CodeIndices(text, pair);
   const std::size_t n = pair.code.size();
-  const std::vector<double> expected = PlainFrequencies(pair, language, ModeOf(pair));
+  const std::vector<double> expected = LetterShares(pair, language);
   std::vector<ColumnTable> columns(static_cast<std::size_t>(length));
   for (int j = 0; j < length; ++j) {
     ColumnTable& column = columns[j];
@@ -136,7 +139,7 @@ std::vector<ColumnTable> Columns(std::string_view text, const AlphabetPair& pair
     }
     std::stable_sort(fits.begin(), fits.end(),
                      [](const KeyLetterFit& a, const KeyLetterFit& b) { return a.chi_squared < b.chi_squared; });
-    fits.resize(std::min<std::size_t>(fits.size(), 5));
+    fits.resize(std::min(fits.size(), kBestFits));
     column.best = std::move(fits);
   }
   return columns;

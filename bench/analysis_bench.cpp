@@ -24,6 +24,7 @@
 
 using namespace tessaplex;
 using namespace tessaplex::analysis;
+using internal::ShortestPeriod;  // the search's own rule for a key's period
 
 namespace {
 

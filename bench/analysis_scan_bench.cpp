@@ -26,6 +26,7 @@
 
 using namespace tessaplex;
 using namespace tessaplex::analysis;
+using namespace tessaplex::analysis::internal;  // the scans themselves, below Analyse
 
 namespace {
 

@@ -13,6 +13,7 @@
 
 #include "core/german_numbers.h"
 #include "engine/cp1252.h"
+#include "engine/messages.h"
 #include "engine/text_lines.h"
 
 namespace tessaplex::cli {
@@ -20,7 +21,8 @@ namespace {
 
 using analysis::AnalysisResult;
 
-constexpr std::size_t kFriedmanRows = 40;
+constexpr auto kFriedmanRows = static_cast<std::size_t>(analysis::kLongestKeyTried);
+constexpr auto kColumnRows = static_cast<std::size_t>(analysis::kLongestKeyTried);
 constexpr std::size_t kKasiskiRows = 12;
 constexpr std::size_t kPlainLines = 8;
 constexpr std::size_t kPlainWidth = 100;
@@ -30,7 +32,7 @@ constexpr std::size_t kReportWidth = 79;
 std::string Utf8(std::string_view cp1252) { return cp1252::ToUtf8(cp1252); }
 
 // A printable form of one alphabet character (the blank shows as "␣").
-std::string Shown(char c) { return c == ' ' ? "\u2423" : Utf8(std::string(1, c)); }
+std::string Shown(char c) { return c == ' ' ? std::string(analysis::kBlankSign) : Utf8(std::string(1, c)); }
 
 std::string ShownKey(const std::string& key) {
   std::string out;
@@ -108,21 +110,6 @@ std::string Wrapped(const std::string& text, std::size_t indent) {
 // A start number as the user types it back: digits and "-", no grouping.
 std::string StartNumber(std::int32_t n) { return std::to_string(n); }
 
-// The alphabet as the window's Alphabet menu names it.
-const char* MenuName(AlphabetMode mode) {
-  switch (mode) {
-    case AlphabetMode::kStandardNormal:
-      return "Standard normal";
-    case AlphabetMode::kStandardRandom:
-      return "Standard zufällig";
-    case AlphabetMode::kExtendedNormal:
-      return "Erweitert normal";
-    case AlphabetMode::kExtendedRandom:
-      return "Erweitert zufällig";
-  }
-  return "";
-}
-
 std::string Friedman(const AnalysisResult& result) {
   const auto& f = result.friedman;
   std::string out =
@@ -188,7 +175,7 @@ std::string Columns(const AnalysisResult& result) {
                     "  Chi-Quadrat (je kleiner, desto besser).\n"
                     "  Stelle  Zeichen  häufigste Zeichen          beste Schlüsselzeichen\n";
   const std::string& code = result.pair.code;
-  for (std::size_t j = 0; j < result.columns.size() && j < 40; ++j) {
+  for (std::size_t j = 0; j < result.columns.size() && j < kColumnRows; ++j) {
     const auto& c = result.columns[j];
     std::vector<std::size_t> order(c.counts.size());
     std::iota(order.begin(), order.end(), 0);
@@ -216,7 +203,9 @@ std::string Keys(const AnalysisResult& result) {
   for (std::size_t i = 0; i < result.keys.size(); ++i) {
     const auto& k = result.keys[i];
     std::string key = ShownKey(k.key);
-    if (k.key.size() > 60) key = ShownKey(k.key.substr(0, 60)) + " \u2026";
+    if (k.key.size() > analysis::kShownKeyLetters) {
+      key = ShownKey(k.key.substr(0, analysis::kShownKeyLetters)) + " \u2026";
+    }
     out += "  " + Integer(i + 1) + ". " + key + "\n     Länge " + Integer(k.key.size()) + ", Bewertung " +
            Decimal(k.score, 3) + " je Zeichen, Sicherheit " + german::Percent(k.confidence, 0).toStdString();
     if (k.start_number) out += ", Startzahl " + StartNumber(*k.start_number);
@@ -307,14 +296,19 @@ QJsonArray KeysJson(const std::vector<analysis::RankedKey>& keys) {
 std::string ReportText(const AnalysisResult& result, const ReportContext& context) {
   std::string out = (context.input_name == "-" ? std::string("Analyse der Standardeingabe: ")
                                                : "Analyse von " + context.input_name + ": ") +
-                    Integer(result.enciphered) + " verschlüsselte Zeichen im Alphabet \u201E" + MenuName(context.mode) +
-                    "\u201C, Sprache " + (context.language == analysis::Language::kGerman ? "Deutsch" : "Englisch") +
-                    "\n\n";
+                    Integer(result.enciphered) + " verschlüsselte Zeichen im Alphabet \u201E" +
+                    std::string(analysis::ModeName(context.mode)) + "\u201C, Sprache " +
+                    (context.language == analysis::Language::kGerman ? "Deutsch" : "Englisch") + "\n";
+  if (result.text_cut()) {
+    out += "Analysiert wurden die ersten " + Integer(result.analysed_characters) + " von " +
+           Integer(result.total_characters) + " Zeichen des Textes.\n";
+  }
+  out += "\n";
   out += Friedman(result) + "\n" + Kasiski(result) + "\n";
   if (!result.keys.empty()) {
     out += Columns(result) + "\n" + Keys(result) + SamePair(result) + "\n" + PlainText(result);
   }
-  if (result.stopped) out += "\nAbgebrochen: Gezeigt ist das Beste bis dahin.\n";
+  if (result.stopped) out += "\n" + std::string(messages::kStoppedBestSoFar) + ".\n";
   return out;
 }
 
@@ -324,6 +318,10 @@ std::string ResultJson(const AnalysisResult& result, const ReportContext& contex
       {"alphabet", QString::fromStdString(context.mode_name)},
       {"language", context.language == analysis::Language::kGerman ? "de" : "en"},
       {"enciphered", static_cast<qint64>(result.enciphered)},
+      {"total_enciphered", static_cast<qint64>(result.total_enciphered)},
+      {"analysed_characters", static_cast<qint64>(result.analysed_characters)},
+      {"total_characters", static_cast<qint64>(result.total_characters)},
+      {"key_found", result.verdict == analysis::Verdict::kKeyFound},
       {"stopped", result.stopped},
       {"plain_alphabet", JsonText(result.pair.plain)},
       {"code_alphabet", JsonText(result.pair.code)},

@@ -4,40 +4,32 @@
 #include <array>
 #include <utility>
 
+#include "analysis/analysis.h"
+
 namespace tessaplex::cli {
 namespace {
 
-struct ModeNameEntry {
-  const char* name;
-  AlphabetMode mode;
-};
-constexpr std::array<ModeNameEntry, 4> kModeNames = {{
-    {"standard", AlphabetMode::kStandardNormal},
-    {"standard-random", AlphabetMode::kStandardRandom},
-    {"extended", AlphabetMode::kExtendedNormal},
-    {"extended-random", AlphabetMode::kExtendedRandom},
-}};
+constexpr std::array kModes = {AlphabetMode::kStandardNormal, AlphabetMode::kStandardRandom,
+                               AlphabetMode::kExtendedNormal, AlphabetMode::kExtendedRandom};
 
 }  // namespace
-
-std::optional<AlphabetMode> ModeNamed(const QString& name) {
-  for (const auto& [mode_name, mode] : kModeNames) {
-    if (name == QLatin1String(mode_name)) return mode;
-  }
-  return std::nullopt;
-}
-
-QString ModeName(AlphabetMode mode) {
-  for (const auto& [mode_name, named] : kModeNames) {
-    if (named == mode) return QLatin1String(mode_name);
-  }
-  return {};
-}
 
 Failure UsageError(const QString& command, const QString& message) {
   const QString help =
       command.isEmpty() ? QStringLiteral("tessaplex-cli --help") : "tessaplex-cli " + command + " --help";
   return Failure(kExitUsage, (message + "\nMehr dazu: " + help).toStdString());
+}
+
+std::optional<AlphabetMode> ModeNamed(const QString& name) {
+  for (const AlphabetMode mode : kModes) {
+    if (name == ModeName(mode)) return mode;
+  }
+  return std::nullopt;
+}
+
+QString ModeName(AlphabetMode mode) {
+  const std::string_view name = analysis::ModeOptionName(mode);
+  return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 Invocation::Invocation(QString command, std::map<Option, QString> values, QStringList files)

@@ -13,6 +13,23 @@
 
 namespace tessaplex {
 
+// The generator's two rules, each written once: the step from one state to
+// the next, and the draw of a value in 0..m-1 from the new state. The
+// searches of the analysis run them billions of times, so they are
+// constexpr and inline; Generator::Draw is the same two steps.
+inline constexpr std::uint32_t kGeneratorMultiplier = 134775813u;  // 08088405h
+
+// state * 08088405h + 1 mod 2^32.
+[[nodiscard]] constexpr std::uint32_t NextState(std::uint32_t state) noexcept {
+  return state * kGeneratorMultiplier + 1u;
+}
+
+// floor(state * m / 2^32): the value in 0..m-1 that `state` (already
+// advanced) draws; 0 when m is 0.
+[[nodiscard]] constexpr std::uint32_t DrawnValue(std::uint32_t state, std::uint32_t m) noexcept {
+  return static_cast<std::uint32_t>((static_cast<std::uint64_t>(state) * m) >> 32);
+}
+
 // A linear congruential generator with one 32-bit state.
 class Generator {
  public:
@@ -23,14 +40,14 @@ class Generator {
   // state := the 32 bits of `number` (two's complement).
   void Seed(std::int32_t number) noexcept { state_ = static_cast<std::uint32_t>(number); }
 
-  // Advances the state (state * 08088405h + 1 mod 2^32) and returns
-  // floor(state * m / 2^32), a value in 0..m-1. m must be >= 1.
+  // Advances the state (NextState) and returns DrawnValue(state, m), a
+  // value in 0..m-1. m must be >= 1.
   std::uint32_t Draw(std::uint32_t m) noexcept {
-    state_ = state_ * 134775813u + 1u;
-    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(state_) * m) >> 32);
+    state_ = NextState(state_);
+    return DrawnValue(state_, m);
   }
 
-  std::uint32_t state() const noexcept { return state_; }
+  [[nodiscard]] std::uint32_t state() const noexcept { return state_; }
 
  private:
   std::uint32_t state_;

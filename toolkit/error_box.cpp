@@ -32,7 +32,7 @@ void RunWithErrorBox(const std::function<void()>& command) {
   } catch (const Error& error) {
     ShowErrorBox(error.message());
   } catch (const std::bad_alloc&) {
-    ShowErrorBox("Zu wenig Arbeitsspeicher");
+    ShowErrorBox(std::string(messages::kOutOfMemory));  // ASCII: the same in Windows-1252
   } catch (const std::exception& error) {
     ShowErrorBox(ToCp1252(QString::fromUtf8("Interner Fehler: ") + QString::fromLocal8Bit(error.what())));
   }

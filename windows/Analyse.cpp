@@ -23,11 +23,7 @@ namespace tessaplex {
 namespace {
 
 // The longest key the window tries, and the key lengths its charts show.
-constexpr int kLongestKey = 40;
-// The window analyses the start of a long text only: a few thousand
-// characters break any key up to kLongestKey, and the search's time grows
-// with the text.
-constexpr std::size_t kAnalysedBytes = 16000;
+constexpr int kLongestKey = analysis::kLongestKeyTried;
 // The preview shows the first lines of the plain text.
 constexpr int kPreviewLines = 12;
 constexpr std::size_t kPreviewBytes = 4000;
@@ -35,37 +31,19 @@ constexpr std::size_t kPreviewBytes = 4000;
 // frequent ones: 104 bars would leave no room for their labels.
 constexpr std::size_t kMostChartLetters = 40;
 constexpr std::size_t kFrequentLetters = 32;
-// A generated key's period counts only with this many enciphered letters
-// after it.
-constexpr std::size_t kPeriodEvidence = 200;
 // How many letters of a generated key the key line shows.
-constexpr int kShownKeyLetters = 60;
+constexpr auto kShownKeyLetters = static_cast<qsizetype>(analysis::kShownKeyLetters);
 // The progress bar counts in thousandths.
 constexpr int kProgressSteps = 1000;
 
-QString ModeName(AlphabetMode mode) {
-  switch (mode) {
-    case AlphabetMode::kStandardNormal:
-      return QStringLiteral("Standard normal");
-    case AlphabetMode::kStandardRandom:
-      return QStringLiteral("Standard zufällig");
-    case AlphabetMode::kExtendedNormal:
-      return QStringLiteral("Erweitert normal");
-    case AlphabetMode::kExtendedRandom:
-      return QStringLiteral("Erweitert zufällig");
-  }
-  return {};
-}
+QString ModeName(AlphabetMode mode) { return QString::fromUtf8(analysis::ModeName(mode)); }
 
 // A character as a chart or the key strip shows it: the blank as a sign.
-QString Shown(char c) { return c == ' ' ? QStringLiteral("\u2423") : FromCp1252(std::string_view(&c, 1)); }
+QString Shown(char c) {
+  return c == ' ' ? QString::fromUtf8(analysis::kBlankSign) : FromCp1252(std::string_view(&c, 1));
+}
 
 QString Thousands(std::size_t n) { return QLocale(QLocale::German).toString(static_cast<qulonglong>(n)); }
-
-std::size_t CountIn(std::string_view text, std::string_view alphabet) {
-  const PositionTable positions(alphabet);
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [&](char c) { return positions[c] != 0; }));
-}
 
 QString TimeLeft(qint64 elapsed_ms, double fraction) {
   if (fraction <= 1e-4) return QStringLiteral("noch …");
@@ -78,14 +56,6 @@ QString TimeLeft(qint64 elapsed_ms, double fraction) {
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
   }
   return QStringLiteral("noch %1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
-
-// The last line of a field text with its line break, "" for an empty text.
-std::string_view LastLine(std::string_view text) {
-  std::string_view body = text;
-  if (body.ends_with(kLineBreak)) body.remove_suffix(kLineBreak.size());
-  const std::size_t brk = body.rfind(kLineBreak);
-  return text.substr(brk == std::string_view::npos ? 0 : brk + kLineBreak.size());
 }
 
 // A typed start number for the search range; nullopt when it is none.
@@ -119,7 +89,7 @@ TAnalyse::TAnalyse(AnalyseInput input, QWidget* parent)
   ui->Fortschritt->setRange(0, kProgressSteps);
   ui->Fortschritt->setTextVisible(false);
   ui->SchluesselLeiste->setMinimumHeight(ui->SchluesselLeiste->minimumSizeHint().height());
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < static_cast<int>(analysis::kBestFits); ++i) {
     auto* button = new QPushButton(ui->SeiteSpalten);
     button->setAutoDefault(false);
     button->hide();
@@ -139,28 +109,14 @@ TAnalyse::TAnalyse(AnalyseInput input, QWidget* parent)
   connect(ui->SchluesselLeiste, &KeyStrip::letterStepped, this, &TAnalyse::SchluesselLeisteStep);
   connect(ui->SchluesselLeiste, &KeyStrip::positionChosen, this, &TAnalyse::SchluesselLeistePosition);
 
-  // The analysis needs the start only; the key for the whole text is
-  // made when it is taken.
-  total_enciphered_ = CountIn(input_.text, input_.pair.plain);
-  known_start_ = input_.start_number;
-  std::string_view analysed = input_.text;
-  if (input_.mode == AlphabetMode::kStandardRandom) {
-    // A code file of this mode ends with its start number line. Its
-    // characters are none of the alphabet's, but without a known pair its
-    // number is the best guess.
-    const analysis::SplitCodeText split = analysis::SplitStartNumberLine(LastLine(analysed));
-    if (split.start_number) {
-      analysed.remove_suffix(LastLine(analysed).size());
-      if (!known_start_) {
-        known_start_ = split.start_number;
-        start_from_last_line_ = true;
-      }
-    }
-  }
-  text_cut_ = analysed.size() > kAnalysedBytes;
-  if (text_cut_) analysed = TextStart(analysed, INT32_MAX, kAnalysedBytes);
-  text_ = std::make_shared<const std::string>(analysed);
-  input_.text = std::string();  // only its count was needed
+  // The library reads the start of a long text only (and says so in its
+  // result); the key for the whole text is made when it is taken. A code
+  // text of "Standard zufällig" ends with its start number line.
+  const analysis::CodeText code = analysis::ReadCodeText(input_.text, input_.mode, input_.start_number);
+  known_start_ = code.start_number;
+  start_from_last_line_ = code.from_last_line;
+  text_ = std::make_shared<const std::string>(code.text);
+  input_.text = std::string();
 
   ui->Abschnitte->setCurrentWidget(ui->SeiteErgebnis);
   RunAnalysis();
@@ -196,39 +152,29 @@ analysis::AnalysisOptions TAnalyse::BaseOptions() const {
 
 void TAnalyse::RunAnalysis() {
   analysis::AnalysisOptions options = BaseOptions();
-  const bool pair_known = !IsRandomMode(input_.mode) || known_start_.has_value();
   if (IsRandomMode(input_.mode) && known_start_) options.start_number = known_start_;
-  RunJob(JobKind::kAnalysis, options, pair_known, QStringLiteral("Analyse läuft …"));
+  RunJob(JobKind::kAnalysis, options, QStringLiteral("Analyse läuft …"));
 }
 
 void TAnalyse::RunSearch(analysis::AnalysisOptions options, const QString& what) {
-  RunJob(JobKind::kSearch, options, true, what);
+  RunJob(JobKind::kSearch, options, what);
 }
 
-void TAnalyse::RunJob(JobKind kind, analysis::AnalysisOptions options, bool pair_known, const QString& what) {
+void TAnalyse::RunJob(JobKind kind, analysis::AnalysisOptions options, const QString& what) {
   job_.reset();
   const int id = ++job_id_;
   job_kind_ = kind;
   job_clock_.start();
-  auto work = [text = text_, options, pair_known](const analysis::SearchControl& control) {
+  auto work = [text = text_, options](const analysis::SearchControl& control) {
     auto found = std::make_shared<Found>();
     found->language = options.language;
-    found->pair_known = pair_known;
-    if (pair_known) {
-      found->result = analysis::Analyse(*text, options, control);
-    } else {
-      // Without the pair only the steps that do not depend on it: under
-      // any pair a column is a simple substitution of the same shape.
-      Generator generator;
-      const AlphabetPair any = RandomPair(generator, BaseSet(options.mode), 0);
-      found->result.enciphered = CountIn(*text, any.plain);
-      found->result.friedman = analysis::Friedman(*text, any, options.language, options.max_length);
-      found->result.kasiski = analysis::Kasiski(*text, any, options.max_length);
-    }
-    if (pair_known && !found->result.keys.empty() && !found->result.stopped) {
+    found->result = analysis::Analyse(*text, options, control);
+    found->pair_known = found->result.verdict != analysis::Verdict::kPairUnknown;
+    if (found->pair_known && !found->result.keys.empty() && !found->result.stopped) {
       found->start_number = found->result.keys.front().start_number;
+      const std::string_view analysed = analysis::AnalysedPart(*text);
       for (int length = 1; length <= options.max_length && !control.stop->load(); ++length) {
-        found->columns.push_back(analysis::Columns(*text, found->result.pair, options.language, length));
+        found->columns.push_back(analysis::Columns(analysed, found->result.pair, options.language, length));
       }
     }
     return std::static_pointer_cast<void>(found);
@@ -348,15 +294,17 @@ void TAnalyse::ShowStatus(const QString& message) {
     if (start_from_last_line_) status += QStringLiteral(" (aus der letzten Zeile)");
     status += QStringLiteral(". ");
   }
-  if (text_cut_) {
-    status += QStringLiteral("Analysiert wird der Anfang des Textes (%1 Zeichen). ").arg(Thousands(kAnalysedBytes));
+  if (found_ && found_->result.text_cut()) {
+    status += QStringLiteral("Analysiert wird der Anfang des Textes (%1 von %2 Zeichen). ")
+                  .arg(Thousands(found_->result.analysed_characters), Thousands(found_->result.total_characters));
   }
   ui->LabelStand->setText(status + message);
 }
 
 void TAnalyse::ShowFound() {
   const analysis::AnalysisResult& result = found_->result;
-  language_shares_ = result.pair.plain.empty() ? std::vector<double>() : LanguageShares(result.pair, found_->language);
+  language_shares_ =
+      result.pair.plain.empty() ? std::vector<double>() : analysis::LetterShares(result.pair, found_->language);
   chart_places_.clear();
   for (std::size_t place = 0; place < language_shares_.size(); ++place) chart_places_.push_back(place);
   if (chart_places_.size() > kMostChartLetters) {
@@ -372,13 +320,14 @@ void TAnalyse::ShowFound() {
   ShowKasiskiTable();
   ShowKeyList();
   if (!found_->pair_known) {
-    ShowStatus(QStringLiteral("Die Startzahl der gemischten Alphabete ist unbekannt: suche sie unter „Suche“."));
+    ShowStatus(QString::fromUtf8(result.reason) + QStringLiteral(": suche sie unter „Suche“."));
     ui->Abschnitte->setCurrentWidget(ui->SeiteSuche);
     SetKey(std::string(), 0);
     return;
   }
-  if (result.keys.empty()) {
-    ShowStatus(QStringLiteral("Kein Schlüssel gefunden."));
+  if (result.verdict != analysis::Verdict::kKeyFound) {
+    // The list shows the candidates; the user may still choose one.
+    ShowStatus(QString::fromUtf8(result.reason) + QLatin1Char('.'));
     SetKey(std::string(), 0);
     return;
   }
@@ -566,15 +515,10 @@ void TAnalyse::UebernehmenClick() {
   job_.reset();
   choice_ = {};
   choice_.pair = found_->result.pair;
-  choice_.key = key_;
-  // A generated key as long as the analysed start runs on over the rest of
-  // the text. So does one said to repeat after nearly all of it: the few
-  // letters after such a period are no evidence that it repeats.
-  if (generator_state_ && key_.size() + kPeriodEvidence > found_->result.enciphered &&
-      total_enciphered_ > key_.size()) {
-    Generator generator(*generator_state_);
-    choice_.key = RandomKey(generator, choice_.pair.plain, static_cast<std::int64_t>(total_enciphered_));
-  }
+  analysis::RankedKey taken;
+  taken.key = key_;
+  taken.generator_state = generator_state_;
+  choice_.key = analysis::KeyForWholeText(found_->result, taken);
   if (choice_.pair != input_.pair) choice_.start_number = known_start_;
   accept();
 }

@@ -99,7 +99,7 @@ class TAnalyse : public QDialog {
   // Runs the first analysis (again, after a change of language).
   void RunAnalysis();
   void RunSearch(analysis::AnalysisOptions options, const QString& what);
-  void RunJob(JobKind kind, analysis::AnalysisOptions options, bool pair_known, const QString& what);
+  void RunJob(JobKind kind, analysis::AnalysisOptions options, const QString& what);
   void JobProgress(int id, double fraction);
   void JobDone(int id, const std::shared_ptr<void>& outcome, const std::string& error);
   void UpdateControls();
@@ -126,9 +126,7 @@ class TAnalyse : public QDialog {
   std::vector<QPushButton*> vorschlaege_;
 
   AnalyseInput input_;
-  std::shared_ptr<const std::string> text_;  // the analysed start of the text
-  bool text_cut_ = false;
-  std::size_t total_enciphered_ = 0;  // in the whole text
+  std::shared_ptr<const std::string> text_;  // the cipher text, without a start number line
   std::optional<std::int32_t> known_start_;
   bool start_from_last_line_ = false;
 

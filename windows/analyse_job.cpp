@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/error.h"
+#include "engine/messages.h"
 
 namespace tessaplex {
 
@@ -27,7 +28,7 @@ AnalyseJob::AnalyseJob(QObject* receiver, Work work, std::function<void(double)>
         } catch (const Error& e) {
           error = e.message();
         } catch (const std::bad_alloc&) {
-          error = "Zu wenig Arbeitsspeicher";
+          error = std::string(messages::kOutOfMemory);  // ASCII: the same in Windows-1252
         } catch (const std::exception& e) {
           error = std::string("Interner Fehler: ") + e.what();
         }

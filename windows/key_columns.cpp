@@ -1,23 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/key_columns.h"
 
-#include "analysis/language_model.h"
-
 namespace tessaplex {
-
-std::vector<double> LanguageShares(const AlphabetPair& pair, analysis::Language language) {
-  const analysis::SymbolSet set =
-      pair.plain.size() == kStandardSet.size() ? analysis::SymbolSet::kStandard : analysis::SymbolSet::kExtended;
-  const analysis::LanguageModel& model = analysis::Model(language, set);
-  const analysis::SymbolMap& symbols = analysis::Symbols(set);
-  std::vector<double> shares;
-  shares.reserve(pair.plain.size());
-  for (char c : pair.plain) {
-    const std::size_t symbol = symbols.of[static_cast<unsigned char>(c)];
-    shares.push_back(symbol < model.frequencies.size() ? model.frequencies[symbol] : 0.0);
-  }
-  return shares;
-}
 
 std::vector<double> DecipheredShares(const analysis::ColumnTable& column, const AlphabetPair& pair, char key_char) {
   const std::size_t n = pair.code.size();

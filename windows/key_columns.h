@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the analysis window shows of a key, column by column: the letter
-// shares of a column deciphered with one key character beside the shares
-// of the language, the key of each column's best letters, and the start of
+// shares of a column deciphered with one key character (beside the
+// language's, analysis::LetterShares), the key of each column's best letters, and the start of
 // a text for the plain text preview. No Qt.
 
 #include <cstddef>
@@ -13,12 +13,6 @@
 #include "analysis/analysis.h"
 
 namespace tessaplex {
-
-// The share of each character of pair.plain in plain text of `language`,
-// in the order of pair.plain (the standard models fold small letters into
-// capitals). The pair must be a standard or extended one (26 or 104
-// characters).
-std::vector<double> LanguageShares(const AlphabetPair& pair, analysis::Language language);
 
 // The share of each character of pair.plain in `column` once it is
 // deciphered with `key_char`, in the order of pair.plain; all 0 for an

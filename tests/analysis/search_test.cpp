@@ -9,12 +9,14 @@
 #include "analysis/analysis.h"
 #include "analysis/pair_sweep.h"
 #include "analysis_test_text.h"
+#include "engine/messages.h"
 #include "engine/random.h"
 #include "engine/vigenere.h"
 
 namespace tessaplex::analysis {
 namespace {
 
+using internal::JumpState;
 using testing::HeldOut;
 using testing::Piece;
 using testing::Upper;
@@ -105,10 +107,12 @@ TEST(StartSearchTest, FindsTheStartNumberOfAShuffledTextWithinARange) {
   EXPECT_EQ(progress.back(), 1.0);
 }
 
-TEST(StartSearchTest, StopEndsTheFullSearchSoonWithTheBestSoFar) {
+TEST(StartSearchTest, StopEndsTheSearchWithoutTheShortListOrTheFullSearch) {
   // The whole range runs in the generator's order from state 0 on: a start
-  // number 1000 steps along is in the first chunk, which is finished once
-  // any chunk is; the stop comes with the first progress after that.
+  // number 1000 steps along is in the first chunk, so the scan has found
+  // it by the first progress, when the stop comes. The climbs over the
+  // short list and the full search through the best pair would take
+  // seconds more: after a stop none of them runs, and no key is claimed.
   const auto number = static_cast<std::int32_t>(JumpState(0, 1000));
   const std::string plain = Piece(Upper(HeldOut("de_heldout.txt")), 12000, 300, kStandardSet);
   const std::string cipher = Encrypt(plain, PairOf(AlphabetMode::kStandardRandom, number), "SONNE");
@@ -123,12 +127,9 @@ TEST(StartSearchTest, StopEndsTheFullSearchSoonWithTheBestSoFar) {
   };
   const AnalysisResult result = Analyse(cipher, options, control);
   EXPECT_TRUE(result.stopped);
-  ASSERT_FALSE(result.keys.empty());
-  // Its neighbours in the generator's order may make the very same pair.
-  ASSERT_TRUE(result.keys[0].start_number.has_value());
-  EXPECT_EQ(PairOf(AlphabetMode::kStandardRandom, *result.keys[0].start_number),
-            PairOf(AlphabetMode::kStandardRandom, number));
-  EXPECT_EQ(result.keys[0].key, "SONNE");
+  EXPECT_TRUE(result.keys.empty()) << "a key means a climb ran after the stop";
+  EXPECT_EQ(result.verdict, Verdict::kNoKey);
+  EXPECT_EQ(result.reason, messages::kStoppedBeforeKey);
 }
 
 TEST(StartSearchTest, StartNumbersOfTheSamePairAreNamedAndTheSmallestWins) {
@@ -195,6 +196,81 @@ TEST(GeneratedKeySearchTest, AShorterGeneratedKeyIsFoundWithItsPeriod) {
   EXPECT_EQ(result.keys[0].key, key);
 }
 
+TEST(GeneratedKeySearchTest, FindsAKeyMadeRightAfterTheClockSeed) {
+  // The default: the window's generieren right after the program started,
+  // so the key continues the clock seed (milliseconds since midnight UTC).
+  // The seed lies in the scan's first chunk, which is finished even when the
+  // stop comes with the first progress: the kept states are rated after a
+  // stop, so the key shows, though not as a sure one.
+  Generator clock(4711);
+  const std::string key = RandomKey(clock, kStandardSet, 5000);
+  const std::string plain = Piece(Upper(HeldOut("de_heldout.txt")), 15000, 150, kStandardSet);
+  AnalysisOptions options;
+  options.key_source = KeySource::kGeneratedKey;
+  ASSERT_EQ(options.generator_states, GeneratorStates::kClockDay);
+  std::atomic<bool> stop{false};
+  SearchControl control;
+  control.stop = &stop;
+  control.progress = [&](double) { stop = true; };
+  const AnalysisResult result = Analyse(Encrypt(plain, StandardPair(), key), options, control);
+  ASSERT_FALSE(result.keys.empty());
+  EXPECT_EQ(result.keys[0].generator_state, 4711u);
+  EXPECT_EQ(result.keys[0].key, key.substr(0, 150));
+  EXPECT_EQ(result.plain_text, plain);
+  EXPECT_EQ(result.verdict, Verdict::kNoKey) << "a stopped search is never sure";
+}
+
+TEST(JudgementTest, AGeneratedKeyOnALongTextIsSureAndDrawnOnOverTheWholeText) {
+  // More text than the analysis reads: it reads the start, says so, and
+  // the key it finds there is drawn on to the end of the text.
+  Generator generator;
+  const AlphabetPair pair = RandomPair(generator, kStandardSet, 99);
+  const std::uint32_t state = generator.state();
+  std::string plain = Upper(HeldOut("de_heldout.txt"));
+  plain = Piece(plain + plain, 0, 40000, kStandardSet);  // about 50 000 characters
+  const std::string key = RandomKey(generator, pair.plain, 40000);
+  const std::string cipher = Encrypt(plain, pair, key);
+  AnalysisOptions options;
+  options.mode = AlphabetMode::kStandardRandom;
+  options.start_number = 99;
+  options.key_source = KeySource::kGeneratedKey;
+  options.generator_states = GeneratorStates::kAfterStart;
+  const AnalysisResult result = Analyse(cipher, options);
+  EXPECT_TRUE(result.text_cut());
+  EXPECT_EQ(result.analysed_characters, kAnalysedCharacters);
+  EXPECT_EQ(result.total_characters, cipher.size());
+  EXPECT_EQ(result.total_enciphered, 40000u);
+  ASSERT_EQ(result.verdict, Verdict::kKeyFound);
+  EXPECT_TRUE(result.reason.empty());
+  EXPECT_EQ(result.keys[0].generator_state, state);
+  EXPECT_EQ(result.keys[0].key.size(), result.enciphered) << "no repeat within the analysed part";
+  EXPECT_EQ(KeyForWholeText(result, result.keys[0]), key);
+  EXPECT_EQ(Decipher(cipher, result.pair, KeyForWholeText(result, result.keys[0])), plain);
+}
+
+TEST(JudgementTest, NoGeneratedKeyWhenNoStateReadsAsTheLanguage) {
+  // A typed key searched for as a generated one: some state always rates
+  // best, but none stands out. The window and the command both take this
+  // verdict; a typed key found by its repeats is kept as it is.
+  const std::string plain = Piece(Upper(HeldOut("de_heldout.txt")), 20000, 200, kStandardSet);
+  const std::string cipher = Encrypt(plain, PairOf(AlphabetMode::kStandardRandom, 5), "SCHLUESSELWORT");
+  AnalysisOptions options;
+  options.mode = AlphabetMode::kStandardRandom;
+  options.start_number = 5;
+  options.key_source = KeySource::kGeneratedKey;
+  options.generator_states = GeneratorStates::kAfterStart;
+  const AnalysisResult generated = Analyse(cipher, options);
+  ASSERT_FALSE(generated.keys.empty());
+  EXPECT_LT(generated.keys[0].confidence, 0.5);
+  EXPECT_EQ(generated.verdict, Verdict::kNoKey);
+  EXPECT_EQ(generated.reason, messages::kNoGeneratedKey);
+
+  options.key_source = KeySource::kAnyKey;
+  const AnalysisResult typed = Analyse(cipher, options);
+  ASSERT_EQ(typed.verdict, Verdict::kKeyFound);
+  EXPECT_EQ(KeyForWholeText(typed, typed.keys[0]), "SCHLUESSELWORT");
+}
+
 TEST(AnalyseTest, RefusesTextsWithTooFewAlphabetCharacters) {
   struct Case {
     const char* text;
@@ -207,11 +283,42 @@ TEST(AnalyseTest, RefusesTextsWithTooFewAlphabetCharacters) {
       {"ABCDE FGH", "eight letters say nothing about a key"},
   };
   for (const Case& c : cases) {
-    EXPECT_THROW(Analyse(c.text, AnalysisOptions{}), InputError) << c.why;
+    EXPECT_THROW((void)Analyse(c.text, AnalysisOptions{}), InputError) << c.why;
   }
-  AnalysisOptions random;
-  random.mode = AlphabetMode::kStandardRandom;
-  EXPECT_THROW(Analyse("ABCDEFGHIJKLMNOPQRSTUVWXYZ", random), std::invalid_argument) << "no start number";
+  // The count only of the part that is read: a long tail does not help.
+  const std::string late = std::string(kAnalysedCharacters, '.') + "ABCDEFGHIJKLMNOP";
+  try {
+    (void)Analyse(late, AnalysisOptions{});
+    ADD_FAILURE() << "alphabet characters only after the analysed part";
+  } catch (const InputError& error) {
+    EXPECT_EQ(error.message(), "Der Text enth\xE4lt kein verschl\xFCsseltes Zeichen");
+  }
+}
+
+TEST(AnalyseTest, WithoutTheStartNumberOnlyTheStepsRun) {
+  // Under any pair a column is a simple substitution of the same shape, so
+  // the steps need no pair; the keys do.
+  const std::string plain = Piece(Upper(HeldOut("de_heldout.txt")), 12000, 300, kStandardSet);
+  const std::string cipher = Encrypt(plain, PairOf(AlphabetMode::kStandardRandom, 77), "WOLKE");
+  AnalysisOptions unknown;
+  unknown.mode = AlphabetMode::kStandardRandom;
+  const AnalysisResult steps = Analyse(cipher, unknown);
+  EXPECT_EQ(steps.verdict, Verdict::kPairUnknown);
+  EXPECT_EQ(steps.reason, messages::kStartNumberUnknown);
+  EXPECT_TRUE(steps.keys.empty());
+  EXPECT_TRUE(steps.pair.plain.empty());
+  EXPECT_EQ(steps.enciphered, 300u);
+
+  AnalysisOptions known = unknown;
+  known.start_number = 77;
+  const AnalysisResult full = Analyse(cipher, known);
+  ASSERT_EQ(full.verdict, Verdict::kKeyFound);
+  EXPECT_EQ(full.keys[0].key, "WOLKE");
+  ASSERT_EQ(steps.friedman.lengths.size(), full.friedman.lengths.size());
+  for (std::size_t i = 0; i < steps.friedman.lengths.size(); ++i) {
+    EXPECT_DOUBLE_EQ(steps.friedman.lengths[i].mean_index, full.friedman.lengths[i].mean_index);
+  }
+  EXPECT_EQ(steps.kasiski.divisor_counts, full.kasiski.divisor_counts);
 }
 
 }  // namespace

@@ -13,6 +13,11 @@
 namespace tessaplex::analysis {
 namespace {
 
+using internal::JumpState;
+using internal::PairSweep;
+using internal::ShufflePlaces;
+using internal::StateAfterPair;
+
 TEST(FriedmanTest, MeanColumnCoincidenceCountedByHand) {
   // ABABABAB: one column of 4 A and 4 B gives (4*3 + 4*3) / (8*7); two
   // columns are all A and all B; three columns ABA, BAB, AB give 1/3,
@@ -114,25 +119,36 @@ TEST(ScoreTest, LanguageScoresAboveItsCipherAndDecipherUndoesEncrypt) {
             -std::numeric_limits<double>::infinity());
 }
 
-TEST(SplitStartNumberLineTest, TakesTheLastLineOnlyWhenItParses) {
+TEST(ReadCodeTextTest, TakesTheLastLineOnlyWhenItParsesInStandardRandom) {
+  constexpr auto kStandardRandom = AlphabetMode::kStandardRandom;
   struct Case {
     const char* text;
+    AlphabetMode mode;
+    std::optional<std::int32_t> typed;
     const char* rest;
     std::optional<std::int32_t> number;
+    bool from_last_line;
     const char* why;
   };
   const Case cases[] = {
-      {"ABC\r\n-815\r\n", "ABC\r\n", -815, "the line Start writes"},
-      {"ABC\r\n$FF", "ABC\r\n", 255, "hexadecimal, no break at the end"},
-      {"4711\r\n", "", 4711, "the number alone"},
-      {"ABC\r\nXYZ\r\n", "ABC\r\nXYZ\r\n", std::nullopt, "not an integer: text unchanged"},
-      {"ABC\r\n 12 \r\n", "ABC\r\n 12 \r\n", std::nullopt, "trailing blank fails as when typed"},
-      {"", "", std::nullopt, "empty text"},
+      {"ABC\r\n-815\r\n", kStandardRandom, std::nullopt, "ABC\r\n", -815, true, "the line Start writes"},
+      {"ABC\r\n$FF", kStandardRandom, std::nullopt, "ABC\r\n", 255, true, "hexadecimal, no break at the end"},
+      {"4711\r\n", kStandardRandom, std::nullopt, "", 4711, true, "the number alone"},
+      {"ABC\r\nXYZ\r\n", kStandardRandom, std::nullopt, "ABC\r\nXYZ\r\n", std::nullopt, false,
+       "not an integer: text unchanged"},
+      {"ABC\r\n 12 \r\n", kStandardRandom, std::nullopt, "ABC\r\n 12 \r\n", std::nullopt, false,
+       "trailing blank fails as when typed"},
+      {"", kStandardRandom, std::nullopt, "", std::nullopt, false, "empty text"},
+      {"ABC\r\n-815\r\n", kStandardRandom, 7, "ABC\r\n", 7, false, "a typed number wins; the line still goes"},
+      {"ABC\r\n-815\r\n", AlphabetMode::kExtendedRandom, std::nullopt, "ABC\r\n-815\r\n", std::nullopt, false,
+       "only Standard zufällig writes the line: here it is cipher text"},
+      {"ABC\r\nXYZ\r\n", kStandardRandom, 7, "ABC\r\nXYZ\r\n", 7, false, "typed number, no line to split"},
   };
   for (const Case& c : cases) {
-    const SplitCodeText split = SplitStartNumberLine(c.text);
-    EXPECT_EQ(split.text, c.rest) << c.why;
-    EXPECT_EQ(split.start_number, c.number) << c.why;
+    const CodeText code = ReadCodeText(c.text, c.mode, c.typed);
+    EXPECT_EQ(code.text, c.rest) << c.why;
+    EXPECT_EQ(code.start_number, c.number) << c.why;
+    EXPECT_EQ(code.from_last_line, c.from_last_line) << c.why;
   }
 }
 

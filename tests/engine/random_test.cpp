@@ -16,10 +16,17 @@ TEST(GeneratorTest, DrawFollowsTheFixedSequence) {
   EXPECT_EQ(generator.state(), 1u);
   generator.Draw(7);
   EXPECT_EQ(generator.state(), 134775814u);
-  // The result is the upper half of state * m.
-  Generator g2(0xFFFFFFFFu);  // next state: 0xFFFFFFFF * 134775813 + 1 mod 2^32
-  const std::uint32_t next = 0xFFFFFFFFu * 134775813u + 1u;
-  EXPECT_EQ(g2.Draw(26), static_cast<std::uint32_t>((std::uint64_t{next} * 26) >> 32));
+  // The result is the upper half of state * m. Worked out by hand, so
+  // that a wrong multiplier, a draw from the old state or from the low
+  // bits shows: 0xFFFFFFFF * 134775813 + 1 = -134775812 = 4160191484 mod
+  // 2^32, and 4160191484 * 26 / 2^32 = 25.18.
+  Generator g2(0xFFFFFFFFu);
+  EXPECT_EQ(g2.Draw(26), 25u);
+  EXPECT_EQ(g2.state(), 4160191484u);
+  // The same rules as constexpr functions, for the searches.
+  static_assert(NextState(0xFFFFFFFFu) == 4160191484u);
+  static_assert(DrawnValue(4160191484u, 1000) == 968u);
+  static_assert(DrawnValue(4160191484u, 104) == 100u);
 }
 
 TEST(GeneratorTest, SeedTakesTheTwosComplementBits) {
