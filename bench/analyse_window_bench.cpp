@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -120,15 +121,18 @@ int main(int argc, char** argv) {
   search.start();
   while (search.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 5);
   const qint64 search_stall = watch.longest;
+  // Abbrechen frees the window at once; the search ends in the background.
   QElapsedTimer stopping;
   stopping.start();
   window.findChild<QPushButton*>(QStringLiteral("Abbrechen"))->click();
-  while (window.busy()) QApplication::processEvents(QEventLoop::AllEvents, 5);
+  const double free_ms = static_cast<double>(stopping.nsecsElapsed()) / 1e6;
+  QThreadPool::globalInstance()->waitForDone();
   const qint64 stop_ms = stopping.elapsed();
 
   std::printf("\n| Step (4 000 bytes) | ms |\n|---|---:|\n");
   std::printf("| one key letter step, charts and preview | %.1f |\n", per_step);
   std::printf("| longest stall during 5 s of a search | %lld |\n", static_cast<long long>(search_stall));
-  std::printf("| Abbrechen until the search has ended | %lld |\n", static_cast<long long>(stop_ms));
+  std::printf("| Abbrechen until the window is free again | %.2f |\n", free_ms);
+  std::printf("| Abbrechen until the search has ended in the background | %lld |\n", static_cast<long long>(stop_ms));
   return 0;
 }

@@ -26,15 +26,25 @@ void ShowErrorBox(const std::string& message_cp1252) {
   if (was_active) was_active->activateWindow();
 }
 
+std::string FailureMessage(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const Error& error) {
+    return error.message();
+  } catch (const std::bad_alloc&) {
+    return std::string(messages::kOutOfMemory);  // ASCII: the same in Windows-1252
+  } catch (const std::exception& error) {
+    return ToCp1252(QString::fromUtf8("Interner Fehler: ") + QString::fromLocal8Bit(error.what()));
+  } catch (...) {
+    return "Interner Fehler";
+  }
+}
+
 void RunWithErrorBox(const std::function<void()>& command) {
   try {
     command();
-  } catch (const Error& error) {
-    ShowErrorBox(error.message());
-  } catch (const std::bad_alloc&) {
-    ShowErrorBox(std::string(messages::kOutOfMemory));  // ASCII: the same in Windows-1252
-  } catch (const std::exception& error) {
-    ShowErrorBox(ToCp1252(QString::fromUtf8("Interner Fehler: ") + QString::fromLocal8Bit(error.what())));
+  } catch (const std::exception&) {
+    ShowErrorBox(FailureMessage(std::current_exception()));
   }
 }
 

@@ -3,6 +3,7 @@
 // The error box, and the wrapper that runs a command so that any error
 // raised inside it ends the command and is shown there.
 
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -15,6 +16,13 @@ namespace tessaplex {
 // disabled while it is open. Afterwards the window that was active before
 // is activated again.
 void ShowErrorBox(const std::string& message_cp1252);
+
+// The message a failure shows (Windows-1252, without the closing period):
+// a tessaplex::Error's own, "Zu wenig Arbeitsspeicher" for lack of
+// memory, any other exception's text after "Interner Fehler: ", and
+// "Interner Fehler" alone for an exception of no standard type. `failure`
+// must not be null.
+[[nodiscard]] std::string FailureMessage(const std::exception_ptr& failure);
 
 // Runs `command`. A tessaplex::Error thrown by it ends it and is shown in
 // the error box; running out of memory shows "Zu wenig Arbeitsspeicher",

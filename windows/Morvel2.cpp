@@ -5,7 +5,6 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLayout>
-#include <QTextDocument>
 
 #include "core/text_file.h"
 #include "engine/defaults.h"

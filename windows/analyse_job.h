@@ -1,45 +1,42 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// One analysis or key search on a thread of its own, so that the window
-// stays responsive. The work never touches a widget: its progress and its
-// outcome are handed to the window's thread as queued calls, which Qt
-// drops when the window is gone.
+// What one job of the analysis window computes: the first analysis of the
+// text, or a search for a start number or a generated key, with the
+// columns of every key length for the column page. Pure work on its
+// arguments, so that it runs on any thread. No Qt.
 
-#include <QObject>
-#include <atomic>
-#include <functional>
+#include <cstdint>
 #include <memory>
-#include <thread>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "analysis/analysis.h"
 
 namespace tessaplex {
 
-class AnalyseJob {
- public:
-  // What the work hands back: anything the window wants, behind a shared
-  // pointer so that it can travel in a queued call.
-  using Outcome = std::shared_ptr<void>;
-  using Work = std::function<Outcome(const analysis::SearchControl&)>;
+// The longest key the window tries, and the key lengths its charts show.
+inline constexpr int kLongestKey = analysis::kLongestKeyTried;
 
-  // Starts `work` at once on a new thread. `on_progress` (a fraction in
-  // 0..1) and then `on_done` run on the thread of `receiver`, unless the
-  // receiver is destroyed first. `on_done` gets the outcome, or null and
-  // `error` (Windows-1252, the failure's message) when the work threw.
-  AnalyseJob(QObject* receiver, Work work, std::function<void(double)> on_progress,
-             std::function<void(Outcome outcome, std::string error)> on_done);
-  // Sets the stop flag and waits for the thread to end.
-  ~AnalyseJob();
-  AnalyseJob(const AnalyseJob&) = delete;
-  AnalyseJob& operator=(const AnalyseJob&) = delete;
-
-  // Asks the work to end soon; it hands back what it had by then.
-  void Stop() noexcept { stop_.store(true); }
-  bool stopRequested() const noexcept { return stop_.load(); }
-
- private:
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
+struct AnalyseRequest {
+  std::shared_ptr<const std::string> text;  // never null
+  analysis::AnalysisOptions options;
 };
+
+// What a job found.
+struct AnalyseFound {
+  analysis::AnalysisResult result;
+  // The columns of every key length 1..options.max_length under
+  // result.pair, columns[length - 1]; empty without a pair or a key.
+  std::vector<std::vector<analysis::ColumnTable>> columns;
+  analysis::Language language = analysis::Language::kGerman;
+  bool pair_known = false;                   // the library knew the pair (no kPairUnknown)
+  std::optional<std::int32_t> start_number;  // of the best key, when searched
+};
+
+// Runs `request`. Throws what analysis::Analyse throws (InputError for a
+// text too short, std::bad_alloc). When control.stop is set it ends soon,
+// with result.stopped set.
+[[nodiscard]] AnalyseFound RunAnalyseRequest(const AnalyseRequest& request, const analysis::SearchControl& control);
 
 }  // namespace tessaplex

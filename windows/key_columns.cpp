@@ -1,7 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/key_columns.h"
 
+#include <algorithm>
+
 namespace tessaplex {
+namespace {
+
+// A chart of more letters than this shows only the language's
+// kFrequentLetters most frequent ones.
+constexpr std::size_t kMostChartLetters = 40;
+constexpr std::size_t kFrequentLetters = 32;
+
+}  // namespace
 
 std::vector<double> DecipheredShares(const analysis::ColumnTable& column, const AlphabetPair& pair, char key_char) {
   const std::size_t n = pair.code.size();
@@ -14,6 +24,25 @@ std::vector<double> DecipheredShares(const analysis::ColumnTable& column, const 
     shares[p] = static_cast<double>(column.counts[(p + shift) % n]) / static_cast<double>(column.letters);
   }
   return shares;
+}
+
+std::vector<std::size_t> ChartPlaces(const std::vector<double>& language_shares) {
+  std::vector<std::size_t> places;
+  for (std::size_t place = 0; place < language_shares.size(); ++place) places.push_back(place);
+  if (places.size() > kMostChartLetters) {
+    std::stable_sort(places.begin(), places.end(),
+                     [&](std::size_t a, std::size_t b) { return language_shares[a] > language_shares[b]; });
+    places.resize(kFrequentLetters);
+    std::sort(places.begin(), places.end());
+  }
+  return places;
+}
+
+std::vector<double> SharesAt(const std::vector<double>& shares, const std::vector<std::size_t>& places) {
+  std::vector<double> at;
+  at.reserve(places.size());
+  for (std::size_t place : places) at.push_back(place < shares.size() ? shares[place] : 0.0);
+  return at;
 }
 
 std::string BestLettersKey(const std::vector<analysis::ColumnTable>& columns) {

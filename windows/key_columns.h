@@ -2,8 +2,9 @@
 #pragma once
 // What the analysis window shows of a key, column by column: the letter
 // shares of a column deciphered with one key character (beside the
-// language's, analysis::LetterShares), the key of each column's best letters, and the start of
-// a text for the plain text preview. No Qt.
+// language's, analysis::LetterShares) and the places of the alphabet the
+// chart has room for, the key of each column's best letters, and the
+// start of a text for the plain text preview. No Qt.
 
 #include <cstddef>
 #include <string>
@@ -19,6 +20,15 @@ namespace tessaplex {
 // empty column. A key character outside the code alphabet deciphers as
 // its first character does.
 std::vector<double> DecipheredShares(const analysis::ColumnTable& column, const AlphabetPair& pair, char key_char);
+
+// The places of the plain alphabet that a column chart shows, in the
+// alphabet's order: all of a short alphabet, the language's most frequent
+// ones of a long one (104 bars would leave no room for their labels).
+// `language_shares` as analysis::LetterShares gives them.
+std::vector<std::size_t> ChartPlaces(const std::vector<double>& language_shares);
+
+// shares[place] for each of `places`; 0 for a place beyond `shares`.
+std::vector<double> SharesAt(const std::vector<double>& shares, const std::vector<std::size_t>& places);
 
 // The key made of each column's best fitting character (the first of its
 // `best` list); "" when there are no columns.

@@ -43,9 +43,7 @@ void KeyStrip::paintEvent(QPaintEvent*) {
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawRect(cell.adjusted(0, 0, -1, -1));
     painter.setPen(chosen ? palette().color(QPalette::HighlightedText) : palette().color(QPalette::Text));
-    // A blank of the extended alphabet would be invisible.
-    const QString shown = key_[i] == QLatin1Char(' ') ? QStringLiteral("\u2423") : QString(key_[i]);
-    painter.drawText(cell, Qt::AlignCenter, shown);
+    painter.drawText(cell, Qt::AlignCenter, QString(key_[i]));
   }
   if (hasFocus() && !key_.isEmpty()) {
     QPen pen(palette().color(QPalette::Highlight));

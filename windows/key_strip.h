@@ -16,10 +16,9 @@ class KeyStrip : public QWidget {
  public:
   explicit KeyStrip(QWidget* parent = nullptr);
 
-  // Shows `key` (one cell per character) with `position` chosen; a
-  // position outside the key is moved into it.
+  // Shows `key`, one cell per character as given, with `position`
+  // chosen; a position outside the key is moved into it.
   void setKey(const QString& key, int position);
-  QString key() const { return key_; }
   int position() const { return position_; }
 
   QSize sizeHint() const override;

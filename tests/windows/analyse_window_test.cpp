@@ -2,16 +2,20 @@
 // Schlüsselwort › knacken end to end: the analysis window breaks a cipher
 // text made by Start, its key goes back into the main window, and Start
 // then deciphers; the key can be changed letter by letter; a search can be
-// stopped; the window's texts and the empty-input box.
+// stopped and the window's thread never waits for it; the key length box,
+// the best-fit buttons and the key list choose keys; the window's texts
+// and the empty-input box.
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
+#include <QThreadPool>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 
@@ -43,6 +47,19 @@ T* Child(QWidget& window, const char* name) {
 
 QString ShownKey(TAnalyse& window) { return Child<QLabel>(window, "SchluesselAnzeige")->text(); }
 QString Preview(TAnalyse& window) { return Child<QPlainTextEdit>(window, "Vorschau")->toPlainText(); }
+
+// Chooses the item of `box` that reads `text`, as the user does.
+void Choose(QComboBox* box, const char* text) {
+  const int index = box->findText(QString::fromUtf8(text));
+  ASSERT_GE(index, 0) << text;
+  box->setCurrentIndex(index);
+}
+
+// The key shown in row `row` of the key list.
+QString ListedKey(TAnalyse& window, int row) {
+  QAbstractItemModel* model = Child<QTableView>(window, "Schluesselliste")->model();
+  return model->data(model->index(row, 0)).toString();
+}
 
 bool Settled(TAnalyse& window) {
   return testing::WaitUntil([&] { return !window.busy(); }, 60000);
@@ -142,7 +159,7 @@ TEST_F(AnalyseWindowTest, EnglischAnalysesWithTheEnglishLetterShares) {
     QChart* friedman = Child<QChartView>(window, "FriedmanDiagramm")->chart();
     auto language_line = [friedman] { return friedman->series().at(1)->name(); };
     const QString german = language_line();
-    Child<QComboBox>(window, "Sprache")->setCurrentIndex(1);
+    Choose(Child<QComboBox>(window, "Sprache"), "Englisch");
     ASSERT_TRUE(Settled(window));
     EXPECT_NE(language_line(), german);
     EXPECT_EQ(ShownKey(window), QString::fromLatin1(kEnglishKey));
@@ -210,7 +227,7 @@ TEST_F(AnalyseWindowTest, GeneratedKeyIsFoundFromTheStartNumber) {
     SetText("Eingabe", Text("Ausgabe"));
     SetText("SchluesselWort", "FALSCH\r\n");
     ASSERT_TRUE(Knacken([](TAnalyse& window) {
-      Child<QComboBox>(window, "Zustaende")->setCurrentIndex(1);  // after the start number's alphabets
+      Choose(Child<QComboBox>(window, "Zustaende"), "nach den Alphabeten der Startzahl");
       Child<QPushButton>(window, "GeneriertSuchen")->click();
       ASSERT_TRUE(Settled(window));
       Child<QPushButton>(window, "Uebernehmen")->click();
@@ -250,29 +267,35 @@ TEST_F(AnalyseWindowTest, AChangedKeyLetterChangesColumnChartAndPreview) {
   EXPECT_TRUE(Action("Verschluesseln")->isChecked());
 }
 
-TEST_F(AnalyseWindowTest, AbbrechenStopsASearchAndLeavesEverythingAsItWas) {
+TEST_F(AnalyseWindowTest, AbbrechenStopsASearchAtOnceAndLeavesEverythingAsItWas) {
   LoadCipherText();
   ASSERT_TRUE(Knacken([](TAnalyse& window) {
-    auto* list = Child<QTableWidget>(window, "Schluesselliste");
+    auto* list = Child<QTableView>(window, "Schluesselliste");
     const QString key = ShownKey(window);
     const QString preview = Preview(window);
-    const int rows = list->rowCount();
+    const int rows = list->model()->rowCount();
     auto* abbrechen = Child<QPushButton>(window, "Abbrechen");
+    auto* status = Child<QLabel>(window, "LabelStand");
     EXPECT_FALSE(abbrechen->isEnabled());
 
-    Child<QComboBox>(window, "Zustaende")->setCurrentIndex(2);  // all 2^32 generator states
+    Choose(Child<QComboBox>(window, "Zustaende"), "alle (4 294 967 296)");
     Child<QPushButton>(window, "GeneriertSuchen")->click();
     EXPECT_TRUE(window.busy());
     EXPECT_TRUE(abbrechen->isEnabled());
     // The window answers while the search runs.
     EXPECT_TRUE(testing::WaitUntil([&] { return Child<QProgressBar>(window, "Fortschritt")->value() > 0; }, 20000));
     abbrechen->click();
-    ASSERT_TRUE(Settled(window));
+    // Free at once; the search ends in the background.
+    EXPECT_FALSE(window.busy());
     EXPECT_FALSE(abbrechen->isEnabled());
+    EXPECT_TRUE(status->text().contains("abgebrochen"));
+    // What it hands back later is dropped.
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(20000));
+    QApplication::processEvents();
     EXPECT_EQ(ShownKey(window), key);
     EXPECT_EQ(Preview(window), preview);
-    EXPECT_EQ(list->rowCount(), rows);
-    EXPECT_TRUE(Child<QLabel>(window, "LabelStand")->text().contains("abgebrochen"));
+    EXPECT_EQ(list->model()->rowCount(), rows);
+    EXPECT_TRUE(status->text().contains("abgebrochen"));
 
     // Closing with the title bar while a search runs stops it too.
     Child<QPushButton>(window, "GeneriertSuchen")->click();
@@ -282,6 +305,97 @@ TEST_F(AnalyseWindowTest, AbbrechenStopsASearchAndLeavesEverythingAsItWas) {
     EXPECT_FALSE(window.busy());
   }));
   EXPECT_EQ(Text("SchluesselWort"), "FALSCH\r\n");
+}
+
+TEST_F(AnalyseWindowTest, UebernehmenDuringASearchTakesTheKeyShown) {
+  LoadCipherText();
+  ASSERT_TRUE(Knacken([](TAnalyse& window) {
+    Choose(Child<QComboBox>(window, "Zustaende"), "alle (4 294 967 296)");
+    Child<QPushButton>(window, "GeneriertSuchen")->click();
+    ASSERT_TRUE(window.busy());
+    auto* uebernehmen = Child<QPushButton>(window, "Uebernehmen");
+    EXPECT_TRUE(uebernehmen->isEnabled());
+    uebernehmen->click();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(window.busy());
+  }));
+  EXPECT_EQ(Text("SchluesselWort"), std::string(kSampleKey) + "\r\n");
+}
+
+TEST_F(AnalyseWindowTest, KeyLengthBoxPutsTogetherEachColumnsBestLetter) {
+  // Twice the sample, so that the columns of twice the key's length still
+  // have some 45 letters each.
+  LoadCipherText(std::string(kSamplePlainText) + std::string(kSamplePlainText));
+  ASSERT_TRUE(Knacken([](TAnalyse& window) {
+    auto* length = Child<QSpinBox>(window, "Schluessellaenge");
+    auto* list = Child<QTableView>(window, "Schluesselliste");
+    auto* strip = Child<KeyStrip>(window, "SchluesselLeiste");
+    EXPECT_EQ(length->value(), 11);
+    struct Case {
+      int length;
+      const char* key;
+      const char* reason;
+    } cases[] = {
+        {22, "WINTERABENDWINTERABEND", "twice the length: every column is one of the key's, so the key comes twice"},
+        {11, "WINTERABEND", "back to the length of the key"},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.reason);
+      length->setValue(c.length);
+      EXPECT_EQ(ShownKey(window), c.key);
+      EXPECT_FALSE(list->selectionModel()->hasSelection());  // no longer a key of the list
+      strip->setFocus();
+      QTest::keyClick(strip, Qt::Key_End);
+      EXPECT_EQ(strip->position(), c.length - 1);
+    }
+  }));
+}
+
+TEST_F(AnalyseWindowTest, BestFitButtonsSetTheLetterOfTheChosenPosition) {
+  LoadCipherText();
+  ASSERT_TRUE(Knacken([](TAnalyse& window) {
+    Child<QTabWidget>(window, "Abschnitte")->setCurrentWidget(Child<QWidget>(window, "SeiteSpalten"));
+    auto* strip = Child<KeyStrip>(window, "SchluesselLeiste");
+    strip->setFocus();
+    QTest::keyClick(strip, Qt::Key_Right);
+    QTest::keyClick(strip, Qt::Key_Right);
+    QTest::keyClick(strip, Qt::Key_Up);
+    ASSERT_EQ(ShownKey(window), "WIOTERABEND");
+    std::vector<QPushButton*> fits;
+    for (QPushButton* button : Child<QWidget>(window, "SeiteSpalten")->findChildren<QPushButton*>()) {
+      if (button->isVisible()) fits.push_back(button);
+    }
+    ASSERT_GE(fits.size(), 2u);
+    // The best fit of the third column is its key letter; the button of the
+    // letter in place shows pressed.
+    EXPECT_EQ(fits[0]->text(), "N");
+    EXPECT_FALSE(fits[0]->isDown());
+    fits[0]->click();
+    EXPECT_EQ(ShownKey(window), "WINTERABEND");
+    EXPECT_TRUE(fits[0]->isDown());
+    // Another fit goes to the same place, not elsewhere.
+    const QString other = fits[1]->text();
+    fits[1]->click();
+    EXPECT_EQ(ShownKey(window), "WI" + other + "TERABEND");
+    EXPECT_EQ(strip->position(), 2);
+  }));
+}
+
+TEST_F(AnalyseWindowTest, AClickInTheKeyListTakesThatKey) {
+  LoadCipherText();
+  ASSERT_TRUE(Knacken([](TAnalyse& window) {
+    auto* list = Child<QTableView>(window, "Schluesselliste");
+    ASSERT_GE(list->model()->rowCount(), 2);
+    EXPECT_EQ(ListedKey(window, 0), QString::fromLatin1(kSampleKey));
+    Child<QTabWidget>(window, "Abschnitte")->setCurrentWidget(Child<QWidget>(window, "SeiteErgebnis"));
+    const QString preview = Preview(window);
+    for (int row : {1, 0}) {
+      SCOPED_TRACE(row);
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 1)).center());
+      EXPECT_EQ(ShownKey(window), ListedKey(window, row));
+    }
+    EXPECT_EQ(Preview(window), preview);
+  }));
 }
 
 TEST_F(AnalyseWindowTest, WindowTexts) {

@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "windows/analyse_models.h"
+
+#include <QStringList>
+#include <array>
+#include <cmath>
+
+#include "toolkit/field_text.h"
+
+namespace tessaplex {
+namespace {
+
+const std::array<QString, 3> kKasiskiColumns = {QStringLiteral("Folge"), QStringLiteral("Stellen"),
+                                                QStringLiteral("Abstände")};
+const std::array<QString, 4> kKeyColumns = {QStringLiteral("Schlüssel"), QStringLiteral("Länge"),
+                                            QStringLiteral("Sicherheit"), QStringLiteral("Startzahl")};
+
+QString Joined(const std::vector<std::size_t>& numbers, std::size_t add) {
+  QStringList list;
+  for (std::size_t n : numbers) list << QString::number(n + add);
+  return list.join(QStringLiteral(", "));
+}
+
+template <std::size_t N>
+QVariant Header(const std::array<QString, N>& names, int section, Qt::Orientation orientation, int role) {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= static_cast<int>(N)) {
+    return {};
+  }
+  return names[static_cast<std::size_t>(section)];
+}
+
+}  // namespace
+
+QString ShortenedKey(std::string_view key) {
+  QString shown = FromCp1252(key);
+  constexpr auto kShown = static_cast<qsizetype>(analysis::kShownKeyLetters);
+  if (shown.size() > kShown) shown = shown.left(kShown) + QStringLiteral(" …");
+  return shown;
+}
+
+// --- Kasiski ---
+
+void KasiskiModel::SetRepeats(std::vector<analysis::Repeat> repeats) {
+  beginResetModel();
+  repeats_ = std::move(repeats);
+  endResetModel();
+}
+
+int KasiskiModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(repeats_.size());
+}
+
+int KasiskiModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(kKasiskiColumns.size());
+}
+
+QVariant KasiskiModel::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
+  const analysis::Repeat& repeat = repeats_[static_cast<std::size_t>(index.row())];
+  switch (index.column()) {
+    case 0:
+      return FromCp1252(repeat.sequence);
+    case 1:
+      return Joined(repeat.offsets, 1);  // counted from 1, as people count
+    default:
+      return Joined(repeat.distances, 0);
+  }
+}
+
+QVariant KasiskiModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  return Header(kKasiskiColumns, section, orientation, role);
+}
+
+// --- ranked keys ---
+
+void RankedKeysModel::SetKeys(std::vector<analysis::RankedKey> keys) {
+  beginResetModel();
+  keys_ = std::move(keys);
+  endResetModel();
+}
+
+int RankedKeysModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(keys_.size());
+}
+
+int RankedKeysModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(kKeyColumns.size());
+}
+
+QVariant RankedKeysModel::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
+  const analysis::RankedKey& key = keys_[static_cast<std::size_t>(index.row())];
+  switch (index.column()) {
+    case 0:
+      return ShortenedKey(key.key);
+    case 1:
+      return QString::number(key.key.size());
+    case 2:
+      return QStringLiteral("%1 %").arg(std::lround(key.confidence * 100));
+    default:
+      return key.start_number ? QString::number(*key.start_number) : QString();
+  }
+}
+
+QVariant RankedKeysModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  return Header(kKeyColumns, section, orientation, role);
+}
+
+}  // namespace tessaplex
