@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/analyse_charts.h"
 
+#include <QLocale>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
@@ -10,6 +11,8 @@
 #include <QtCharts/QStackedBarSeries>
 #include <QtCharts/QValueAxis>
 #include <algorithm>
+
+#include "core/german_numbers.h"
 
 namespace tessaplex {
 namespace {
@@ -26,6 +29,12 @@ QChart* NewChart(QChartView* view, const QString& title) {
   chart->setAnimationOptions(QChart::NoAnimation);
   chart->legend()->setAlignment(Qt::AlignBottom);
   chart->setMargins(QMargins(4, 4, 4, 4));
+  // Axis labels in German form: a decimal comma, no group separator (the
+  // labels stay below five digits).
+  QLocale german(QLocale::German, QLocale::Germany);
+  german.setNumberOptions(QLocale::OmitGroupSeparator);
+  chart->setLocale(german);
+  chart->setLocalizeNumbers(true);
   // The view made a chart of its own and lets go of it here.
   QChart* const made_by_view = view->chart();
   view->setChart(chart);
@@ -107,8 +116,8 @@ void FriedmanChart::Show(const analysis::FriedmanTable& table, int chosen_length
   for (const analysis::LengthCoincidence& l : table.lengths) top = std::max(top, l.mean_index);
   values_->setRange(0, top * 1.1);
   values_->applyNiceNumbers();
-  language_->setName(QStringLiteral("Sprache %1").arg(table.language_index, 0, 'f', 3));
-  random_->setName(QStringLiteral("Zufall %1").arg(table.random_index, 0, 'f', 3));
+  language_->setName(QStringLiteral("Sprache %1").arg(german::Decimal(table.language_index, 3)));
+  random_->setName(QStringLiteral("Zufallstext %1").arg(german::Decimal(table.random_index, 3)));
   language_->clear();
   random_->clear();
   language_->append(0.5, table.language_index);
@@ -129,8 +138,8 @@ void FriedmanChart::Choose(int chosen_length) {
 // --- Kasiski ---
 
 KasiskiChart::KasiskiChart(QChartView* view)
-    : chart_(NewChart(view, QStringLiteral("Wie viele Abstände jede Länge teilt"))) {
-  others_ = NewSet(QStringLiteral("geteilte Abstände"), kBarColour);
+    : chart_(NewChart(view, QStringLiteral("Wie viele Abstände durch jede Länge teilbar sind"))) {
+  others_ = NewSet(QStringLiteral("durch die Länge teilbare Abstände"), kBarColour);
   chosen_ = NewSet(QStringLiteral("gewählte Länge"), kChosenColour);
   auto* bars = new QStackedBarSeries();
   bars->append(others_);
@@ -175,7 +184,8 @@ ColumnChart::ColumnChart(QChartView* view) : chart_(NewChart(view, QString())) {
   chart_->addSeries(bars);
   letters_ = new QBarCategoryAxis();
   values_ = new QValueAxis();
-  values_->setLabelFormat(QStringLiteral("%.2f"));
+  // Shares in percent: "20 %".
+  values_->setLabelFormat(QStringLiteral("%.0f\u00A0%"));
   chart_->addAxis(letters_, Qt::AlignBottom);
   chart_->addAxis(values_, Qt::AlignLeft);
   bars->attachAxis(letters_);
@@ -194,15 +204,16 @@ void ColumnChart::Show(const QStringList& letters, const std::vector<double>& co
       language_->append(0.0);
     }
   }
-  double top = 0.05;
+  double top = 5;
   for (int i = 0; i < letters.size(); ++i) {
-    const double c = i < static_cast<int>(column.size()) ? column[i] : 0.0;
-    const double l = i < static_cast<int>(language.size()) ? language[i] : 0.0;
+    const double c = 100 * (i < static_cast<int>(column.size()) ? column[i] : 0.0);
+    const double l = 100 * (i < static_cast<int>(language.size()) ? language[i] : 0.0);
     column_->replace(i, c);
     language_->replace(i, l);
     top = std::max({top, c, l});
   }
   values_->setRange(0, top * 1.1);
+  values_->applyNiceNumbers();
 }
 
 void ColumnChart::SetTitle(const QString& title) { chart_->setTitle(title); }
