@@ -30,7 +30,8 @@ QChart* NewChart(QChartView* view, const QString& title) {
   chart->legend()->setAlignment(Qt::AlignBottom);
   chart->setMargins(QMargins(4, 4, 4, 4));
   // Axis labels in German form: a decimal comma, no group separator (the
-  // labels stay below five digits).
+  // labels stay below five digits). Whole numbers are formatted "%.0f":
+  // Qt Charts 6.4 draws no labels for "%d" once numbers are localised.
   QLocale german(QLocale::German, QLocale::Germany);
   german.setNumberOptions(QLocale::OmitGroupSeparator);
   chart->setLocale(german);
@@ -71,7 +72,7 @@ void SplitChosen(const std::vector<double>& by_length, int chosen, QBarSet* othe
 QValueAxis* NewLengthAxis() {
   auto* axis = new QValueAxis();
   axis->setTitleText(QStringLiteral("Schlüssellänge"));
-  axis->setLabelFormat(QStringLiteral("%d"));
+  axis->setLabelFormat(QStringLiteral("%.0f"));
   axis->setTickType(QValueAxis::TicksDynamic);
   axis->setTickAnchor(0);
   axis->setTickInterval(5);
@@ -148,7 +149,7 @@ KasiskiChart::KasiskiChart(QChartView* view)
   chart_->addSeries(bars);
   lengths_ = NewLengthAxis();
   values_ = new QValueAxis();
-  values_->setLabelFormat(QStringLiteral("%d"));
+  values_->setLabelFormat(QStringLiteral("%.0f"));
   chart_->addAxis(lengths_, Qt::AlignBottom);
   chart_->addAxis(values_, Qt::AlignLeft);
   bars->attachAxis(lengths_);
