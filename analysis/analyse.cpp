@@ -262,7 +262,7 @@ AnalysisResult Analyse(std::string_view whole_text, const AnalysisOptions& optio
   result.stopped = found.stopped;
   result.keys = std::move(found.keys);
   result.same_pair_start_numbers = std::move(found.same_pair);
-  result.pair = found.pair.plain.empty() ? pair : std::move(found.pair);
+  result.pair = found.pair.plain.empty() ? pair : found.pair;
   if (!result.keys.empty()) {
     const RankedKey& best = result.keys.front();
     result.chosen_length = options.key_length && options.key_source == KeySource::kAnyKey

@@ -12,7 +12,8 @@ namespace tessaplex::cli {
 // with neither -s nor a search.
 void CheckAnalyseOptions(const Invocation& invocation);
 
-// Reads the input, runs the analysis, writes the report or JSON to
+// Reads the input, runs the analysis (on the start of a long text, which
+// the report then says), writes the report or JSON to
 // standard output, progress of long searches to standard error and, with
 // -o, the best key as a key file. Ctrl+C stops the search: the report
 // shows the best so far, the -o file keeps what it had, and Failure

@@ -36,12 +36,11 @@ ProgressLine::~ProgressLine() {
 
 void ProgressLine::Show(double fraction) {
   const auto now = Clock::now();
+  // Work of less than a second shows nothing: a script's quick run stays
+  // quiet. The last step is shown once anything was.
+  if (!shown_ && now - begin_ < seconds(1)) return;
   const bool done = fraction >= 1.0;
-  if (terminal_) {
-    if (!done && now - last_ < milliseconds(250)) return;
-  } else if (!done && (now - begin_ < seconds(1) || (shown_ && now - last_ < seconds(10)))) {
-    return;
-  }
+  if (!done && now - last_ < (terminal_ ? milliseconds(250) : milliseconds(seconds(10)))) return;
   last_ = now;
   const double elapsed = std::chrono::duration<double>(now - begin_).count();
   const double left = fraction > 1e-6 ? elapsed * (1 - fraction) / fraction : 0;

@@ -152,6 +152,26 @@ TEST_F(CliAnalyseTest, StandardRandomReadsTheStartNumberFromTheCodeFilesLastLine
   EXPECT_FALSE(plain.contains("$1F40"));
 }
 
+TEST_F(CliAnalyseTest, ALongTextIsAnalysedFromItsStartAndTheReportSaysSo) {
+  std::string plain;
+  while (plain.size() < 40000) plain += plain_;
+  Write("plain.txt", plain);
+  ASSERT_EQ(Run({"encrypt", "-k", "TAFEL", "-o", "long.cod", "plain.txt"}).exit_code, 0);
+  const std::string total = std::to_string(plain.size());
+
+  const CliRun run = Run({"analyse", "-o", "key.swd", "long.cod"});
+  EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+  EXPECT_TRUE(run.out.contains(
+      QByteArray::fromStdString("Analysiert wurden die ersten 16000 von " + total + " Zeichen des Textes.")))
+      << run.out.left(300).toStdString();
+  EXPECT_EQ(Read("key.swd"), "TAFEL\r\n");
+
+  const QJsonObject json = QJsonDocument::fromJson(Run({"analyse", "--json", "long.cod"}).out).object();
+  EXPECT_EQ(json["analysed_characters"].toInteger(), 16000);
+  EXPECT_EQ(json["total_characters"].toInteger(), static_cast<qint64>(plain.size()));
+  EXPECT_TRUE(json["key_found"].toBool());
+}
+
 TEST_F(CliAnalyseTest, UnknownStartNumberIsFoundInItsRange) {
   Generator generator;
   const AlphabetPair pair = RandomPair(generator, kStandardSet, 777);
@@ -162,7 +182,7 @@ TEST_F(CliAnalyseTest, UnknownStartNumberIsFoundInItsRange) {
   EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
   EXPECT_TRUE(run.out.contains("Startzahl 777")) << run.out.toStdString();
   EXPECT_EQ(Read("key.swd"), "BLEISTIFT\r\n");
-  EXPECT_TRUE(run.err.contains("100,0\u00A0%")) << "progress on standard error";
+  EXPECT_FALSE(run.err.contains('\r')) << "into a pipe, progress comes as whole lines";
 }
 
 #ifndef _WIN32  // signals
@@ -180,6 +200,7 @@ TEST_F(CliAnalyseTest, CtrlCEndsTheSearchAndLeavesTheKeyFileAsItWas) {
                         "%  noch ", 10000);
   EXPECT_EQ(run.exit_code, 1) << run.err.toStdString();
   EXPECT_TRUE(run.err.contains("tessaplex-cli: Abgebrochen")) << run.err.toStdString();
+  EXPECT_FALSE(run.err.contains('\r')) << "into a pipe, progress comes as whole lines";
   EXPECT_EQ(Read("key.swd"), "OLDKEY\r\n") << "an interrupted search must not replace the key file";
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 3) << "no temporary file is left";
 }
