@@ -16,6 +16,7 @@
 #include <string>
 
 #include "cli_process.h"
+#include "core/german_numbers.h"
 #include "engine/alphabet.h"
 #include "engine/cp1252.h"
 #include "engine/random.h"
@@ -157,12 +158,13 @@ TEST_F(CliAnalyseTest, ALongTextIsAnalysedFromItsStartAndTheReportSaysSo) {
   while (plain.size() < 40000) plain += plain_;
   Write("plain.txt", plain);
   ASSERT_EQ(Run({"encrypt", "-k", "TAFEL", "-o", "long.cod", "plain.txt"}).exit_code, 0);
-  const std::string total = std::to_string(plain.size());
+  // Counts of five or more digits are grouped by a narrow no-break space.
+  const std::string total = german::Integer(plain.size()).toStdString();
 
   const CliRun run = Run({"analyse", "-o", "key.swd", "long.cod"});
   EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
   EXPECT_TRUE(run.out.contains(
-      QByteArray::fromStdString("Analysiert wurden die ersten 16000 von " + total + " Zeichen des Textes.")))
+      QByteArray::fromStdString("Analysiert wurden die ersten 16\u202F000 von " + total + " Zeichen des Textes.")))
       << run.out.left(300).toStdString();
   EXPECT_EQ(Read("key.swd"), "TAFEL\r\n");
 
