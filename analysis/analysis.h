@@ -76,7 +76,7 @@ struct LengthCoincidence {
   int length = 0;
   double mean_index = 0;  // mean over the columns of sum f(f-1) / (m(m-1))
 };
-struct FriedmanTable {
+struct [[nodiscard]] FriedmanTable {
   double language_index = 0;               // expected for plain text in this alphabet
   double random_index = 0;                 // 1 / alphabet size
   std::vector<LengthCoincidence> lengths;  // 1..max_length, in order
@@ -90,7 +90,7 @@ struct Repeat {
   std::vector<std::size_t> offsets;
   std::vector<std::size_t> distances;
 };
-struct KasiskiTable {
+struct [[nodiscard]] KasiskiTable {
   std::vector<Repeat> repeats;  // longest first, at most a few hundred
   // divisor_counts[L] = how many distances L divides, for L in 2..max_length
   // (entries 0 and 1 are 0).
@@ -192,7 +192,7 @@ enum class Verdict {
   kPairUnknown,  // a random mode without start number: the steps only, no keys
 };
 
-struct AnalysisResult {
+struct [[nodiscard]] AnalysisResult {
   // How much was analysed of how much (see AnalysedPart): characters of
   // the text, and alphabet characters among them.
   std::size_t analysed_characters = 0;
@@ -269,7 +269,7 @@ struct SearchControl {
 // start number to use is the typed one when there is one, else the last
 // line's (then from_last_line is set). No copy: `text` points into
 // `field_text`.
-struct CodeText {
+struct [[nodiscard]] CodeText {
   std::string_view text;
   std::optional<std::int32_t> start_number;
   bool from_last_line = false;

@@ -96,7 +96,8 @@ std::vector<RankedFit> SearchKeys(const PreparedText& text, const LanguageModel&
     progress.Report(0.5 * (length - 1) / longest);
     if (!WorthClimbing(text, model, length)) continue;
     RankedFit ranked;
-    ranked.fit = climber.Climb(length, first_restarts, 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(length));
+    ranked.fit =
+        climber.Climb(length, first_restarts, 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(length), control.stop);
     fits.push_back(std::move(ranked));
   }
   auto rank = [&](RankedFit& r) {
@@ -117,7 +118,8 @@ std::vector<RankedFit> SearchKeys(const PreparedText& text, const LanguageModel&
   for (int k = 0; k < finalists && !Stopped(control); ++k) {
     progress.Report(0.5 + 0.5 * k / finalists);
     const int length = fits[k].fit.length;
-    KeyFit again = climber.Climb(length, more_restarts, 0xD1B54A32D192ED03ull * static_cast<std::uint64_t>(length));
+    KeyFit again =
+        climber.Climb(length, more_restarts, 0xD1B54A32D192ED03ull * static_cast<std::uint64_t>(length), control.stop);
     if (again.cost < fits[k].fit.cost) {
       fits[k].fit = std::move(again);
       rank(fits[k]);

@@ -5,7 +5,9 @@
 // the peak memory. A plain program that prints a Markdown table.
 //
 //   analysis_stop_bench [--delay MS] [--sizes 16000,1000000,10000000]
-//   (the stop comes MS milliseconds after the start, default 100)
+//                       [--repeat N] [--no-whole]
+//   (the stop comes MS milliseconds after the start, default 100; each
+//   stop is timed N times, default 3; --no-whole leaves out the whole runs)
 //
 // The text is the held-out German chapter (no model was made from it),
 // repeated to the size, in capitals, under a 12-letter key.
@@ -106,9 +108,16 @@ double PeakMegabytes() {
 
 int main(int argc, char** argv) {
   int delay_ms = 100;
+  int repeat = 3;
+  bool whole_runs = true;
   std::vector<std::size_t> sizes = {16'000, 1'000'000, 10'000'000};
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--delay")) delay_ms = std::atoi(argv[i + 1]);
+    if (!std::strcmp(argv[i], "--repeat")) repeat = std::max(1, std::atoi(argv[i + 1]));
+    if (!std::strcmp(argv[i], "--no-whole")) {
+      whole_runs = false;
+      --i;
+    }
     if (!std::strcmp(argv[i], "--sizes")) {
       sizes.clear();
       for (const char* p = argv[i + 1]; *p;) {
@@ -140,9 +149,12 @@ int main(int argc, char** argv) {
     searches.push_back(s);
   }
 
-  std::printf("Stop after %d ms: time from the stop to Analyse's return\n\n", delay_ms);
-  std::printf("| text | search | whole run (s) | stop to return (ms) | longest without progress (s) |\n");
-  std::printf("|---|---|---|---|---|\n");
+  std::printf("Stop after %d ms: time from the stop to Analyse's return, median and longest of %d\n\n", delay_ms,
+              repeat);
+  std::printf(
+      "| text | search | whole run (s) | stop to return, median (ms) | longest (ms) | longest without progress (s) "
+      "|\n");
+  std::printf("|---|---|---|---|---|---|\n");
   for (std::size_t size : sizes) {
     const std::string text = Repeated(plain, size);
     for (const Search& search : searches) {
@@ -155,13 +167,21 @@ int main(int argc, char** argv) {
       Transformer(search.pair, key, Direction::kEncrypt).Append(text, cipher);
       // A start number search over all 2^32 takes minutes: its whole run
       // is not timed.
-      const bool whole = search.options.unknown_start == std::nullopt;
+      const bool whole = whole_runs && search.options.unknown_start == std::nullopt;
       const Run full = whole ? Measure(cipher, search.options, -1) : Run{};
-      const Run stopped = Measure(cipher, search.options, delay_ms);
-      std::printf("| %zu B | %s | %s | %.1f%s | %.2f |\n", size, search.name,
-                  whole ? std::to_string(full.seconds).substr(0, 5).c_str() : "minutes", stopped.seconds * 1000,
-                  stopped.stopped ? "" : " (ended before the stop)",
-                  std::max(full.longest_silence, whole ? 0.0 : stopped.longest_silence));
+      std::vector<double> stops;
+      double silence = full.longest_silence;
+      bool all_stopped = true;
+      for (int r = 0; r < repeat; ++r) {
+        const Run stopped = Measure(cipher, search.options, delay_ms);
+        stops.push_back(stopped.seconds * 1000);
+        all_stopped = all_stopped && stopped.stopped;
+        silence = std::max(silence, stopped.longest_silence);
+      }
+      std::sort(stops.begin(), stops.end());
+      std::printf("| %zu B | %s | %s | %.1f%s | %.1f | %.2f |\n", size, search.name,
+                  whole ? std::to_string(full.seconds).substr(0, 5).c_str() : "—", stops[stops.size() / 2],
+                  all_stopped ? "" : " (some ended before the stop)", stops.back(), silence);
       std::fflush(stdout);
     }
   }

@@ -92,6 +92,7 @@ TAnalyse::TAnalyse(AnalyseInput input, QWidget* parent)
   ui->Schluesselliste->verticalHeader()->hide();
   ui->Fortschritt->setRange(0, AnalyseController::kProgressSteps);
   ui->Fortschritt->setTextVisible(false);
+  ui->Schluessellaenge->setMaximum(kLongestKey);
 
   connect(ui->Uebernehmen, &QPushButton::clicked, this, &TAnalyse::UebernehmenClick);
   connect(ui->Schliessen, &QPushButton::clicked, this, &QDialog::reject);

@@ -136,7 +136,7 @@ TEST(StartSearchTest, StartNumbersOfTheSamePairAreNamedAndTheSmallestWins) {
   // Start number x and the generator's next state make the same pair when
   // x's first draw is drawn again next. Find such an x whose neighbour is
   // also a number close by, so one short range holds both.
-  auto draw = [](std::uint32_t state) { return static_cast<std::uint32_t>((std::uint64_t{state} * 26) >> 32); };
+  auto draw = [](std::uint32_t state) { return DrawnValue(state, 26); };
   std::uint32_t x = 1;
   for (;; ++x) {
     const std::uint32_t next = NextState(x);
@@ -199,9 +199,10 @@ TEST(GeneratedKeySearchTest, AShorterGeneratedKeyIsFoundWithItsPeriod) {
 TEST(GeneratedKeySearchTest, FindsAKeyMadeRightAfterTheClockSeed) {
   // The default: the window's generieren right after the program started,
   // so the key continues the clock seed (milliseconds since midnight UTC).
-  // The seed lies in the scan's first chunk, which is finished even when the
-  // stop comes with the first progress: the kept states are rated after a
-  // stop, so the key shows, though not as a sure one.
+  // The seed lies in the scan's first chunk, which is finished once any
+  // chunk is (a chunk under way always is), and the stop comes with the
+  // first progress after that: the kept states are rated after a stop, so
+  // the key shows, though not as a sure one.
   Generator clock(4711);
   const std::string key = RandomKey(clock, kStandardSet, 5000);
   const std::string plain = Piece(Upper(HeldOut("de_heldout.txt")), 15000, 150, kStandardSet);
@@ -211,7 +212,9 @@ TEST(GeneratedKeySearchTest, FindsAKeyMadeRightAfterTheClockSeed) {
   std::atomic<bool> stop{false};
   SearchControl control;
   control.stop = &stop;
-  control.progress = [&](double) { stop = true; };
+  control.progress = [&](double fraction) {
+    if (fraction > 0) stop = true;
+  };
   const AnalysisResult result = Analyse(Encrypt(plain, StandardPair(), key), options, control);
   ASSERT_FALSE(result.keys.empty());
   EXPECT_EQ(result.keys[0].generator_state, 4711u);

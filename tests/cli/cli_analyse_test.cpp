@@ -208,6 +208,33 @@ TEST_F(CliAnalyseTest, CtrlCEndsTheSearchAndLeavesTheKeyFileAsItWas) {
 }
 #endif
 
+TEST_F(CliAnalyseTest, ALongTextIsReadFromItsStartAndItsGeneratedKeyCoversItAll) {
+  // generieren right after the pair of start number 42, on a text longer
+  // than the part the analysis reads: the key file holds the key for all
+  // of it, drawn on from the state found in the start.
+  Generator generator;
+  const AlphabetPair pair = RandomPair(generator, kStandardSet, 42);
+  const std::string plain = HeldOutCapitals(0, 20000);
+  const std::string key = RandomKey(generator, pair.plain, 20000);
+  std::string cipher;
+  Transformer(pair, key, Direction::kEncrypt).Append(plain, cipher);
+  Write("brief.cod", cipher + "\r\n42\r\n");
+  const CliRun run = Run({"analyse", "-a", "standard-random", "--generated-key", "-o", "key.swd", "brief.cod"});
+  EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+  EXPECT_TRUE(run.out.contains("Analysiert wurden die ersten 16\u202F000 von")) << run.out.left(400).toStdString();
+  EXPECT_EQ(Read("key.swd").toStdString(), key + "\r\n");
+
+  // A run that finds no key leaves the key file as it was.
+  Write("plain.txt", plain_);
+  ASSERT_EQ(
+      Run({"encrypt", "-a", "standard-random", "-s", "5", "-k", "TAFEL", "-o", "typed.cod", "plain.txt"}).exit_code, 0);
+  Write("key.swd", "OLDKEY\r\n");
+  const CliRun none = Run({"analyse", "-a", "standard-random", "--generated-key", "-o", "key.swd", "typed.cod"});
+  EXPECT_EQ(none.exit_code, 1);
+  EXPECT_TRUE(none.err.contains("Kein generierter Schlüssel gefunden")) << none.err.toStdString();
+  EXPECT_EQ(Read("key.swd"), "OLDKEY\r\n");
+}
+
 struct Refusal {
   const char* why;
   QStringList arguments;
