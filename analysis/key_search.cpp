@@ -90,11 +90,16 @@ std::vector<RankedFit> SearchKeys(const PreparedText& text, const LanguageModel&
   const int first_restarts = std::clamp(static_cast<int>(kWindowBudget / 2 / longest / climb_cost), 0, 40);
   const std::int64_t penalty = LengthPenalty(model, text.alphabet_size);
 
+  // A text unlike the language at every length (no key length in range,
+  // or no language at all) still gets its best keys: then every length is
+  // climbed.
+  bool any_worth = false;
+  for (int length = 1; length <= longest && !any_worth; ++length) any_worth = WorthClimbing(text, model, length);
   std::vector<RankedFit> fits;
   // The first climbs take about half the time, the finalists the rest.
   for (int length = 1; length <= longest && !Stopped(control); ++length) {
     progress.Report(0.5 * (length - 1) / longest);
-    if (!WorthClimbing(text, model, length)) continue;
+    if (any_worth && !WorthClimbing(text, model, length)) continue;
     RankedFit ranked;
     ranked.fit =
         climber.Climb(length, first_restarts, 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(length), control.stop);

@@ -42,7 +42,7 @@ void ProgressLine::Show(double fraction) {
   const bool done = fraction >= 1.0;
   if (!done && now - last_ < (terminal_ ? milliseconds(250) : milliseconds(seconds(10)))) return;
   last_ = now;
-  const double elapsed = std::chrono::duration<double>(now - begin_).count();
+  const double elapsed = std::chrono::duration<double>(now - step_begin_).count();
   const double left = fraction > 1e-6 ? elapsed * (1 - fraction) / fraction : 0;
   // " 37,0 %  noch 0:12 min", the same width every time on a terminal, so
   // that a shorter line leaves nothing of the one it overwrites.

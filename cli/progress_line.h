@@ -22,13 +22,17 @@ class ProgressLine {
 
   // Shows `fraction` (0..1) of the work done, when it is time to.
   void Show(double fraction);
+  // The next step of the work begins; its fractions count from 0 again,
+  // and the time left is reckoned from now.
+  void NextStep() { step_begin_ = Clock::now(); }
 
  private:
   using Clock = std::chrono::steady_clock;
 
   std::FILE* stream_;
   bool terminal_;
-  Clock::time_point begin_ = Clock::now();
+  Clock::time_point begin_ = Clock::now();  // of the work
+  Clock::time_point step_begin_ = begin_;   // of the current step
   Clock::time_point last_{};
   bool shown_ = false;
 };

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #ifdef _WIN32
 #include <QSaveFile>
@@ -55,15 +56,13 @@ auto Retry(Call call) {
   }
 }
 
-bool StartsWith(const std::string& s, std::string_view prefix) { return std::string_view(s).starts_with(prefix); }
-
 // The descriptor that a name of an open descriptor stands for
 // (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N), or nullopt.
 std::optional<int> DescriptorOfName(const std::string& path) {
   if (path == "/dev/stdout") return 1;
   if (path == "/dev/stderr") return 2;
   for (const std::string_view prefix : {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/")}) {
-    if (!StartsWith(path, prefix)) continue;
+    if (!std::string_view(path).starts_with(prefix)) continue;
     const std::string digits = path.substr(prefix.size());
     if (digits.empty() || digits.size() > 9 ||
         !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c) != 0; })) {
@@ -74,18 +73,48 @@ std::optional<int> DescriptorOfName(const std::string& path) {
   return std::nullopt;
 }
 
-// Opens `path` for writing without creating, emptying or replacing it.
-// Without `wait`, a FIFO without a reader fails at once instead of
-// blocking. Returns -1 on failure.
+// Opens the FIFO, device or socket `path` for writing as it is. Without
+// `wait`, a FIFO without a reader fails at once instead of blocking.
+// Returns -1 on failure, and when `path` has become a regular file or a
+// folder since it was looked at: such a file is never written in place.
 int OpenDirect(const std::string& path, WaitForReader wait) {
   const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (wait == WaitForReader::kNo ? O_NONBLOCK : 0);
   const int fd = Retry([&] { return ::open(path.c_str(), flags); });
-  if (fd >= 0 && wait == WaitForReader::kNo) {
+  if (fd < 0) return -1;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  if (wait == WaitForReader::kNo) {
     // Non-blocking only for the opening; the writes may wait.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   }
   return fd;
 }
+
+// Writes all of `bytes` to `fd`, retrying short writes. False on failure.
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    // Linux writes at most about 2 GiB in one call.
+    const std::size_t piece = std::min<std::size_t>(bytes.size(), std::size_t{1} << 30);
+    const ssize_t wrote = Retry([&] { return ::write(fd, bytes.data(), piece); });
+    if (wrote <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(wrote));
+  }
+  return true;
+}
+
+bool SyncData(int fd) {
+#ifdef __APPLE__
+  return ::fsync(fd) == 0;
+#else
+  return Retry([&] { return ::fdatasync(fd); }) == 0;
+#endif
+}
+
+// Closes `fd`; EINTR counts as closed (Linux frees the descriptor).
+bool CloseChecked(int fd) { return ::close(fd) == 0 || errno == EINTR; }
 
 // The mode of files this process creates: 0666 less the umask.
 mode_t NewFileMode() {
@@ -100,6 +129,32 @@ std::string FolderOf(const std::string& path) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
+}
+
+// The mkostemp pattern of the temporary file beside `path`:
+// ".NAME.XXXXXX", with NAME cut short so that the whole name stays within
+// the file system's limit of 255 bytes even for the longest names.
+std::string TempPatternFor(const std::string& path) {
+  constexpr std::size_t kNameMax = 255;
+  constexpr std::string_view kEnd = ".XXXXXX";
+  const std::size_t slash = path.rfind('/');
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  base.resize(std::min(base.size(), kNameMax - 1 - kEnd.size()));
+  return FolderOf(path) + "/." + base + std::string(kEnd);
+}
+
+// Copies the first `size` bytes of `from` over the start of `to` and cuts
+// `to` there. False on failure; `to` may then be partly written.
+bool CopyOver(int from, int to, std::size_t size) {
+  if (::lseek(from, 0, SEEK_SET) != 0 || ::lseek(to, 0, SEEK_SET) != 0) return false;
+  std::vector<char> block(kFileBlockSize);
+  for (std::size_t done = 0; done < size;) {
+    const ssize_t got = Retry([&] { return ::read(from, block.data(), std::min(block.size(), size - done)); });
+    if (got <= 0) return false;
+    if (!WriteAll(to, std::string_view(block.data(), static_cast<std::size_t>(got)))) return false;
+    done += static_cast<std::size_t>(got);
+  }
+  return Retry([&] { return ::ftruncate(to, static_cast<off_t>(size)); }) == 0;
 }
 
 #endif  // !_WIN32
@@ -192,15 +247,12 @@ std::string LoadFieldText(const QString& path, std::size_t capacity, ReadableFil
 FieldTextWriter::FieldTextWriter(const QString& path, WaitForReader wait) {
   const std::string native = NativeName(path);
   const auto cannot_create = [&] { return Error(CannotCreateMessage(path)); };
+  if (native.empty()) throw cannot_create();
 
-  // Names of open descriptors and of devices are written as they are.
+  // Names of open descriptors are written as the descriptor is, whatever
+  // file it stands for (as in "-o /dev/stdout >> log").
   if (const std::optional<int> descriptor = DescriptorOfName(native)) {
     fd_ = ::fcntl(*descriptor, F_DUPFD_CLOEXEC, 3);
-    if (fd_ < 0) throw cannot_create();
-    return;
-  }
-  if (StartsWith(native, "/dev/")) {
-    fd_ = OpenDirect(native, wait);
     if (fd_ < 0) throw cannot_create();
     return;
   }
@@ -218,27 +270,32 @@ FieldTextWriter::FieldTextWriter(const QString& path, WaitForReader wait) {
     // A FIFO, device or socket: replacing it would destroy the node.
     fd_ = OpenDirect(target_path_, wait);
     if (fd_ < 0) throw cannot_create();
+    target_path_.clear();
     return;
   }
   // A write-protected file is not replaced, as it could not be emptied.
   if (exists && ::access(target_path_.c_str(), W_OK) != 0) throw cannot_create();
 
-  const std::size_t slash = target_path_.rfind('/');
-  const std::string base = slash == std::string::npos ? target_path_ : target_path_.substr(slash + 1);
-  std::string temp = FolderOf(target_path_) + "/." + base + ".XXXXXX";
+  std::string temp = TempPatternFor(target_path_);
   fd_ = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd_ < 0) throw cannot_create();
   temp_path_ = std::move(temp);
-  if (exists) {
-    // The owner first: a change of owner may clear the set-id bits.
-    if (::fchown(fd_, target.st_uid, target.st_gid) != 0) {
-      // Not allowed for other owners; the group alone may still be kept.
-      (void)::fchown(fd_, static_cast<uid_t>(-1), target.st_gid);
-    }
-    (void)::fchmod(fd_, target.st_mode & 07777);
-  } else {
+  if (!exists) {
     (void)::fchmod(fd_, NewFileMode());
+    return;
   }
+  // The owner first: a change of owner may clear the set-id bits.
+  if (::fchown(fd_, target.st_uid, target.st_gid) == 0) {
+    (void)::fchmod(fd_, target.st_mode & 07777);
+    return;
+  }
+  // Another user's file that we may write (a shared group file): a new
+  // file would be ours, so the old one is written over in place at Commit
+  // and keeps its owner, group and mode. The temporary file holds the new
+  // bytes until then.
+  in_place_ = true;
+  target_device_ = target.st_dev;
+  target_inode_ = target.st_ino;
 }
 
 FieldTextWriter::~FieldTextWriter() {
@@ -256,32 +313,24 @@ void FieldTextWriter::Fail() {
 
 void FieldTextWriter::Write(std::string_view bytes) {
   if (fd_ < 0) ThrowWriteError();
-  while (!bytes.empty()) {
-    // Linux writes at most about 2 GiB in one call.
-    const std::size_t piece = std::min<std::size_t>(bytes.size(), std::size_t{1} << 30);
-    const ssize_t wrote = Retry([&] { return ::write(fd_, bytes.data(), piece); });
-    if (wrote <= 0) Fail();
-    bytes.remove_prefix(static_cast<std::size_t>(wrote));
-  }
+  if (!WriteAll(fd_, bytes)) Fail();
+  written_ += bytes.size();
 }
 
 void FieldTextWriter::Commit() {
   if (fd_ < 0) ThrowWriteError();
   if (writes_directly()) {
-    const int fd = std::exchange(fd_, -1);
-    if (::close(fd) != 0 && errno != EINTR) ThrowWriteError();
+    if (!CloseChecked(std::exchange(fd_, -1))) ThrowWriteError();
     return;
   }
   // The bytes must be on the disk before the name points at them: a full
   // disk or an I/O error may show only here or at close.
-#ifdef __APPLE__
-  const bool synced = ::fsync(fd_) == 0;
-#else
-  const bool synced = Retry([&] { return ::fdatasync(fd_); }) == 0;
-#endif
-  if (!synced) Fail();
-  const int fd = std::exchange(fd_, -1);
-  if (::close(fd) != 0 && errno != EINTR) Fail();
+  if (!SyncData(fd_)) Fail();
+  if (in_place_) {
+    CommitInPlace();
+    return;
+  }
+  if (!CloseChecked(std::exchange(fd_, -1))) Fail();
   if (::rename(temp_path_.c_str(), target_path_.c_str()) != 0) Fail();
   temp_path_.clear();
   // Makes the new name itself durable; the file is already replaced, so a
@@ -291,6 +340,36 @@ void FieldTextWriter::Commit() {
     (void)::fsync(folder);
     ::close(folder);
   }
+}
+
+void FieldTextWriter::CommitInPlace() {
+  // The staged copy is closed (and its close checked) before the old bytes
+  // are touched, then read back from its name.
+  if (!CloseChecked(std::exchange(fd_, -1))) Fail();
+  fd_ = Retry([&] { return ::open(temp_path_.c_str(), O_RDONLY | O_CLOEXEC); });
+  if (fd_ < 0) Fail();
+  const int target = Retry([&] { return ::open(target_path_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW); });
+  if (target < 0) Fail();
+  bool done = false;
+  struct stat info {};
+  // Still the file that was checked, not one put in its place since.
+  if (::fstat(target, &info) == 0 && S_ISREG(info.st_mode) && info.st_dev == target_device_ &&
+      info.st_ino == target_inode_) {
+    // The space first, so that a full disk or quota (the owner's, not
+    // ours) fails before the first old byte is overwritten.
+    bool reserved = true;
+#ifdef FALLOC_FL_KEEP_SIZE
+    if (written_ > 0 && ::fallocate(target, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(written_)) != 0) {
+      reserved = errno == EOPNOTSUPP || errno == ENOSYS;
+    }
+#endif
+    done = reserved && CopyOver(fd_, target, written_) && SyncData(target);
+  }
+  if (!CloseChecked(target)) done = false;
+  if (!done) Fail();
+  ::close(std::exchange(fd_, -1));
+  ::unlink(temp_path_.c_str());
+  temp_path_.clear();
 }
 
 #else  // _WIN32: Qt's QSaveFile, with the flush checked before the commit.

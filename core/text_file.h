@@ -95,27 +95,37 @@ enum class WaitForReader { kNo, kYes };
 // Writes a file all or nothing, checking every step itself: each write,
 // the flush to the disk, the close and the rename.
 //
-// A regular file (or a name that does not exist yet) is written to a new
-// temporary file in the same folder, which replaces the target only at
-// Commit, once every byte is written and on the disk. On any failure, or
-// when the writer is destroyed without a successful Commit, the temporary
-// file is removed and an existing target keeps its old content byte for
-// byte. A replaced file keeps its permission bits and, where the process
-// may set them, its owner and group; a new file gets 0666 less the umask.
-// A name that is a symbolic link replaces the file the link points to.
+// A regular file (or a name that does not exist yet) is always replaced
+// whole: the bytes go to a new temporary file in the same folder (a hidden
+// name of at most 255 bytes), which replaces the target only at Commit,
+// once every byte is written and on the disk. On any failure, or when the
+// writer is destroyed without a successful Commit, the temporary file is
+// removed and an existing target keeps its old content byte for byte. A
+// replaced file keeps its permission bits, owner and group; a new file
+// gets 0666 less the umask. A name that is a symbolic link replaces the
+// file the link points to.
 //
-// Anything else is written directly and never replaced: a FIFO, a device
-// or socket, any name under /dev/ (/dev/null, a terminal), and the names of
-// open descriptors (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N),
-// which write to that descriptor as it is (at its place, appending when it
-// appends) whatever file it resolves to. What was written there before a
-// failure stays written.
+// Another user's file that this process may write (a group file) cannot
+// be replaced without taking it over, so its owner is never changed: the
+// new bytes still go to the temporary file first, and only at Commit, once
+// they are on the disk and the target's space is reserved, they are copied
+// over the old content in place, as an editor saves such a file. Only a
+// device failing during that copy can then leave the file partly written
+// (and the error is reported).
+//
+// A FIFO, a character or block device and a socket are written directly
+// and never replaced, decided by the file's type, not its name; so are the
+// names of open descriptors (/dev/stdout, /dev/stderr, /dev/fd/N,
+// /proc/self/fd/N), which write to that descriptor as it is (at its place,
+// appending when it appends) whatever file it resolves to. What was
+// written there before a failure stays written.
 class FieldTextWriter {
  public:
   // Throws Error CannotCreateMessage(path) when the file cannot be created
-  // or opened: a missing folder, a folder in place of the file, no right to
-  // create or to replace (a write-protected file), a FIFO without a reader
-  // with WaitForReader::kNo, a descriptor that is not open.
+  // or opened: an empty name, a missing folder, a folder in place of the
+  // file, no right to create in the folder or to write the file (a
+  // write-protected file), a FIFO without a reader with WaitForReader::kNo,
+  // a descriptor that is not open.
   explicit FieldTextWriter(const QString& path, WaitForReader wait = WaitForReader::kNo);
   ~FieldTextWriter();
   FieldTextWriter(const FieldTextWriter&) = delete;
@@ -136,8 +146,13 @@ class FieldTextWriter {
 
  private:
   void Fail();  // removes the temporary file and throws the write error
+  void CommitInPlace();
 
   int fd_ = -1;
+  std::size_t written_ = 0;
+  bool in_place_ = false;  // copy over the target at Commit instead of renaming
+  unsigned long long target_device_ = 0;
+  unsigned long long target_inode_ = 0;
   std::string target_path_;  // native bytes
   std::string temp_path_;    // empty when writing directly
 #ifdef _WIN32

@@ -3,7 +3,7 @@
 # The checks that follow the normal test suite in test.sh:
 #  1. the whole suite (window tests included) built and run again with
 #     AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan;
-#  2. a short run of each libFuzzer target of the engine on a copy of its
+#  2. a short run of each libFuzzer target (engine, analysis, text files) on a copy of its
 #     seed corpus (fuzz/corpus/<target>), built with clang in build-fuzz.
 # Exits non-zero on any failure.
 #
@@ -43,7 +43,7 @@ if [ "${SKIP_FUZZ:-0}" != 1 ]; then
   seconds=${FUZZ_SECONDS:-5}
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
-  for target in fuzz_parse_integer fuzz_text_from_file_bytes fuzz_transform fuzz_reconstruct; do
+  for target in fuzz_parse_integer fuzz_text_from_file_bytes fuzz_transform fuzz_reconstruct fuzz_analyse fuzz_text_file; do
     # The fuzzer adds what it finds to its corpus folder: give it a copy so
     # the committed seeds stay as they are. A failing input is kept in
     # <fuzz build>/artifacts/ to be replayed: <fuzz build>/fuzz/<target> <file>.

@@ -188,6 +188,35 @@ void SetFieldText(QPlainTextEdit& field, std::string&& text) {
   field.setPlainText(unicode);
 }
 
+std::size_t FieldTextSize(QStringView text) {
+  std::size_t size = 0;
+  const char16_t* p = text.utf16();
+  const char16_t* end = p + text.size();
+  while (p != end) {
+    const char16_t c = *p++;
+    if (IsBreak(c)) {
+      size += 2;
+    } else if (c == u'\r') {
+      if (p != end && *p == u'\n') ++p;
+      size += 2;
+    } else {
+      if (QChar::isHighSurrogate(c) && p != end && QChar::isLowSurrogate(*p)) ++p;
+      size += 1;
+    }
+  }
+  return size;
+}
+
+std::size_t FieldTextSize(const QPlainTextEdit& field) {
+  const QTextDocument& document = *field.document();
+  std::size_t size = 0;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    if (block != document.begin()) size += 2;
+    size += FieldTextSize(block.text());
+  }
+  return size;
+}
+
 bool FieldHasLines(const QPlainTextEdit& field) { return !field.document()->isEmpty(); }
 
 }  // namespace tessaplex

@@ -29,6 +29,15 @@ std::string ToCp1252(QStringView text);
 // A line separator (Shift+Enter) also counts as CR LF.
 [[nodiscard]] std::string FieldText(const QPlainTextEdit& field);
 
+// The number of bytes FieldText gives for the field, without copying its
+// text out: each paragraph break and line separator 2, every other
+// character (a surrogate pair counts as one) 1.
+[[nodiscard]] std::size_t FieldTextSize(const QPlainTextEdit& field);
+// The number of bytes the field's text grows by when `text` is inserted
+// (pasted): CR LF, a lone CR or LF, a paragraph or line separator each
+// become a break of 2 bytes; every other character 1.
+[[nodiscard]] std::size_t FieldTextSize(QStringView text);
+
 // Whether the field has lines (its text is not empty), without copying
 // the text out first.
 [[nodiscard]] bool FieldHasLines(const QPlainTextEdit& field);

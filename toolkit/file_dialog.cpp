@@ -50,7 +50,8 @@ class Dialog : public QFileDialog {
 
  private:
   // A name typed without extension gets the default one, unless a file of
-  // exactly the typed name exists: that file is what the user means.
+  // exactly the typed name exists (a device such as /dev/urandom too):
+  // that file is what the user means.
   void KeepExistingNameAsTyped() {
     if (defaultSuffix().isEmpty()) return;
     const auto* name_field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -58,7 +59,8 @@ class Dialog : public QFileDialog {
     const QString typed = name_field->text().trimmed();
     if (typed.isEmpty() || !QFileInfo(typed).suffix().isEmpty()) return;
     const QString path = directory().absoluteFilePath(typed);
-    if (!QFileInfo(path).isFile()) return;
+    const QFileInfo typed_file(path);
+    if (!typed_file.exists() || typed_file.isDir()) return;
     setDefaultSuffix(QString());
     // While the name was typed, the dialog selected the file with the
     // default extension in its list, if there is one; the list's selection

@@ -374,6 +374,9 @@ void TMorvel::StartClick() {
   // Two statements, so that the input's copy is gone before the output is
   // laid out, and the output's bytes go before the field copies them.
   std::string output = StartOutput(FieldText(*ui->Eingabe), key, alphabetPair(), CurrentDirection(), start_number_line);
+  // A full input field and the start number line would make a code file
+  // that Öffnen refuses: refused here instead, before the field changes.
+  if (output.size() > kFieldCapacity) throw Error(messages::Windows1252Of(messages::kTextTooLong));
   SetFieldText(*ui->Ausgabe, std::move(output));
 }
 

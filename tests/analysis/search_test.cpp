@@ -196,6 +196,32 @@ TEST(GeneratedKeySearchTest, AShorterGeneratedKeyIsFoundWithItsPeriod) {
   EXPECT_EQ(result.keys[0].key, key);
 }
 
+TEST(AnalyseTest, TextUnlikeTheLanguageAtEveryLengthTriedStillGetsKeys) {
+  // Long enough that the columns of every length tried show they are no
+  // simple substitutions: the search once climbed none and found nothing.
+  Generator generator;
+  generator.Seed(4711);
+  const std::string letters = RandomKey(generator, StandardPair().plain, 300);
+  const std::string german = Piece(Upper(HeldOut("de_heldout.txt")), 7000, 300, StandardPair().plain);
+  struct Case {
+    std::string text;
+    int max_length;
+    const char* why;
+  } cases[] = {
+      {Encrypt(german, StandardPair(), "ZWOELFZEICHEN"), 4, "the key is longer than the lengths tried"},
+      {letters, 6, "random letters, no language at all"},
+  };
+  for (const Case& c : cases) {
+    AnalysisOptions options;
+    options.max_length = c.max_length;
+    const AnalysisResult result = Analyse(c.text, options);
+    EXPECT_FALSE(result.stopped) << c.why;
+    ASSERT_FALSE(result.keys.empty()) << c.why;
+    EXPECT_LE(result.keys[0].key.size(), static_cast<std::size_t>(c.max_length)) << c.why;
+    EXPECT_EQ(result.plain_text, Decipher(c.text, result.pair, result.keys[0].key)) << c.why;
+  }
+}
+
 TEST(GeneratedKeySearchTest, FindsAKeyMadeRightAfterTheClockSeed) {
   // The default: the window's generieren right after the program started,
   // so the key continues the clock seed (milliseconds since midnight UTC).

@@ -6,18 +6,23 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <string>
 
 #include "cli_process.h"
+#include "save_faults.h"
 #include "temp_folder.h"
 
 namespace tessaplex {
 namespace {
 
 using testing::CliRun;
+using testing::RunCli;
 using testing::RunShell;
 
 const QByteArray kOld = "OLD KEY\r\n";
@@ -47,22 +52,14 @@ class CliSaveFailureTest : public ::testing::Test {
 };
 
 TEST_F(CliSaveFailureTest, EveryFailingStepExitsWithStatusOneAndKeepsTheOldFile) {
-  struct Step {
-    const char* call;
-    const char* error;
-    bool half;
-  } faults[] = {
-      {"write", "ENOSPC", false},  {"write", "ENOSPC", true}, {"write", "EIO", true},   {"fdatasync", "ENOSPC", false},
-      {"fdatasync", "EIO", false}, {"close", "EIO", false},   {"rename", "EIO", false},
-  };
   // The code file of a text of n - 2 letters is n bytes (with CR LF).
-  for (const qsizetype size : {qsizetype{2}, qsizetype{16384}, qsizetype{16385}, qsizetype{1} << 20}) {
-    Write("klar.txt", QByteArray(size - 2, 'A') + "\r\n");
-    for (const Step& fault : faults) {
-      const std::string why = std::string(fault.call) + " " + fault.error + ", " + std::to_string(size) + " bytes";
+  for (const std::size_t size : testing::kSaveFaultSizes) {
+    Write("klar.txt", QByteArray(static_cast<qsizetype>(size) - 2, 'A') + "\r\n");
+    for (const testing::SaveFault& fault : testing::kSaveFaults) {
+      const std::string why = testing::Describe(fault, size);
       Write("k.cod", kOld);
       const CliRun run = RunShell(R"("$CLI" encrypt -k SPRACHBAUM -o k.cod klar.txt)", root_,
-                                  Fault(fault.call, fault.error, fault.half ? size / 2 : 0));
+                                  Fault(fault.call, fault.error, testing::FaultAfter(fault, size)));
       EXPECT_EQ(run.exit_code, 1) << why;
       EXPECT_EQ(run.err, "tessaplex-cli: Stream-Schreibfehler.\n") << why;
       EXPECT_EQ(Read("k.cod"), kOld) << why;
@@ -91,6 +88,54 @@ TEST_F(CliSaveFailureTest, StandardStreamNamesWriteIntoTheRedirectedFile) {
   struct stat after {};
   ASSERT_EQ(::stat(QFile::encodeName(Path("log.txt")).constData(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino) << "the log was replaced";
+}
+
+TEST_F(CliSaveFailureTest, RegularFilesAreReplacedWholeAndBadNamesRefused) {
+  const bool shm = QFileInfo(QStringLiteral("/dev/shm")).isDir() && ::access("/dev/shm", W_OK) == 0;
+  const QString shm_name = QStringLiteral("/dev/shm/tessaplex-cli-%1.cod").arg(QCoreApplication::applicationPid());
+  struct Case {
+    QString path;    // the -o name
+    QString actual;  // the file it names
+    const char* why;
+  } cases[] = {
+      {shm_name, shm_name, "a regular file in a folder under /dev"},
+      {"/dev/.." + Path("t.cod"), Path("t.cod"), "a name that only starts with /dev/"},
+  };
+  for (const Case& c : cases) {
+    if (c.actual.startsWith("/dev/shm") && !shm) continue;
+    QFile old(c.actual);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    old.write("OLD OLD OLD OLD OLD\r\nsecond line\r\n");
+    old.close();
+    const CliRun run = RunCli({"key", "-n", "5", "--seed", "1", "-o", c.path}, root_);
+    EXPECT_EQ(run.exit_code, 0) << c.why << ": " << run.err.toStdString();
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "AWFHR\r\n") << c.why;
+    old.close();
+    QFile::remove(c.actual);
+  }
+
+  const CliRun empty = RunCli({"key", "-n", "5", "-o", ""}, root_);
+  EXPECT_EQ(empty.exit_code, 1);
+  EXPECT_EQ(empty.err, "tessaplex-cli: Datei  kann nicht erstellt werden.\n");
+  EXPECT_EQ(Entries(), QStringList()) << "no temporary file is left";
+  if (!shm) GTEST_SKIP() << "no writable /dev/shm: only the name under /dev/.. was tried";
+}
+
+TEST_F(CliSaveFailureTest, GroupFileOfAnotherOwnerKeepsItsOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "changing to another user needs root";
+  if (RunShell("command -v setpriv", root_).exit_code != 0) GTEST_SKIP() << "no setpriv";
+  // root:nogroup 0664 in a folder the group may write, saved by nobody.
+  const CliRun run = RunShell(
+      R"(chown root:nogroup . && chmod 0775 . &&
+         printf 'OLD OLD OLD OLD OLD\r\nsecond line\r\n' > k.cod && chown root:nogroup k.cod && chmod 0664 k.cod &&
+         setpriv --reuid=nobody --regid=nogroup --groups=nogroup "$CLI" key -n 5 --seed 1 -o k.cod &&
+         stat -c '%U:%G %a' k.cod)",
+      root_);
+  EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+  EXPECT_EQ(run.out, "root:nogroup 664\n");
+  EXPECT_EQ(Read("k.cod"), "AWFHR\r\n");
+  EXPECT_EQ(Entries(), QStringList{"k.cod"});
 }
 
 TEST_F(CliSaveFailureTest, FileSizeLimitIsAWriteErrorNotADeath) {

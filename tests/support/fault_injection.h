@@ -27,9 +27,6 @@
 
 namespace tessaplex::testing {
 
-// The failing steps, as TESSAPLEX_FAULT names them.
-inline constexpr const char* kFaultCalls[] = {"write", "fdatasync", "close", "rename"};
-
 // Sets the environment above for the calls that follow in this process
 // (and in the programs it starts), with a fresh TESSAPLEX_FAULT_RUN.
 void InjectFault(const std::string& call, const std::string& folder, const std::string& error_name = "ENOSPC",

@@ -6,17 +6,21 @@
 // mount one.
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <chrono>
 #include <csignal>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "core/file_name.h"
@@ -24,6 +28,7 @@
 #include "engine/error.h"
 #include "error_of.h"
 #include "fault_injection.h"
+#include "save_faults.h"
 #include "temp_folder.h"
 
 namespace tessaplex {
@@ -35,6 +40,7 @@ using testing::InjectFault;
 
 const std::string kOld = "OLD KEY\r\n";
 const std::string kWriteError = "Stream-Schreibfehler";
+const std::string kSaved = "<no error>";  // ErrorOf of a save that went through
 
 class SaveFailureTest : public ::testing::Test {
  protected:
@@ -60,26 +66,11 @@ class SaveFailureTest : public ::testing::Test {
 };
 
 TEST_F(SaveFailureTest, EveryFailingStepIsReportedAndTheOldFileSurvives) {
-  struct Fault {
-    const char* call;
-    const char* error;
-    bool half;  // write: fail after half of the bytes went through
-    const char* why;
-  } faults[] = {
-      {"write", "ENOSPC", false, "the disk is full from the first byte"},
-      {"write", "ENOSPC", true, "the disk fills up half way: a short write, then failure"},
-      {"write", "EIO", true, "the device fails half way"},
-      {"fdatasync", "ENOSPC", false, "delayed allocation: the full disk shows at the flush"},
-      {"fdatasync", "EIO", false, "the device fails at the flush"},
-      {"close", "EIO", false, "the error shows at close (network file systems)"},
-      {"rename", "EIO", false, "the replacement itself fails"},
-  };
-  const std::size_t sizes[] = {1, 16384, 16385, 1 << 20};
-  for (const Fault& fault : faults) {
-    for (const std::size_t size : sizes) {
-      const std::string why = std::string(fault.why) + ", " + std::to_string(size) + " bytes";
+  for (const testing::SaveFault& fault : testing::kSaveFaults) {
+    for (const std::size_t size : testing::kSaveFaultSizes) {
+      const std::string why = testing::Describe(fault, size);
       Write("k.swd", kOld);
-      InjectFault(fault.call, root_.toStdString(), fault.error, fault.half ? size / 2 : 0);
+      InjectFault(fault.call, root_.toStdString(), fault.error, testing::FaultAfter(fault, size));
       EXPECT_EQ(ErrorOf([&] { SaveFieldText(Path("k.swd"), std::string(size, 'K')); }), kWriteError) << why;
       ClearFault();
       EXPECT_EQ(Read("k.swd"), kOld) << why;
@@ -121,6 +112,160 @@ TEST_F(SaveFailureTest, ReplacedFileKeepsItsModeAndOwner) {
     EXPECT_EQ(ErrorOf([&] { SaveFieldText(Path("fest.swd"), "NEU\r\n"); }),
               "Datei " + Path("fest.swd").toStdString() + " kann nicht erstellt werden");
     EXPECT_EQ(Read("fest.swd"), kOld);
+  }
+}
+
+TEST_F(SaveFailureTest, RegularFileIsReplacedWholeWhereverItLies) {
+  // A longer old file: written in place without emptying it, its end
+  // would survive behind the new bytes.
+  const std::string old_text = "OLD OLD OLD OLD OLD\r\nsecond line\r\n";
+  const bool shm = QFileInfo(QStringLiteral("/dev/shm")).isDir() && ::access("/dev/shm", W_OK) == 0;
+  const QString shm_name = QStringLiteral("/dev/shm/tessaplex-%1.cod").arg(::getpid());
+  struct Case {
+    QString path;    // the name saved to
+    QString actual;  // the file it names
+    const char* why;
+  } cases[] = {
+      {shm_name, shm_name, "a regular file in a folder under /dev"},
+      {"/dev/.." + Path("t.cod"), Path("t.cod"), "a name that only starts with /dev/"},
+  };
+  for (const Case& c : cases) {
+    if (c.actual.startsWith("/dev/shm") && !shm) continue;
+    ASSERT_TRUE(QFile::remove(c.actual) || !QFile::exists(c.actual));
+    QFile file(c.actual);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(old_text.data(), static_cast<qint64>(old_text.size()));
+    file.close();
+    SaveFieldText(c.path, "AWFHR\r\n");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.why;
+    EXPECT_EQ(file.readAll().toStdString(), "AWFHR\r\n") << c.why;
+    file.close();
+    QFile::remove(c.actual);
+  }
+  if (!shm) GTEST_SKIP() << "no writable /dev/shm: only the name under /dev/.. was tried";
+  // A new name there is created like anywhere else.
+  SaveFieldText(shm_name, "NEU\r\n");
+  QFile created(shm_name);
+  ASSERT_TRUE(created.open(QIODevice::ReadOnly));
+  EXPECT_EQ(created.readAll().toStdString(), "NEU\r\n");
+  QFile::remove(shm_name);
+}
+
+TEST_F(SaveFailureTest, LongestNamesAreSaved) {
+  // The temporary file beside the target has a name of its own, which
+  // must fit into 255 bytes too.
+  const QString umlauts = QString(127, QChar(0x00FC));  // 254 bytes in UTF-8
+  struct Case {
+    QString name;
+    const char* why;
+  } cases[] = {
+      {QString(247, 'k'), "the longest name whose old temporary name still fit"},
+      {QString(248, 'k'), "the shortest name whose old temporary name was too long"},
+      {QString(251, 'k') + ".cod", "255 bytes, the longest name there is"},
+      {umlauts + "k", "255 bytes of two-byte characters"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(NativeName(c.name).size() <= 255, true) << c.why;
+    SaveFieldText(Path(c.name), "NEU\r\n");
+    EXPECT_EQ(Read(c.name), "NEU\r\n") << c.why;
+    SaveFieldText(Path(c.name), "ERSETZT\r\n");
+    EXPECT_EQ(Read(c.name), "ERSETZT\r\n") << c.why << ", replacing it";
+    EXPECT_EQ(folder_.Entries(), QStringList{c.name}) << c.why << ": no temporary file is left";
+    QFile::remove(Path(c.name));
+  }
+}
+
+TEST_F(SaveFailureTest, EmptyNameCannotBeCreated) {
+  EXPECT_EQ(ErrorOf([&] { SaveFieldText(QString(), "ABC\r\n"); }), "Datei  kann nicht erstellt werden");
+  EXPECT_EQ(Entries(), "");
+}
+
+// Saving a group file as another member of the group. Runs the save in a
+// child process that has become `nobody` in group `nogroup`, so it needs
+// root; the child's exit status tells whether the save threw.
+class SharedFileTest : public SaveFailureTest {
+ protected:
+  static constexpr uid_t kNobody = 65534;
+  static constexpr gid_t kNogroup = 65534;
+
+  void SetUp() override {
+    SaveFailureTest::SetUp();
+    if (::geteuid() != 0) GTEST_SKIP() << "changing to another user needs root";
+    // A shared folder: nobody may create files in it through the group.
+    ASSERT_EQ(::chown(NativeName(root_).c_str(), 0, kNogroup), 0);
+    ASSERT_EQ(::chmod(NativeName(root_).c_str(), 0775), 0);
+  }
+
+  // Writes `name` as root:nogroup with `mode`.
+  void WriteShared(const QString& name, const std::string& bytes, mode_t mode) const {
+    Write(name, bytes);
+    ASSERT_EQ(::chown(Native(name).c_str(), 0, kNogroup), 0);
+    ASSERT_EQ(::chmod(Native(name).c_str(), mode), 0);
+  }
+
+  // Saves `bytes` to `name` as nobody; the error text, or ErrorOf's
+  // "<no error>" when the save went through.
+  std::string SaveAsNobody(const QString& name, const std::string& bytes) const {
+    int pipe_ends[2];
+    if (::pipe(pipe_ends) != 0) return "<no pipe>";
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(pipe_ends[0]);
+      const gid_t groups[] = {kNogroup};
+      if (::setgroups(1, groups) != 0 || ::setgid(kNogroup) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
+      const std::string error = ErrorOf([&] { SaveFieldText(Path(name), bytes); });
+      (void)!::write(pipe_ends[1], error.data(), error.size());
+      ::_exit(0);
+    }
+    ::close(pipe_ends[1]);
+    std::string error;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;) error.append(buffer, got);
+    ::close(pipe_ends[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "<child failed>";
+    return error;
+  }
+};
+
+TEST_F(SharedFileTest, GroupFileOfAnotherOwnerKeepsItsOwner) {
+  WriteShared("geteilt.cod", "OLD OLD OLD OLD\r\nsecond line\r\n", 0664);
+  const struct stat before = Stat("geteilt.cod");
+  EXPECT_EQ(SaveAsNobody("geteilt.cod", "NEU\r\n"), kSaved);
+  const struct stat after = Stat("geteilt.cod");
+  EXPECT_EQ(Read("geteilt.cod"), "NEU\r\n") << "written whole, the old end cut off";
+  EXPECT_EQ(after.st_uid, 0u) << "the owner stays";
+  EXPECT_EQ(after.st_gid, kNogroup);
+  EXPECT_EQ(after.st_mode & 07777, 0664u);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "written in place";
+  EXPECT_EQ(Entries(), "geteilt.cod") << "no temporary file is left";
+
+  // Longer than before, and a file nobody may not write at all.
+  const std::string longer(100000, 'L');
+  EXPECT_EQ(SaveAsNobody("geteilt.cod", longer), kSaved);
+  EXPECT_EQ(Read("geteilt.cod"), longer);
+  WriteShared("fest.cod", kOld, 0644);
+  EXPECT_EQ(SaveAsNobody("fest.cod", "NEU\r\n"),
+            "Datei " + Path("fest.cod").toStdString() + " kann nicht erstellt werden");
+  EXPECT_EQ(Read("fest.cod"), kOld);
+}
+
+TEST_F(SharedFileTest, FailingInPlaceSaveKeepsTheOldFile) {
+  for (const testing::SaveFault& fault : testing::kSaveFaults) {
+    // Nothing is renamed in place; every other step fails before the old
+    // bytes are touched, since the new ones are staged beside them first.
+    if (std::string_view(fault.call) == "rename") continue;
+    for (const std::size_t size : testing::kSaveFaultSizes) {
+      const std::string why = testing::Describe(fault, size);
+      WriteShared("geteilt.cod", kOld, 0664);
+      InjectFault(fault.call, root_.toStdString(), fault.error, testing::FaultAfter(fault, size));
+      EXPECT_EQ(SaveAsNobody("geteilt.cod", std::string(size, 'K')), kWriteError) << why;
+      ClearFault();
+      EXPECT_EQ(Read("geteilt.cod"), kOld) << why;
+      EXPECT_EQ(Stat("geteilt.cod").st_uid, 0u) << why;
+      EXPECT_EQ(Entries(), "geteilt.cod") << why << ": no temporary file is left";
+    }
   }
 }
 

@@ -56,6 +56,29 @@ TEST_F(FieldText, TypedTextIsReadInTheCodePage) {
   EXPECT_EQ(tessaplex::FieldText(field_), "\x80 \x84x\x93 ?? \xDF\r\nz");
 }
 
+TEST_F(FieldText, SizeIsWhatFieldTextGivesAfterAPaste) {
+  // The paste limit counts bytes as a save writes them: each case is
+  // pasted into an empty field and compared with FieldText.
+  struct Case {
+    QString pasted;
+    const char* why;
+  } cases[] = {
+      {"ABC", "one byte a character"},
+      {"A\r\nB", "CR LF is one break of two bytes"},
+      {"A\nB\rC", "a lone LF or CR is a break too"},
+      {"\n\n", "breaks only"},
+      {QString("A") + QChar(0x2029) + "B" + QChar(0x2028) + "C", "paragraph and line separators"},
+      {QString::fromUcs4(U"\U0001F600x"), "a character beyond the basic plane is one \"?\""},
+      {QString::fromUtf8("\xC3\xBC\xE2\x82\xAC"), "characters of the code page beyond ASCII"},
+  };
+  for (const Case& c : cases) {
+    field_.clear();
+    field_.insertPlainText(c.pasted);
+    EXPECT_EQ(FieldTextSize(c.pasted), tessaplex::FieldText(field_).size()) << c.why;
+    EXPECT_EQ(FieldTextSize(field_), tessaplex::FieldText(field_).size()) << c.why;
+  }
+}
+
 TEST(Cp1252, ConversionTableForTheControlRange) {
   EXPECT_EQ(FromCp1252("\x80\x81\x9F"), QString::fromUtf8("€\xC2\x81Ÿ"));
   EXPECT_EQ(ToCp1252(u"€\u0081Ÿ\u0100"), "\x80\x81\x9F?");

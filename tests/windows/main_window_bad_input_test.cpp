@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <random>
 
@@ -173,6 +176,44 @@ TEST_F(BadInput, FileFarBeyondTheFieldCapacityIsRefusedAndNothingChanges) {
   EXPECT_EQ(Text("Ausgabe"), ausgabe);
   EXPECT_EQ(Text("SchluesselWort"), std::string(kKey) + "\r\n");
   EXPECT_TRUE(QFile::remove(Path(name)));
+}
+
+TEST_F(BadInput, PasteOrDropBeyondTheFieldCapacityIsRefusedAndNothingChanges) {
+  // "ALT" and a break are 5 bytes; the text leaves room for all but one
+  // more, and its leading LF becomes a CR LF: one byte too many.
+  QString beyond(static_cast<qsizetype>(kFieldCapacity) - 5 - 1, QChar('A'));
+  beyond.prepend(QChar('\n'));
+  QMimeData data;
+  data.setText(beyond);
+  for (const char* name : {"Eingabe", "Ausgabe", "SchluesselWort"}) {
+    QPlainTextEdit* field = Field(name);
+    SetText(name, "ALT\r\n");
+    field->moveCursor(QTextCursor::End);
+    {
+      ModalAnswer box(ApplicationTitle(), ModalAnswer::Press("OK"));
+      QApplication::clipboard()->setText(beyond);
+      field->paste();
+      EXPECT_TRUE(box.answered()) << name << ": paste";
+      EXPECT_EQ(box.text(), QStringLiteral("Text überschreitet Memo-Kapazität.")) << name;
+    }
+    {
+      ModalAnswer box(ApplicationTitle(), ModalAnswer::Press("OK"));
+      QWidget* target = field->viewport();
+      const QPointF at(5, 5);
+      QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(target, &enter);
+      QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(target, &drop);
+      EXPECT_TRUE(box.answered()) << name << ": drop";
+    }
+    EXPECT_EQ(Text(name), "ALT\r\n") << name;
+    // A text that fits is pasted as before (at the end again: the drop
+    // moved the cursor).
+    field->moveCursor(QTextCursor::End);
+    QApplication::clipboard()->setText(QStringLiteral("NEU"));
+    field->paste();
+    EXPECT_EQ(Text(name), "ALT\r\nNEU") << name;
+  }
 }
 
 TEST_F(BadInput, StartNumbersAtTheLimitsBuildAPairAndBeyondThemKeepThePrevious) {

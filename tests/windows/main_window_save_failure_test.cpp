@@ -14,6 +14,7 @@
 #include "core/text_file.h"
 #include "fault_injection.h"
 #include "main_window_fixture.h"
+#include "save_faults.h"
 #include "toolkit/file_dialog.h"
 
 namespace tessaplex {
@@ -50,20 +51,12 @@ class SaveFailures : public MainWindowInFolderTest {
 };
 
 TEST_F(SaveFailures, EveryFailingStepShowsTheErrorBoxAndKeepsTheOldFile) {
-  struct Fault {
-    const char* call;
-    const char* error;
-    bool half;
-  } faults[] = {
-      {"write", "ENOSPC", false},     {"write", "ENOSPC", true}, {"write", "EIO", true},
-      {"fdatasync", "ENOSPC", false}, {"close", "EIO", false},   {"rename", "EIO", false},
-  };
-  for (const std::size_t size : {std::size_t{1}, std::size_t{16384}, std::size_t{16385}, std::size_t{1} << 20}) {
+  for (const std::size_t size : testing::kSaveFaultSizes) {
     SetText("Ausgabe", std::string(size, 'C'));
-    for (const Fault& fault : faults) {
-      const std::string why = std::string(fault.call) + " " + fault.error + ", " + std::to_string(size) + " bytes";
+    for (const testing::SaveFault& fault : testing::kSaveFaults) {
+      const std::string why = testing::Describe(fault, size);
       Write("k.cod", kOld);
-      InjectFault(fault.call, root_.toStdString(), fault.error, fault.half ? size / 2 : 0);
+      InjectFault(fault.call, root_.toStdString(), fault.error, testing::FaultAfter(fault, size));
       EXPECT_EQ(SaveOver("k.cod"), "Stream-Schreibfehler.") << why;
       ClearFault();
       EXPECT_EQ(Read("k.cod"), kOld) << why;
@@ -112,6 +105,9 @@ TEST_F(SaveFailures, OpenTakesAnExistingNameWithoutExtensionAsTyped) {
   EXPECT_EQ(Text("Eingabe"), "OHNE ENDUNG\r\n");
   EXPECT_EQ(RunWithFile("Laden", FileDialog::OpenCaption(), "fehlt"),
             "Datei " + Path("fehlt.pas") + " kann nicht geöffnet werden.");
+  // A device is a file too: its name gets no extension.
+  EXPECT_EQ(RunWithFile("Laden", FileDialog::OpenCaption(), "/dev/null"), "");
+  EXPECT_EQ(Text("Eingabe"), "");
 }
 
 TEST_F(SaveFailures, ConfirmedCloseEndsTheProgramWhileTheUnownedBoxIsOpen) {
