@@ -111,16 +111,15 @@ int main(int argc, char** argv) {
   int repeat = 3;
   bool whole_runs = true;
   std::vector<std::size_t> sizes = {16'000, 1'000'000, 10'000'000};
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (!std::strcmp(argv[i], "--delay")) delay_ms = std::atoi(argv[i + 1]);
-    if (!std::strcmp(argv[i], "--repeat")) repeat = std::max(1, std::atoi(argv[i + 1]));
-    if (!std::strcmp(argv[i], "--no-whole")) {
-      whole_runs = false;
-      --i;
-    }
+  for (int i = 1; i < argc; ++i) {
+    const bool has_value = i + 1 < argc;
+    if (!std::strcmp(argv[i], "--no-whole")) whole_runs = false;
+    if (!has_value) continue;
+    if (!std::strcmp(argv[i], "--delay")) delay_ms = std::atoi(argv[++i]);
+    if (!std::strcmp(argv[i], "--repeat")) repeat = std::max(1, std::atoi(argv[++i]));
     if (!std::strcmp(argv[i], "--sizes")) {
       sizes.clear();
-      for (const char* p = argv[i + 1]; *p;) {
+      for (const char* p = argv[++i]; *p;) {
         char* end = nullptr;
         sizes.push_back(std::strtoull(p, &end, 10));
         p = *end == ',' ? end + 1 : end;

@@ -14,6 +14,9 @@ packages=(
   clang libclang-rt-dev
   # The house rules: format and lint checks (scripts/check_format.sh, check_lint.sh).
   clang-format clang-tidy
+  # The screen reader test (tests/accessibility): its own X server, D-Bus
+  # session and accessibility registry, and the client library.
+  xvfb dbus-daemon at-spi2-core python3-pyatspi
   # The Debian package: CPack's dependency list and its checks.
   dpkg-dev file lintian appstream desktop-file-utils man-db groff-base bash-completion
 )

@@ -27,6 +27,8 @@ bool InputQuery(QWidget* owner, const QString& caption, const QString& prompt, Q
   edit->setText(text);
   edit->selectAll();
   edit->setMinimumWidth(220);
+  // The prompt names the field for screen readers.
+  prompt_label->setBuddy(edit);
 
   auto* ok = new QPushButton(QStringLiteral("OK"), &box);
   auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), &box);

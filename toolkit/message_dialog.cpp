@@ -21,6 +21,20 @@ namespace {
 constexpr int kIconSize = 32;
 constexpr int kMinimumButtonWidth = 75;
 
+// The kind an icon shows, as a screen reader names the picture.
+QString IconName(QStyle::StandardPixmap icon) {
+  switch (icon) {
+    case QStyle::SP_MessageBoxWarning:
+      return QStringLiteral("Warnung");
+    case QStyle::SP_MessageBoxCritical:
+      return QStringLiteral("Fehler");
+    case QStyle::SP_MessageBoxQuestion:
+      return QStringLiteral("Frage");
+    default:
+      return QStringLiteral("Information");
+  }
+}
+
 QScreen* ScreenFor(const QWidget* owner) {
   if (owner && owner->screen()) return owner->screen();
   return QGuiApplication::primaryScreen();
@@ -78,12 +92,15 @@ MessageDialog::MessageDialog(QWidget* owner, const QString& caption, std::option
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint) {
   setWindowTitle(caption);
+  // A screen reader announces the caption, then this: the message itself.
+  setAccessibleDescription(text);
 
   auto* message_row = new QHBoxLayout;
   message_row->setSpacing(16);
   if (icon) {
     auto* icon_label = new QLabel(this);
     icon_label->setObjectName(QStringLiteral("icon"));
+    icon_label->setAccessibleName(IconName(*icon));
     icon_label->setPixmap(style()->standardIcon(*icon, nullptr, this).pixmap(kIconSize, kIconSize));
     icon_label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     message_row->addWidget(icon_label, 0, Qt::AlignTop);

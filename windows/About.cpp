@@ -10,15 +10,29 @@
 #include "windows/HelpWindowFrame.h"
 
 namespace tessaplex {
+namespace {
+
+// The author's picture for a screen of `ratio` device pixels per pixel; on
+// a denser screen the larger drawing, so that it stays sharp. Its
+// device-independent size is 150 x 156 either way (null when missing).
+QPixmap AuthorPicture(qreal ratio) {
+  if (ratio <= 1) return QPixmap(QString::fromUtf8(author::kPictureResource));
+  QPixmap picture(QString::fromUtf8(author::kDensePictureResource));
+  picture.setDevicePixelRatio(2);
+  return picture;
+}
+
+}  // namespace
 
 TAutor::TAutor(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TAutor>()) {
   help::SetUpHelpWindow(this, *ui, help::Background::kForm);
   // The picture sets the image's size; its top-left corner stays where the
   // form puts it. The picture shows the hand cursor but takes no clicks.
-  const QPixmap picture(QString::fromUtf8(author::kPictureResource));
+  const QPixmap picture = AuthorPicture(devicePixelRatioF());
   ui->BriskoBild->setPixmap(picture);
-  if (!picture.isNull()) ui->BriskoBild->resize(picture.size());
+  if (!picture.isNull()) ui->BriskoBild->resize(picture.deviceIndependentSize().toSize());
   ui->BriskoBild->setToolTip(QString::fromUtf8(author::kPictureHint));
+  ui->BriskoBild->setAccessibleName(QString::fromUtf8(author::kPictureName));
   ui->BriskoBild->installEventFilter(this);
 }
 

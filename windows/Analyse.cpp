@@ -67,7 +67,7 @@ TAnalyse::TAnalyse(AnalyseInput input, QWidget* parent)
       controller_(new AnalyseController(this)),
       mode_(input.mode),
       pair_in_force_(input.pair),
-      input_(PrepareInput(input)) {
+      input_(PrepareInput(std::move(input))) {
   ui->setupUi(this);
   ApplyCharacterHeights(this);
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -19,6 +19,11 @@ inline constexpr char kMailAddress[] = "autorin@example.org";
 inline constexpr char kMailSubject[] = "Probieren";
 // The author's picture (150 x 156) and the one-word hint shown over it.
 inline constexpr char kPictureResource[] = ":/tessaplex/author.png";
+// The same picture drawn at 300 x 312, for screens of more than one device
+// pixel per pixel.
+inline constexpr char kDensePictureResource[] = ":/tessaplex/author@2x.png";
+// What a screen reader says for the picture.
+inline constexpr char kPictureName[] = "Bild der Autorin";
 inline constexpr char kPictureHint[] = "Erika";
 
 }  // namespace tessaplex::author

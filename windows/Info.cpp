@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QUrl>
 
+#include "toolkit/link_label.h"
 #include "ui_Info.h"
 #include "windows/AuthorSettings.h"
 #include "windows/HelpWindowFrame.h"
@@ -50,7 +51,11 @@ TInfoBox::TInfoBox(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::T
   for (QLabel* label : {ui->ProductName, ui->Version, ui->Copyright, ui->Internet, ui->MailTo}) {
     label->adjustSize();
   }
-  for (QLabel* label : {ui->Copyright, ui->Internet, ui->MailTo}) label->installEventFilter(this);
+  for (QLabel* label : {ui->Copyright, ui->Internet, ui->MailTo}) {
+    label->installEventFilter(this);
+    // A screen reader can press what the mouse clicks.
+    PresentAsLink(label);
+  }
 }
 
 TInfoBox::~TInfoBox() = default;

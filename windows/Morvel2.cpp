@@ -54,7 +54,14 @@ std::string OneLine(std::string_view line) {
 }  // namespace
 
 auto TMorvel::Handler(void (TMorvel::*handler)()) {
-  return [this, handler] { RunWithErrorBox([this, handler] { (this->*handler)(); }); };
+  // Queued, so that trigger() returns at once: a command that opens a modal
+  // box would otherwise keep whoever triggered the item waiting until the
+  // box closes (a screen reader pressing it through the accessibility bus
+  // gets no answer meanwhile). A person sees no difference.
+  return [this, handler] {
+    QMetaObject::invokeMethod(
+        this, [this, handler] { RunWithErrorBox([this, handler] { (this->*handler)(); }); }, Qt::QueuedConnection);
+  };
 }
 
 TMorvel::TMorvel(QWidget* parent)
@@ -138,6 +145,11 @@ void TMorvel::closeEvent(QCloseEvent* event) {
   if (ConfirmEnd()) {
     // Start may still wait for its unowned box; the program ends anyway.
     CloseUnownedBoxes();
+    // So may a help or analysis window that the end of the session (or an
+    // assistive tool pressing Beenden) found open: it closes as if cancelled.
+    for (QDialog* window : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+      if (window->isVisible()) window->reject();
+    }
     event->accept();
   } else {
     event->ignore();

@@ -58,8 +58,9 @@ class TMorvel : public QMainWindow {
   void showEvent(QShowEvent* event) override;
 
  private:
-  // Runs `handler` as a menu command: an error raised in it ends it and is
-  // shown in the error box.
+  // Runs `handler` as a menu command from the event loop, after the item's
+  // trigger() has returned: an error raised in it ends it and is shown in
+  // the error box.
   auto Handler(void (TMorvel::*handler)());
 
   void FormCreate();

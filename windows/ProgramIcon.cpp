@@ -15,6 +15,7 @@ QIcon ProgramIcon() {
   UseHelpWindowResources();
   QIcon icon;
   icon.addFile(QStringLiteral(":/tessaplex/icon32.png"), QSize(32, 32));
+  icon.addFile(QStringLiteral(":/tessaplex/icon64.png"), QSize(64, 64));
   icon.addFile(QStringLiteral(":/tessaplex/icon128.png"), QSize(128, 128));
   return icon;
 }

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "core/german_numbers.h"
+#include "windows/chart_access.h"
 
 namespace tessaplex {
 namespace {
@@ -79,12 +80,16 @@ QValueAxis* NewLengthAxis() {
   return axis;
 }
 
+// A value as the German reader writes it: "0,071".
+QString Decimal(double value, int places) { return german::Decimal(value, places); }
+
 }  // namespace
 
 // --- Friedman ---
 
 FriedmanChart::FriedmanChart(QChartView* view)
-    : chart_(NewChart(view, QStringLiteral("Koinzidenzindex der Spalten je Schlüssellänge"))) {
+    : view_(view), chart_(NewChart(view, QStringLiteral("Koinzidenzindex der Spalten je Schlüssellänge"))) {
+  PresentChart(view, QStringLiteral("Friedman-Diagramm"));
   others_ = NewSet(QStringLiteral("Koinzidenzindex"), kBarColour);
   chosen_ = NewSet(QStringLiteral("gewählte Länge"), kChosenColour);
   auto* bars = new QStackedBarSeries();
@@ -126,6 +131,24 @@ void FriedmanChart::Show(const analysis::FriedmanTable& table, int chosen_length
   random_->append(0.5, table.random_index);
   random_->append(count + 0.5, table.random_index);
   Choose(chosen_length);
+  Describe();
+}
+
+void FriedmanChart::Describe() {
+  ChartValues values{{QStringLiteral("Schlüssellänge"), QStringLiteral("Koinzidenzindex")}, {}};
+  const analysis::LengthCoincidence* top = nullptr;
+  for (const analysis::LengthCoincidence& l : table_.lengths) {
+    values.rows.append({QString::number(l.length), Decimal(l.mean_index, 3)});
+    if (!top || l.mean_index > top->mean_index) top = &l;
+  }
+  QString description = QStringLiteral("Friedman: keine Längen");
+  if (top) {
+    description =
+        QStringLiteral("Friedman: Länge %1 am höchsten, %2; Sprache %3, Zufallstext %4")
+            .arg(top->length)
+            .arg(Decimal(top->mean_index, 3), Decimal(table_.language_index, 3), Decimal(table_.random_index, 3));
+  }
+  SetChartValues(view_, description, std::move(values));
 }
 
 void FriedmanChart::Choose(int chosen_length) {
@@ -139,7 +162,8 @@ void FriedmanChart::Choose(int chosen_length) {
 // --- Kasiski ---
 
 KasiskiChart::KasiskiChart(QChartView* view)
-    : chart_(NewChart(view, QStringLiteral("Wie viele Abstände durch jede Länge teilbar sind"))) {
+    : view_(view), chart_(NewChart(view, QStringLiteral("Wie viele Abstände durch jede Länge teilbar sind"))) {
+  PresentChart(view, QStringLiteral("Kasiski-Diagramm"));
   others_ = NewSet(QStringLiteral("durch die Länge teilbare Abstände"), kBarColour);
   chosen_ = NewSet(QStringLiteral("gewählte Länge"), kChosenColour);
   auto* bars = new QStackedBarSeries();
@@ -165,6 +189,22 @@ void KasiskiChart::Show(const analysis::KasiskiTable& table, int chosen_length) 
   values_->setRange(0, static_cast<double>(top));
   values_->applyNiceNumbers();
   Choose(chosen_length);
+  Describe();
+}
+
+void KasiskiChart::Describe() {
+  ChartValues values{{QStringLiteral("Schlüssellänge"), QStringLiteral("geteilte Abstände")}, {}};
+  std::size_t best = 0;
+  for (std::size_t length = 2; length < table_.divisor_counts.size(); ++length) {
+    values.rows.append({german::Integer(length), german::Integer(table_.divisor_counts[length])});
+    if (best == 0 || table_.divisor_counts[length] > table_.divisor_counts[best]) best = length;
+  }
+  QString description = QStringLiteral("Kasiski: keine Wiederholungen");
+  if (best != 0 && table_.divisor_counts[best] > 0) {
+    description = QStringLiteral("Kasiski: Durch die Länge %1 sind die meisten Abstände teilbar (%2)")
+                      .arg(german::Integer(best), german::Integer(table_.divisor_counts[best]));
+  }
+  SetChartValues(view_, description, std::move(values));
 }
 
 void KasiskiChart::Choose(int chosen_length) {
@@ -175,7 +215,8 @@ void KasiskiChart::Choose(int chosen_length) {
 
 // --- one column ---
 
-ColumnChart::ColumnChart(QChartView* view) : chart_(NewChart(view, QString())) {
+ColumnChart::ColumnChart(QChartView* view) : view_(view), chart_(NewChart(view, QString())) {
+  PresentChart(view, QStringLiteral("Spalten-Diagramm"));
   column_ = NewSet(QStringLiteral("Spalte, entschlüsselt"), kChosenColour);
   language_ = NewSet(QStringLiteral("Sprache"), kLanguageColour);
   auto* bars = new QBarSeries();
@@ -215,8 +256,27 @@ void ColumnChart::Show(const QStringList& letters, const std::vector<double>& co
   }
   values_->setRange(0, top * 1.1);
   values_->applyNiceNumbers();
+
+  ChartValues values{{QStringLiteral("Zeichen"), QStringLiteral("Spalte"), QStringLiteral("Sprache")}, {}};
+  int most = -1;
+  for (int i = 0; i < letters.size(); ++i) {
+    const double c = i < static_cast<int>(column.size()) ? column[i] : 0.0;
+    const double l = i < static_cast<int>(language.size()) ? language[i] : 0.0;
+    values.rows.append({letters[i], german::Percent(c, 1), german::Percent(l, 1)});
+    if (i < static_cast<int>(column.size()) && (most < 0 || c > column[most])) most = i;
+  }
+  column_values_ = std::move(values);
+  column_most_ = most < 0
+                     ? QString()
+                     : QStringLiteral("; am häufigsten %1 mit %2").arg(letters[most], german::Percent(column[most], 1));
+  Describe();
 }
 
-void ColumnChart::SetTitle(const QString& title) { chart_->setTitle(title); }
+void ColumnChart::SetTitle(const QString& title) {
+  chart_->setTitle(title);
+  Describe();
+}
+
+void ColumnChart::Describe() { SetChartValues(view_, chart_->title() + column_most_, column_values_); }
 
 }  // namespace tessaplex

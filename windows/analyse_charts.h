@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "windows/chart_access.h"
 
 class QBarCategoryAxis;
 class QBarSet;
@@ -29,6 +30,10 @@ class FriedmanChart {
   void Choose(int chosen_length);
 
  private:
+  // Tells screen readers what the chart shows, with its values as a table.
+  void Describe();
+
+  QChartView* view_;
   analysis::FriedmanTable table_;
   QChart* chart_;
   QBarSet* others_;
@@ -48,6 +53,10 @@ class KasiskiChart {
   void Choose(int chosen_length);
 
  private:
+  // Tells screen readers what the chart shows, with its values as a table.
+  void Describe();
+
+  QChartView* view_;
   analysis::KasiskiTable table_;
   QChart* chart_;
   QBarSet* others_;
@@ -67,7 +76,14 @@ class ColumnChart {
   void SetTitle(const QString& title);
 
  private:
+  // Tells screen readers the title and the most frequent character, with
+  // the shares as a table.
+  void Describe();
+
+  QChartView* view_;
   QChart* chart_;
+  ChartValues column_values_;
+  QString column_most_;
   QBarSet* column_;
   QBarSet* language_;
   QBarCategoryAxis* letters_;

@@ -34,7 +34,8 @@ struct PreparedInput {
 };
 
 // Prepares `input` by the library's rule for code texts
-// (analysis::ReadCodeText). Never throws but for lack of memory.
-[[nodiscard]] PreparedInput PrepareInput(const AnalyseInput& input);
+// (analysis::ReadCodeText), taking over its text without a copy. Never
+// throws but for lack of memory.
+[[nodiscard]] PreparedInput PrepareInput(AnalyseInput input);
 
 }  // namespace tessaplex

@@ -16,6 +16,7 @@ KeyStrip::KeyStrip(QWidget* parent) : QWidget(parent) {
   bigger.setBold(true);
   setFont(bigger);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  Announce();
 }
 
 void KeyStrip::setKey(const QString& key, int position) {
@@ -23,6 +24,15 @@ void KeyStrip::setKey(const QString& key, int position) {
   position_ = key_.isEmpty() ? 0 : std::clamp(position, 0, static_cast<int>(key_.size()) - 1);
   updateGeometry();
   update();
+  Announce();
+}
+
+void KeyStrip::Announce() {
+  QString where;
+  if (!key_.isEmpty()) {
+    where = QStringLiteral("Spalte %1 von %2: %3. ").arg(position_ + 1).arg(key_.size()).arg(key_.at(position_));
+  }
+  setAccessibleDescription(where + QStringLiteral("Links und rechts wählen die Spalte, auf und ab ihren Buchstaben."));
 }
 
 int KeyStrip::CellWidth() const { return fontMetrics().height() + 8; }
@@ -59,6 +69,7 @@ void KeyStrip::Choose(int position) {
   if (position == position_) return;
   position_ = position;
   update();
+  Announce();
   emit positionChosen(position_);
 }
 

@@ -40,6 +40,8 @@ class KeyStrip : public QWidget {
  private:
   int CellWidth() const;
   void Choose(int position);
+  // Tells screen readers the chosen column and its character, and the keys.
+  void Announce();
 
   QString key_;
   int position_ = 0;

@@ -2,6 +2,7 @@
 #include "modal_answer.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDeadlineTimer>
@@ -149,6 +150,15 @@ std::function<bool(QDialog*)> ModalAnswer::ChooseFile(const QString& name, int p
     static_cast<QDialog*>(dialog)->accept();  // virtual: QFileDialog::accept, as its accept button calls it
     return true;
   };
+}
+
+void TriggerAndRun(QAction* action) {
+  action->trigger();
+  // The command was posted to the window that owns the item (an item of a
+  // radio group belongs to the group, which belongs to the window).
+  QObject* window = action->parent();
+  while (window && !window->isWidgetType()) window = window->parent();
+  QCoreApplication::sendPostedEvents(window, QEvent::MetaCall);
 }
 
 bool WaitUntil(const std::function<bool()>& done, int ms) {

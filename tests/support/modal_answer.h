@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <functional>
 
+class QAction;
 class QDialog;
 class QWidget;
 
@@ -64,6 +65,11 @@ class ModalAnswer : public QObject {
   QString text_seen_;
   QStringList buttons_seen_;
 };
+
+// Triggers `action`, then runs at once the command that its window queued
+// for the event loop; returns when the command has ended (after the boxes it
+// opened were answered), as trigger() did while commands ran inside it.
+void TriggerAndRun(QAction* action);
 
 // Processes events until `done` is true or `ms` milliseconds have passed;
 // returns done().

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
@@ -336,7 +337,7 @@ TEST(HelpWindowKeys, HelpMenuCommandsShowTheirWindowsWithTheSameTextsEachTime) {
     QStringList seen;
     for (int opening = 0; opening < 2; ++opening) {
       ModalAnswer answer(QString::fromUtf8(c.caption), ModalAnswer::CloseWindow());
-      action->trigger();
+      tessaplex::testing::TriggerAndRun(action);
       ASSERT_TRUE(answer.answered()) << "opening " << opening + 1;
       seen.append(answer.text());
     }
@@ -493,6 +494,42 @@ TEST(AboutLinks, ClicksHandTheAuthorsAddressesToTheDesktop) {
   QTest::mousePress(mail, Qt::LeftButton);
   QTest::mouseRelease(mail, Qt::LeftButton, Qt::NoModifier, QPoint(-5, -5));
   EXPECT_EQ(recorder.urls.size(), 2);
+}
+
+TEST(AboutLinks, ScreenReadersPressTheLinksAsTheMouseClicksThem) {
+  UrlRecorder recorder;
+  HelpWindows windows;
+  windows.info.show();
+  ASSERT_TRUE(WaitUntil([&] { return windows.info.isVisible(); }));
+  struct Case {
+    const char* label;
+    const char* effect;  // the address handed over, or "Der Autor" for the window
+  };
+  for (const Case& c : {Case{"Copyright", "Der Autor"}, Case{"Internet", "http://www.example.org/"},
+                        Case{"MailTo", "mailto:autorin@example.org?subject=Probieren"}}) {
+    SCOPED_TRACE(c.label);
+    auto* label = Child<QLabel>(&windows.info, c.label);
+    QAccessibleInterface* link = QAccessible::queryAccessibleInterface(label);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->role(), QAccessible::Link);
+    EXPECT_EQ(link->text(QAccessible::Name), label->text());
+    ASSERT_NE(link->actionInterface(), nullptr);
+    recorder.urls.clear();
+    ModalAnswer autor(QStringLiteral("Der Autor"), ModalAnswer::CloseWindow());
+    link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    // The press answers at once; the click follows from the event loop.
+    EXPECT_FALSE(autor.answered());
+    EXPECT_TRUE(recorder.urls.isEmpty());
+    if (QString::fromUtf8(c.effect) == QStringLiteral("Der Autor")) {
+      EXPECT_TRUE(WaitUntil([&] { return autor.answered(); }));
+    } else {
+      ASSERT_TRUE(WaitUntil([&] { return !recorder.urls.isEmpty(); }));
+      EXPECT_EQ(recorder.urls.front().toString(), QString::fromUtf8(c.effect));
+      EXPECT_FALSE(autor.answered());
+    }
+  }
+  // The other labels stay plain texts.
+  EXPECT_NE(QAccessible::queryAccessibleInterface(Child<QLabel>(&windows.info, "Version"))->role(), QAccessible::Link);
 }
 
 TEST(AboutLinks, PictureProductNameVersionAndNoteDoNothingWhenClicked) {

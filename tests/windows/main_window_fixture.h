@@ -45,7 +45,7 @@ class MainWindowTest : public ::testing::Test {
   }
   std::string Text(const char* field) { return FieldText(*Field(field)); }
   void SetText(const char* field, std::string_view text) { SetFieldText(*Field(field), text); }
-  void Trigger(const char* action) { Action(action)->trigger(); }
+  void Trigger(const char* action) { testing::TriggerAndRun(Action(action)); }
 
   std::unique_ptr<TMorvel> window_;
 };

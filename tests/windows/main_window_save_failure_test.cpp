@@ -119,7 +119,7 @@ TEST_F(SaveFailures, ConfirmedCloseEndsTheProgramWhileTheUnownedBoxIsOpen) {
   ModalAnswer box("Eingabefehler", [&](QDialog* d) {
     // Beenden while the box waits; the box is not answered here. Should it
     // outlive the end, it is closed later so that the test can fail.
-    Action("Ende")->trigger();
+    Trigger("Ende");
     closed_inside = !window_->isVisible();
     QTimer::singleShot(3000, d, [d, &still_open] {
       still_open = true;

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the program's pictures: the icon (a grey key on a red ground,
 // 32 x 32 in the 16 colours of the classic Windows palette, plus a 128 x 128
-// enlargement for desktops that want a bigger one) and the author picture
-// (150 x 156, a friendly drawn face). Run it after changing a drawing:
+// enlargement for desktops that want a bigger one, and a 64 x 64 one for
+// screens of double density) and the author picture (150 x 156, a friendly
+// drawn face, and the same drawing at 300 x 312). Run it after changing a
+// drawing:
 //   tessaplex_draw_resources <folder>
-// writes icon32.png, icon128.png and author.png into <folder>.
+// writes icon32.png, icon64.png, icon128.png, author.png and author@2x.png
+// into <folder>.
 #include <QColor>
 #include <QImage>
 #include <QLinearGradient>
@@ -88,15 +91,18 @@ QImage DrawIcon() {
 }
 
 // A drawn, friendly face in the program's colours: no likeness of anybody.
-QImage DrawAuthor() {
-  QImage picture(150, 156, QImage::Format_RGB32);
+// `scale` device pixels per pixel of the 150 x 156 drawing: 2 gives the
+// picture for screens of double density, drawn anew rather than enlarged.
+QImage DrawAuthor(int scale) {
+  QImage picture(150 * scale, 156 * scale, QImage::Format_RGB32);
   QPainter p(&picture);
   p.setRenderHint(QPainter::Antialiasing);
+  p.scale(scale, scale);
 
   QLinearGradient sky(0, 0, 0, 156);
   sky.setColorAt(0, QColor(250, 236, 150));
   sky.setColorAt(1, QColor(240, 190, 80));
-  p.fillRect(picture.rect(), sky);
+  p.fillRect(QRect(0, 0, 150, 156), sky);
 
   // A faint Vigenère table in the background: rows of small squares.
   p.setPen(Qt::NoPen);
@@ -207,8 +213,11 @@ int main(int argc, char** argv) {
   const QString folder = QString::fromLocal8Bit(argv[1]);
   const QImage icon = DrawIcon();
   // The enlargement keeps the square pixels: it is the same 16-colour icon.
+  // So does the icon for screens of double density.
   const QImage big = icon.scaled(128, 128, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-  const bool ok = Save(icon, folder + "/icon32.png") && Save(big, folder + "/icon128.png") &&
-                  Save(DrawAuthor(), folder + "/author.png");
+  const QImage dense = icon.scaled(64, 64, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  const bool ok = Save(icon, folder + "/icon32.png") && Save(dense, folder + "/icon64.png") &&
+                  Save(big, folder + "/icon128.png") && Save(DrawAuthor(1), folder + "/author.png") &&
+                  Save(DrawAuthor(2), folder + "/author@2x.png");
   return ok ? 0 : 1;
 }

@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The analysis window's charts as a screen reader gets them: a name, a
+// sentence of what they show and their values as a table of cells, and a
+// tab stop. Read from Qt's accessibility interfaces on the offscreen platform.
+#include "windows/chart_access.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QChartView>
+#include <QTest>
+
+#include "analysis/analysis.h"
+#include "windows/analyse_charts.h"
+
+namespace tessaplex {
+namespace {
+
+QString Cell(QAccessibleInterface* chart, int row, int column) {
+  QAccessibleInterface* cell = chart->tableInterface()->cellAt(row, column);
+  return cell ? cell->text(QAccessible::Name) : QStringLiteral("<none>");
+}
+
+TEST(ChartAccess, AChartIsANamedTableOfItsValuesThatTheKeyboardReaches) {
+  QChartView view;
+  PresentChart(&view, QStringLiteral("Probe-Diagramm"));
+  EXPECT_EQ(view.focusPolicy(), Qt::StrongFocus);
+  QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(&view);
+  ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(chart->role(), QAccessible::Table);
+  EXPECT_EQ(chart->text(QAccessible::Name), QStringLiteral("Probe-Diagramm"));
+  ASSERT_NE(chart->tableInterface(), nullptr);
+  EXPECT_EQ(chart->tableInterface()->rowCount(), 0) << "no values before the first";
+
+  SetChartValues(&view, QStringLiteral("zwei Zeilen"), {{"Länge", "Wert"}, {{"1", "0,5"}, {"2"}}});
+  EXPECT_EQ(chart->text(QAccessible::Description), QStringLiteral("zwei Zeilen"));
+  EXPECT_EQ(chart->tableInterface()->columnDescription(1), QStringLiteral("Wert"));
+  EXPECT_EQ(chart->childCount(), 4);
+  EXPECT_EQ(Cell(chart, 0, 1), QStringLiteral("0,5"));
+  EXPECT_EQ(Cell(chart, 1, 1), QString()) << "a short row reads as empty cells";
+  EXPECT_EQ(Cell(chart, 2, 0), QStringLiteral("<none>")) << "past the last row";
+  EXPECT_EQ(chart->indexOfChild(chart->child(3)), 3);
+
+  // New values replace the old, cells included.
+  SetChartValues(&view, QStringLiteral("eine Zeile"), {{"Länge", "Wert"}, {{"7", "0,071"}}});
+  EXPECT_EQ(chart->tableInterface()->rowCount(), 1);
+  EXPECT_EQ(Cell(chart, 0, 0), QStringLiteral("7"));
+}
+
+TEST(ChartAccess, TheFocusedChartIsFramedInTheHighlightColour) {
+  QChartView view;
+  PresentChart(&view, QStringLiteral("Probe-Diagramm"));
+  view.show();
+  view.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+  view.clearFocus();
+  const QPen unfocused = view.chart()->backgroundPen();
+  view.setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(view.hasFocus());
+  EXPECT_EQ(view.chart()->backgroundPen().color(), view.palette().color(QPalette::Highlight));
+  view.clearFocus();
+  EXPECT_EQ(view.chart()->backgroundPen(), unfocused);
+}
+
+TEST(ChartAccess, FriedmanAndKasiskiSayWhichLengthStandsOut) {
+  analysis::FriedmanTable friedman;
+  friedman.language_index = 0.074;
+  friedman.random_index = 0.038;
+  for (int length = 1; length <= 8; ++length) {
+    friedman.lengths.push_back({.length = length, .mean_index = length == 7 ? 0.071 : 0.04});
+  }
+  QChartView friedman_view;
+  FriedmanChart friedman_chart(&friedman_view);
+  friedman_chart.Show(friedman, 0);
+  EXPECT_EQ(friedman_view.accessibleDescription(),
+            QStringLiteral("Friedman: Länge 7 am höchsten, 0,071; Sprache 0,074, Zufall 0,038"));
+  EXPECT_EQ(ChartValuesOf(&friedman_view).rows.size(), 8);
+  EXPECT_EQ(ChartValuesOf(&friedman_view).rows.at(6), (QStringList{"7", "0,071"}));
+
+  analysis::KasiskiTable kasiski;
+  kasiski.divisor_counts = {0, 0, 9, 4, 5, 1, 12, 2};
+  QChartView kasiski_view;
+  KasiskiChart kasiski_chart(&kasiski_view);
+  kasiski_chart.Show(kasiski, 0);
+  EXPECT_EQ(kasiski_view.accessibleDescription(), QStringLiteral("Kasiski: Länge 6 teilt die meisten Abstände, 12"));
+  EXPECT_EQ(ChartValuesOf(&kasiski_view).rows.size(), 6) << "lengths 2 to 7";
+}
+
+}  // namespace
+}  // namespace tessaplex
