@@ -6,9 +6,12 @@
 #include <QJsonObject>
 #include <algorithm>
 #include <cmath>
+#include <concepts>
 #include <cstdio>
 #include <numeric>
+#include <vector>
 
+#include "core/german_numbers.h"
 #include "engine/cp1252.h"
 #include "engine/messages.h"
 #include "engine/text_lines.h"
@@ -23,12 +26,8 @@ constexpr auto kColumnRows = static_cast<std::size_t>(analysis::kLongestKeyTried
 constexpr std::size_t kKasiskiRows = 12;
 constexpr std::size_t kPlainLines = 8;
 constexpr std::size_t kPlainWidth = 100;
-
-std::string Format(const char* format, double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, format, value);
-  return buffer;
-}
+// The report's own lines fit a terminal of 80 columns.
+constexpr std::size_t kReportWidth = 79;
 
 std::string Utf8(std::string_view cp1252) { return cp1252::ToUtf8(cp1252); }
 
@@ -41,57 +40,140 @@ std::string ShownKey(const std::string& key) {
   return out;
 }
 
+// The width of UTF-8 text in characters: a terminal shows "ä", "␣" and a
+// narrow space as one column each.
+std::size_t Width(std::string_view utf8) {
+  return static_cast<std::size_t>(
+      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
 std::string Padded(std::string s, std::size_t width) {
-  if (s.size() < width) s.append(width - s.size(), ' ');
+  const std::size_t shown = Width(s);
+  if (shown < width) s.append(width - shown, ' ');
   return s;
 }
 
+std::string RightAligned(const std::string& s, std::size_t width) {
+  const std::size_t shown = Width(s);
+  return shown < width ? std::string(width - shown, ' ') + s : s;
+}
+
+// Numbers as the German report writes them (core/german_numbers.h).
+template <std::integral T>
+std::string Integer(T value) {
+  return german::Integer(value).toStdString();
+}
+std::string Decimal(double value, int places) { return german::Decimal(value, places).toStdString(); }
+
+// "1 Abstand", "2 Abstände", with a no-break space: a line is never broken
+// between a number and what it counts.
+std::string Counted(std::size_t n, const char* one, const char* many) {
+  return Integer(n) + "\u00A0" + (n == 1 ? one : many);
+}
+
+// "a", "a und b", "a, b und c".
+std::string Listed(const std::vector<std::string>& items) {
+  std::string out;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) out += i + 1 == items.size() ? " und " : ", ";
+    out += items[i];
+  }
+  return out;
+}
+
+std::string Joined(const std::vector<std::string>& items, const char* separator) {
+  std::string out;
+  for (const std::string& item : items) out += (out.empty() ? "" : separator) + item;
+  return out;
+}
+
+// `text` broken at blanks into lines of at most kReportWidth characters,
+// each indented by `indent` blanks and ended by a line break.
+std::string Wrapped(const std::string& text, std::size_t indent) {
+  std::string out;
+  std::string line(indent, ' ');
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t to = text.find(' ', from);
+    if (to == std::string::npos) to = text.size();
+    const std::string word = text.substr(from, to - from);
+    if (Width(line) > indent && Width(line) + 1 + Width(word) > kReportWidth) {
+      out += line + "\n";
+      line.assign(indent, ' ');
+    }
+    line += (Width(line) > indent ? " " : "") + word;
+    from = to + 1;
+  }
+  return out + line + "\n";
+}
+
+// A start number as the user types it back: digits and "-", no grouping.
+std::string StartNumber(std::int32_t n) { return std::to_string(n); }
+
 std::string Friedman(const AnalysisResult& result) {
   const auto& f = result.friedman;
-  std::string out = "Friedman-Test: mittlerer Koinzidenzindex der Spalten je Schlüssellänge\n";
-  out += "  Klartext der Sprache: " + Format("%.4f", f.language_index) +
-         "   Zufallstext: " + Format("%.4f", f.random_index) + "\n";
-  out += "  Länge  Index   \n";
+  std::string out =
+      "Friedman-Test: mittlerer Koinzidenzindex der Spalten je Schlüssellänge\n"
+      "  Der Text wird in so viele Spalten geteilt, wie der Schlüssel lang ist. Der\n"
+      "  Koinzidenzindex sagt, wie wahrscheinlich zwei zufällig gezogene Zeichen einer\n"
+      "  Spalte gleich sind. Bei der richtigen Länge (und ihren Vielfachen) liegt er\n"
+      "  meist nahe am Wert der Sprache, sonst näher am Wert von Zufallstext.\n";
+  out += "  Sprache: " + Decimal(f.language_index, 4) + "   Zufallstext: " + Decimal(f.random_index, 4) + "\n";
+  out += "  Länge  Index\n";
   const double span = std::max(1e-9, f.language_index - f.random_index);
   for (std::size_t i = 0; i < f.lengths.size() && i < kFriedmanRows; ++i) {
     const auto& l = f.lengths[i];
     const double share = std::clamp((l.mean_index - f.random_index) / span, 0.0, 1.2);
-    std::string bar(static_cast<std::size_t>(std::lround(share * 30)), '#');
-    char line[64];
-    std::snprintf(line, sizeof line, "  %5d  %.4f  ", l.length, l.mean_index);
-    out += line + bar + (l.length == result.chosen_length ? "  <- gewählt" : "") + "\n";
+    const std::string bar(static_cast<std::size_t>(std::lround(share * 30)), '#');
+    std::string line = "  " + RightAligned(Integer(l.length), 5) + "  " + Decimal(l.mean_index, 4);
+    if (!bar.empty()) line += "  " + bar;
+    if (l.length == result.chosen_length) line += "  \u2190 gewählt";
+    out += line + "\n";
   }
   return out;
 }
 
 std::string Kasiski(const AnalysisResult& result) {
   const auto& k = result.kasiski;
-  std::string out = "Kasiski-Test: wiederholte Folgen aus 3 oder mehr Zeichen\n";
-  if (k.repeats.empty()) return out + "  keine Wiederholungen\n";
-  for (std::size_t i = 0; i < k.repeats.size() && i < kKasiskiRows; ++i) {
+  std::string out =
+      "Kasiski-Test: wiederholte Folgen aus 3 oder mehr verschlüsselten Zeichen\n"
+      "  Gleiche Folgen im Geheimtext entstehen oft, wenn dasselbe Wort an derselben\n"
+      "  Stelle des Schlüssels steht. Ihr Abstand ist dann ein Vielfaches der\n"
+      "  Schlüssellänge: Die richtige Länge teilt viele Abstände.\n";
+  if (k.repeats.empty()) return out + "  keine wiederholten Folgen\n";
+  const std::size_t shown = std::min(k.repeats.size(), kKasiskiRows);
+  std::size_t width = 0;
+  for (std::size_t i = 0; i < shown; ++i) width = std::max(width, Width(ShownKey(k.repeats[i].sequence)));
+  for (std::size_t i = 0; i < shown; ++i) {
     const auto& r = k.repeats[i];
-    std::string distances;
-    for (std::size_t d : r.distances) distances += (distances.empty() ? "" : ", ") + std::to_string(d);
-    out += "  " + Padded(ShownKey(r.sequence), 12) + " Abstände " + distances + "\n";
+    std::vector<std::string> distances;
+    for (std::size_t d : r.distances) distances.push_back(Integer(d));
+    out += "  " + Padded(ShownKey(r.sequence), width) + "  " + (distances.size() == 1 ? "Abstand " : "Abstände ") +
+           Joined(distances, ", ") + "\n";
   }
-  if (k.repeats.size() > kKasiskiRows) {
-    out += "  ... und " + std::to_string(k.repeats.size() - kKasiskiRows) + " weitere\n";
-  }
+  if (k.repeats.size() > shown) out += "  \u2026 und " + Integer(k.repeats.size() - shown) + " weitere\n";
   // The lengths that divide the most distances.
   std::vector<int> lengths(k.divisor_counts.size());
   std::iota(lengths.begin(), lengths.end(), 0);
   std::stable_sort(lengths.begin(), lengths.end(),
                    [&](int a, int b) { return k.divisor_counts[a] > k.divisor_counts[b]; });
-  out += "  Teiler der Abstände (Länge: Anzahl):";
+  std::vector<std::string> most;
   for (std::size_t i = 0; i < lengths.size() && i < 8 && k.divisor_counts[lengths[i]] > 0; ++i) {
-    out += " " + std::to_string(lengths[i]) + ": " + std::to_string(k.divisor_counts[lengths[i]]);
+    most.push_back(Integer(lengths[i]) + "\u00A0(" + Counted(k.divisor_counts[lengths[i]], "Abstand", "Abstände") +
+                   ")");
   }
-  return out + "\n";
+  if (most.empty()) return out;
+  return out + "  Längen, durch die die meisten Abstände teilbar sind:\n" + Wrapped(Listed(most), 4);
 }
 
 std::string Columns(const AnalysisResult& result) {
-  std::string out = "Spalten bei Schlüssellänge " + std::to_string(result.chosen_length) +
-                    " (häufigste Zeichen; beste Schlüsselzeichen nach Chi-Quadrat)\n";
+  std::string out = "Spalten bei Schlüssellänge " + Integer(result.chosen_length) +
+                    "\n"
+                    "  Jede Spalte ist mit einem Zeichen des Schlüssels verschlüsselt. Zu jeder\n"
+                    "  Spalte: ihre häufigsten Zeichen mit ihrer Anzahl, dann die Schlüsselzeichen,\n"
+                    "  mit denen sie entschlüsselt am besten zur Sprache passt, mit der Abweichung\n"
+                    "  Chi-Quadrat (je kleiner, desto besser).\n"
+                    "  Stelle  Zeichen  häufigste Zeichen          beste Schlüsselzeichen\n";
   const std::string& code = result.pair.code;
   for (std::size_t j = 0; j < result.columns.size() && j < kColumnRows; ++j) {
     const auto& c = result.columns[j];
@@ -101,40 +183,47 @@ std::string Columns(const AnalysisResult& result) {
                      [&](std::size_t a, std::size_t b) { return c.counts[a] > c.counts[b]; });
     std::string top;
     for (std::size_t i = 0; i < order.size() && i < 5 && c.counts[order[i]] > 0; ++i) {
-      top += Shown(code[order[i]]) + ":" + std::to_string(c.counts[order[i]]) + " ";
+      top += Shown(code[order[i]]) + ":" + Integer(c.counts[order[i]]) + " ";
     }
     std::string fits;
-    for (const auto& fit : c.best) fits += Shown(fit.key_char) + " (" + Format("%.1f", fit.chi_squared) + ") ";
-    char head[32];
-    std::snprintf(head, sizeof head, "  %3zu  %4zu Zeichen  ", j + 1, c.letters);
-    out += head + Padded(top, 26) + " " + fits + "\n";
+    for (const auto& fit : c.best) fits += Shown(fit.key_char) + " (" + Decimal(fit.chi_squared, 1) + ")  ";
+    while (!fits.empty() && fits.back() == ' ') fits.pop_back();
+    out += "  " + RightAligned(Integer(j + 1), 6) + "  " + RightAligned(Integer(c.letters), 7) + "  " +
+           Padded(top, 26) + " " + fits + "\n";
   }
   return out;
 }
 
 std::string Keys(const AnalysisResult& result) {
-  std::string out = "Beste Schlüssel\n";
+  std::string out =
+      "Beste Schlüssel\n"
+      "  Bewertung: wie gut der Klartext zur Sprache passt, je Zeichen; je höher (näher\n"
+      "  an 0), desto besser. Sicherheit: wie sicher die Suche ist, dass der Schlüssel\n"
+      "  stimmt.\n";
   for (std::size_t i = 0; i < result.keys.size(); ++i) {
     const auto& k = result.keys[i];
     std::string key = ShownKey(k.key);
-    if (k.key.size() > analysis::kShownKeyLetters) key = ShownKey(k.key.substr(0, analysis::kShownKeyLetters)) + "...";
-    out += "  " + std::to_string(i + 1) + ". " + key + "\n     Länge " + std::to_string(k.key.size()) + ", Bewertung " +
-           Format("%.3f", k.score) + " je Zeichen, Sicherheit " + Format("%.0f", 100 * k.confidence) + " %";
-    if (k.start_number) out += ", Startzahl " + std::to_string(*k.start_number);
-    if (k.generator_state) out += ", Generatorzustand " + std::to_string(*k.generator_state);
+    if (k.key.size() > analysis::kShownKeyLetters) {
+      key = ShownKey(k.key.substr(0, analysis::kShownKeyLetters)) + " \u2026";
+    }
+    out += "  " + Integer(i + 1) + ". " + key + "\n     Länge " + Integer(k.key.size()) + ", Bewertung " +
+           Decimal(k.score, 3) + " je Zeichen, Sicherheit " + german::Percent(k.confidence, 0).toStdString();
+    if (k.start_number) out += ", Startzahl " + StartNumber(*k.start_number);
+    if (k.generator_state) out += ", Zustand des Zufallsgenerators " + std::to_string(*k.generator_state);
     out += "\n";
   }
   return out;
 }
 
+// "Auch die Startzahl 5 ergibt dieselben Alphabete."
 std::string SamePair(const AnalysisResult& result) {
-  if (result.same_pair_start_numbers.empty()) return {};
-  std::string out = "  Dieselben Alphabete ergeben auch die Startzahl";
-  out += result.same_pair_start_numbers.size() > 1 ? "en" : "";
-  for (std::size_t i = 0; i < result.same_pair_start_numbers.size(); ++i) {
-    out += (i ? ", " : " ") + std::to_string(result.same_pair_start_numbers[i]);
-  }
-  return out + ".\n";
+  const auto& numbers = result.same_pair_start_numbers;
+  if (numbers.empty()) return {};
+  std::vector<std::string> shown;
+  shown.reserve(numbers.size());
+  for (std::int32_t n : numbers) shown.push_back(StartNumber(n));
+  return numbers.size() == 1 ? "  Auch die Startzahl " + shown.front() + " ergibt dieselben Alphabete.\n"
+                             : "  Auch die Startzahlen " + Listed(shown) + " ergeben dieselben Alphabete.\n";
 }
 
 std::string PlainText(const AnalysisResult& result) {
@@ -143,7 +232,7 @@ std::string PlainText(const AnalysisResult& result) {
   ForEachLine(result.plain_text, [&](std::string_view line) {
     if (lines++ >= kPlainLines) return;
     std::string shown(line.substr(0, kPlainWidth));
-    out += "  " + Utf8(shown) + (line.size() > kPlainWidth ? " ..." : "") + "\n";
+    out += "  " + Utf8(shown) + (line.size() > kPlainWidth ? " \u2026" : "") + "\n";
   });
   return out;
 }
@@ -205,12 +294,14 @@ QJsonArray KeysJson(const std::vector<analysis::RankedKey>& keys) {
 }  // namespace
 
 std::string ReportText(const AnalysisResult& result, const ReportContext& context) {
-  std::string out = "Analyse von " + (context.input_name == "-" ? std::string("Standardeingabe") : context.input_name) +
-                    ": " + std::to_string(result.enciphered) + " Zeichen des Alphabets " + context.mode_name +
-                    ", Sprache " + (context.language == analysis::Language::kGerman ? "Deutsch" : "Englisch") + "\n";
+  std::string out = (context.input_name == "-" ? std::string("Analyse der Standardeingabe: ")
+                                               : "Analyse von " + context.input_name + ": ") +
+                    Integer(result.enciphered) + " verschlüsselte Zeichen im Alphabet \u201E" +
+                    std::string(analysis::ModeName(context.mode)) + "\u201C, Sprache " +
+                    (context.language == analysis::Language::kGerman ? "Deutsch" : "Englisch") + "\n";
   if (result.text_cut()) {
-    out += "Analysiert wurden die ersten " + std::to_string(result.analysed_characters) + " von " +
-           std::to_string(result.total_characters) + " Zeichen des Textes.\n";
+    out += "Analysiert wurden die ersten " + Integer(result.analysed_characters) + " von " +
+           Integer(result.total_characters) + " Zeichen des Textes.\n";
   }
   out += "\n";
   out += Friedman(result) + "\n" + Kasiski(result) + "\n";

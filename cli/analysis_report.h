@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What tessaplex-cli analyse writes: the German report for people and the
-// JSON for scripts, both UTF-8.
+// What tessaplex-cli analyse writes: the German report for people (numbers
+// in German form, core/german_numbers.h) and the JSON for scripts (plain
+// numbers), both UTF-8.
 
 #include <string>
 
@@ -10,8 +11,9 @@
 namespace tessaplex::cli {
 
 struct ReportContext {
-  std::string input_name;  // as typed, "-" for standard input
-  std::string mode_name;   // "standard", ...
+  std::string input_name;                             // as typed, "-" for standard input
+  std::string mode_name;                              // as the command line names it: "standard", ... (JSON)
+  AlphabetMode mode = AlphabetMode::kStandardNormal;  // the report names it as the menu does
   analysis::Language language = analysis::Language::kGerman;
 };
 

@@ -75,7 +75,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     return line;
   }
   const CommandEntry* command = FindCommand(first);
-  if (!command) throw UsageError(QString(), "Unbekannter Befehl \"" + first + "\".");
+  if (!command) throw UsageError(QString(), "Unbekannter Befehl \u201E" + first + "\u201C.");
 
   // The parser skips its first argument, the program's name.
   QStringList rest = arguments.mid(2);

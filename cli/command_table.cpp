@@ -2,11 +2,13 @@
 #include "cli/command_table.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 #include "cli/analyse_command.h"
 #include "cli/commands.h"
 #include "cli/invocation.h"
+#include "core/german_numbers.h"
 #include "engine/defaults.h"
 
 namespace tessaplex::cli {
@@ -19,8 +21,8 @@ QString Latin1(std::string_view text) { return QString::fromLatin1(text.data(), 
 void CheckAlphabetName(const Invocation& invocation) {
   const QString name = *invocation.Value(Option::kAlphabet);
   if (ModeNamed(name)) return;
-  throw invocation.UsageError("Unbekanntes Alphabet \"" + name +
-                              "\": möglich sind standard, standard-random, extended und extended-random.");
+  throw invocation.UsageError("Unbekanntes Alphabet \u201E" + name +
+                              "\u201C: Möglich sind standard, standard-random, extended und extended-random.");
 }
 
 // A start number or seed that would be ignored is refused: a user who
@@ -40,7 +42,7 @@ void CheckSeedHasUse(const Invocation& invocation) {
 void CheckLanguageName(const Invocation& invocation) {
   const QString name = *invocation.Value(Option::kLanguage);
   if (name == QStringLiteral("de") || name == QStringLiteral("en")) return;
-  throw invocation.UsageError("Unbekannte Sprache \"" + name + "\": möglich sind de und en.");
+  throw invocation.UsageError("Unbekannte Sprache \u201E" + name + "\u201C: Möglich sind de und en.");
 }
 
 // ------------------------------------------------------ the options
@@ -62,7 +64,7 @@ const OptionEntry kOptions[] = {
      {"key-file"},
      "DATEI",
      "liest das Schlüsselwort aus einer Schlüsseldatei\n(.swd); ihre Zeilen werden aneinandergehängt"},
-    {Option::kLength, {"n", "length"}, "LÄNGE", "Länge des Schlüssels (1 bis " + QString::number(kMaxKeyLength) + ")"},
+    {Option::kLength, {"n", "length"}, "LÄNGE", "Länge des Schlüssels (1 bis " + german::Integer(kMaxKeyLength) + ")"},
     {Option::kSeed,
      {"seed"},
      "ZAHL",
@@ -78,16 +80,21 @@ const OptionEntry kOptions[] = {
     {Option::kUnknownStart,
      {"unknown-start"},
      "",
-     "sucht die unbekannte Startzahl unter allen 2^32\n(mit =VON:BIS nur in diesem Bereich)"},
+     "sucht die unbekannte Startzahl unter allen\n" + german::Integer(std::uint64_t{1} << 32) +
+         " Startzahlen (mit =VON:BIS nur\nin diesem Bereich)"},
     {Option::kStartRange, {"start-range"}, "VON:BIS", "sucht die Startzahl nur von VON bis BIS"},
     {Option::kLanguage, {"language"}, "SPRACHE", "Sprache des Klartexts: de (Vorgabe) oder en", CheckLanguageName},
-    {Option::kMaxLength, {"max-length"}, "LÄNGE", "längste Schlüssellänge, die versucht wird (Vorgabe: 40)"},
+    {Option::kMaxLength, {"max-length"}, "LÄNGE", "größte Schlüssellänge, die die Suche probiert\n(Vorgabe: 40)"},
     {Option::kGeneratedKey,
      {"generated-key"},
      "",
-     "der Schlüssel wurde mit \"generieren\" erzeugt: sucht den\nZustand des Zufallsgenerators (die Uhrzeit eines "
-     "Tages,\nmit -s den Zustand nach der Startzahl)"},
-    {Option::kAllStates, {"all-states"}, "", "mit --generated-key: alle 2^32 Zustände durchsuchen"},
+     "der Schlüssel wurde mit \u201Egenerieren\u201C generiert:\nDie Suche probiert die Zustände "
+     "des\nZufallsgenerators (die Uhrzeiten eines Tages, mit\n-s die Zustände nach den Alphabeten der Startzahl)"},
+    {Option::kAllStates,
+     {"all-states"},
+     "",
+     "mit --generated-key: durchsucht alle\n" + german::Integer(std::uint64_t{1} << 32) +
+         " Zustände des Zufallsgenerators"},
     {Option::kJson, {"json"}, "", "schreibt das ganze Ergebnis als JSON statt des Berichts"},
     {Option::kKeyLength, {"key-length"}, "LÄNGE", "sucht nur Schlüssel dieser Länge und zeigt ihre Spalten"},
 };
@@ -123,45 +130,46 @@ const OptionUse kAnalyseOptions[] = {
 const CommandEntry kCommands[] = {
     {"encrypt", "verschlüsselt einen Text",
      "encrypt [-a MODUS] [-s ZAHL] (-k SCHLÜSSEL | --key-file DATEI) [-o AUSGABE] [EINGABE]",
-     "Verschlüsselt die Zeilen von EINGABE (ohne EINGABE oder mit \"-\" die\n"
+     "Verschlüsselt die Zeilen von EINGABE (ohne EINGABE oder mit \u201E-\u201C die\n"
      "Standardeingabe) und schreibt die Code-Datei (.cod), die das Fenster nach\n"
      "Start speichern würde: jede Zeile mit CR LF, im Alphabet standard-random\n"
      "dazu die Startzahl als letzte Zeile.",
      kCipherOptions, Files::kOneInput, CheckKeyWordGiven, RunEncrypt},
     {"decrypt", "entschlüsselt einen Text",
      "decrypt [-a MODUS] [-s ZAHL] (-k SCHLÜSSEL | --key-file DATEI) [-o AUSGABE] [EINGABE]",
-     "Entschlüsselt die Zeilen von EINGABE (ohne EINGABE oder mit \"-\" die\n"
+     "Entschlüsselt die Zeilen von EINGABE (ohne EINGABE oder mit \u201E-\u201C die\n"
      "Standardeingabe) mit demselben Schlüsselwort, Alphabet und derselben\n"
      "Startzahl, mit denen verschlüsselt wurde. Jede Zeile endet mit CR LF, im\n"
      "Alphabet standard-random folgt die Startzahl als letzte Zeile.",
      kCipherOptions, Files::kOneInput, CheckKeyWordGiven, RunDecrypt},
-    {"reconstruct", "gewinnt das Schlüsselwort zurück",
+    {"reconstruct", "rekonstruiert das Schlüsselwort",
      "reconstruct [-a MODUS] [-s ZAHL] [-o AUSGABE] KLARTEXT GEHEIMTEXT",
-     "Gewinnt aus dem Klartext und seinem Geheimtext Zeichen für Zeichen das\n"
-     "Schlüsselwort zurück und schreibt es mit CR LF. Zeilenumbrüche zählen\n"
-     "nicht mit; eine der beiden Dateien darf \"-\" (die Standardeingabe) sein.",
+     "Rekonstruiert aus dem Klartext und seinem Geheimtext Zeichen für Zeichen\n"
+     "das Schlüsselwort und schreibt es mit CR LF. Zeilenumbrüche zählen nicht\n"
+     "mit; eine der beiden Dateien darf \u201E-\u201C (die Standardeingabe) sein.",
      kReconstructOptions, Files::kPlainAndCipher, nullptr, RunReconstruct},
-    {"key", "erzeugt einen Zufallsschlüssel", "key -n LÄNGE [-a MODUS] [-s ZAHL] [--seed ZAHL] [-o AUSGABE]",
-     "Erzeugt einen Schlüssel aus LÄNGE Zeichen des Klartextalphabets und\n"
-     "schreibt ihn mit CR LF. In den zufälligen Alphabeten setzt die Startzahl\n"
-     "den Zufallsgenerator, wie im Fenster; bei standard und extended tut das\n"
-     "--seed, sonst die Uhrzeit.",
+    {"key", "generiert einen zufälligen Schlüssel", "key -n LÄNGE [-a MODUS] [-s ZAHL] [--seed ZAHL] [-o AUSGABE]",
+     "Generiert einen Schlüssel aus LÄNGE zufälligen Zeichen des\n"
+     "Klartextalphabets und schreibt ihn mit CR LF. In den zufälligen Alphabeten\n"
+     "setzt die Startzahl den Zufallsgenerator, wie im Fenster; bei standard und\n"
+     "extended tut das --seed, sonst die Uhrzeit.",
      kKeyOptions, Files::kNone, CheckKeyLength, RunKey},
     {"alphabet", "zeigt die beiden Alphabete", "alphabet [-a MODUS] [-s ZAHL] [-o AUSGABE]",
      "Schreibt das Klartextalphabet und das Codierungsalphabet, jedes mit CR LF.", kAlphabetOptions, Files::kNone,
      nullptr, RunAlphabet},
-    {"analyse", "bricht einen Geheimtext ohne Schlüssel",
+    {"analyse", "knackt einen Geheimtext ohne Schlüssel",
      "analyse [-a MODUS] [-s ZAHL | --unknown-start[=VON:BIS] | --start-range VON:BIS]\n"
      "                      [--language SPRACHE] [--max-length LÄNGE | --key-length LÄNGE]\n"
      "                      [--generated-key [--all-states]] [-o DATEI] [--json] [EINGABE]",
-     "Sucht den Schlüssel eines Geheimtexts (ohne EINGABE oder mit \"-\" von der\n"
-     "Standardeingabe) und zeigt die Schritte dahin: den Friedman-Test für die\n"
-     "Schlüssellängen, den Kasiski-Test, die Buchstaben jeder Spalte, dann die\n"
-     "besten Schlüssel mit ihrer Bewertung und den Anfang des Klartexts. Bei\n"
-     "standard-random steht die Startzahl in der letzten Zeile der Code-Datei;\n"
-     "ist sie unbekannt, sucht --unknown-start sie auf allen Prozessorkernen.\n"
-     "Strg+C bricht ab und zeigt das Beste bis dahin; die Datei von -o bleibt\n"
-     "dann, wie sie war. Rückgabewert 0, wenn ein Schlüssel gefunden wurde.",
+     "Sucht den Schlüssel eines Geheimtexts, ohne ihn zu kennen (ohne EINGABE\n"
+     "oder mit \u201E-\u201C von der Standardeingabe), und zeigt die Schritte dahin:\n"
+     "den Friedman-Test für die Schlüssellängen, den Kasiski-Test, die häufigsten\n"
+     "Zeichen jeder Spalte, dann die besten Schlüssel mit ihrer Bewertung und den\n"
+     "Anfang des Klartexts. Bei standard-random steht die Startzahl in der\n"
+     "letzten Zeile der Code-Datei; ist sie unbekannt, sucht --unknown-start sie\n"
+     "auf allen Prozessorkernen. Strg+C bricht ab und zeigt das Beste bis dahin;\n"
+     "die Datei von -o bleibt dann, wie sie war. Rückgabewert 0, wenn ein\n"
+     "Schlüssel gefunden wurde.",
      kAnalyseOptions, Files::kOneInput, CheckAnalyseOptions, RunAnalyse},
 };
 

@@ -8,6 +8,7 @@
 #include "cli/failure.h"
 #include "cli/text_io.h"
 #include "cli/typed_integer.h"
+#include "core/german_numbers.h"
 #include "engine/cp1252.h"
 #include "engine/defaults.h"
 #include "engine/error.h"
@@ -104,8 +105,8 @@ std::string Key(const Invocation& invocation) {
   const AlphabetPair pair = PairFor(invocation);
   const std::int32_t length = TypedInteger(*invocation.Value(Option::kLength), QStringLiteral("Länge"));
   if (length > kMaxKeyLength) {
-    throw Failure(kExitFailure, "Die Länge " + std::to_string(length) + " ist zu groß: höchstens " +
-                                    std::to_string(kMaxKeyLength) + " Zeichen.");
+    throw Failure(kExitFailure, "Die Länge " + german::Integer(length).toStdString() + " ist zu groß: höchstens " +
+                                    german::Integer(kMaxKeyLength).toStdString() + " Zeichen.");
   }
   Generator& generator = ProcessGenerator();
   if (!IsRandomMode(invocation.mode())) {
@@ -150,7 +151,7 @@ void CheckKeyLength(const Invocation& invocation) {
     return;  // refused when the command runs, with the window's message
   }
   if (length < 1) {
-    throw invocation.UsageError("Die Länge des Schlüssels muss mindestens 1 sein, nicht " + QString::number(length) +
+    throw invocation.UsageError("Die Länge des Schlüssels muss mindestens 1 sein, nicht " + german::Integer(length) +
                                 ".");
   }
 }

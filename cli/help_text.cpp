@@ -44,14 +44,14 @@ QString GeneralHelp() {
   std::vector<std::pair<QString, QString>> commands;
   for (const CommandEntry& entry : AllCommands()) commands.emplace_back("  " + entry.name, entry.summary);
 
-  return "Aufruf: " + kProgram + " BEFEHL [OPTIONEN] [DATEI ...]\n\n" +
+  return "Aufruf: " + kProgram + " BEFEHL [OPTIONEN] [DATEI \u2026]\n\n" +
          "Ver- und entschlüsselt Texte mit dem Vigenère-Verfahren wie das Fenster von\n"
          "Tessaplex. Dateien sind Windows-1252-Text mit CR LF als Zeilenumbruch und\n"
          "mit denen des Fensters austauschbar.\n\n"
          "Befehle:\n" +
          TwoColumns(commands) + "\nOptionen:\n" +
          TwoColumns({{"  -h, --help", "zeigt diese Hilfe"}, {"  -v, --version", "zeigt die Versionsnummer"}}) +
-         "\nDie Optionen eines Befehls zeigt \"" + kProgram + " BEFEHL --help\".\n" +
+         "\nDie Optionen eines Befehls zeigt \u201E" + kProgram + " BEFEHL --help\u201C.\n" +
          "Rückgabewert: 0 bei Erfolg, 1 bei einem Fehler, 2 bei falschem Aufruf.\n";
 }
 

@@ -51,10 +51,10 @@ void CheckFiles(Files files, Invocation& invocation) {
   const QString standard_input = QStringLiteral("-");
   switch (files) {
     case Files::kNone:
-      if (!given.isEmpty()) throw invocation.UsageError("Unerwartetes Argument \"" + given[0] + "\".");
+      if (!given.isEmpty()) throw invocation.UsageError("Unerwartetes Argument \u201E" + given[0] + "\u201C.");
       return;
     case Files::kOneInput:
-      if (given.size() > 1) throw invocation.UsageError("Zu viele Dateien: \"" + given[1] + "\".");
+      if (given.size() > 1) throw invocation.UsageError("Zu viele Dateien: \u201E" + given[1] + "\u201C.");
       if (given.isEmpty()) invocation.set_files({standard_input});
       if (invocation.Value(Option::kKeyFile) == standard_input && invocation.files().front() == standard_input) {
         throw invocation.UsageError("Text und Schlüsseldatei können nicht beide von der Standardeingabe kommen.");

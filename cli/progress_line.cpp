@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/progress_line.h"
 
+#include <QString>
 #include <cmath>
+
+#include "core/german_numbers.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -41,9 +44,11 @@ void ProgressLine::Show(double fraction) {
   last_ = now;
   const double elapsed = std::chrono::duration<double>(now - step_begin_).count();
   const double left = fraction > 1e-6 ? elapsed * (1 - fraction) / fraction : 0;
-  const long rest = std::lround(left);
-  std::fprintf(stream_, terminal_ ? "\r%5.1f %%  noch %ld:%02ld:%02ld " : "%5.1f %%  noch %ld:%02ld:%02ld\n",
-               100 * fraction, rest / 3600, rest / 60 % 60, rest % 60);
+  // " 37,0 %  noch 0:12 min", the same width every time on a terminal, so
+  // that a shorter line leaves nothing of the one it overwrites.
+  QString line = german::Percent(fraction, 1).rightJustified(7) + "  noch " + german::Duration(std::llround(left));
+  if (terminal_) line = "\r" + line.leftJustified(26);
+  std::fputs((terminal_ ? line : line + '\n').toUtf8().constData(), stream_);
   std::fflush(stream_);
   shown_ = true;
 }

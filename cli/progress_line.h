@@ -8,10 +8,11 @@
 namespace tessaplex::cli {
 
 // Nothing for work of less than a second. After that, on a terminal, one
-// line rewritten a few times a second: "\r 37.0 %  noch 0:12:34";
-// elsewhere (a log file, a pipe) whole lines, one every ten seconds and one
-// at 100 %, so a log holds a few readable lines instead of a stream of
-// carriage returns. Failures to write are ignored: progress is no result.
+// line rewritten a few times a second, its numbers in German form:
+// "\r 37,0 %  noch 0:12 min"; elsewhere (a log file, a pipe) whole lines,
+// one every ten seconds and one at 100 %, so a log holds a few readable
+// lines instead of a stream of carriage returns. Failures to write are
+// ignored: progress is no result.
 class ProgressLine {
  public:
   explicit ProgressLine(std::FILE* stream = stderr);

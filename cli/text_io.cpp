@@ -2,6 +2,7 @@
 #include "cli/text_io.h"
 
 #include "cli/failure.h"
+#include "core/german_numbers.h"
 #include "engine/cp1252.h"
 #include "engine/error.h"
 #include "engine/messages.h"
@@ -32,7 +33,7 @@ QString WhyNotWindows1252(std::string_view rest) {
   if (c == 0xFFFD && !rest.starts_with("\xEF\xBF\xBD")) return QStringLiteral("kein gültiger UTF-8-Text");
   const QString code = QStringLiteral("U+%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
   const QString shown = QChar::isPrint(c) ? QString::fromUcs4(&c, 1) : QString();
-  return "das Zeichen " + (shown.isEmpty() ? code : "\"" + shown + "\" (" + code + ")") +
+  return "das Zeichen " + (shown.isEmpty() ? code : "\u201E" + shown + "\u201C (" + code + ")") +
          " gibt es in Windows-1252 nicht";
 }
 
@@ -56,7 +57,7 @@ std::string ReadFieldText(const QString& name, TextEncoding encoding) {
   std::size_t bad = 0;
   if (std::optional<std::string> decoded = cp1252::FromUtf8(utf8, &bad)) return *std::move(decoded);
   const QString shown = IsStandardStream(name) ? QStringLiteral("Standardeingabe") : name;
-  throw Failure(kExitFailure, (shown + ", Zeile " + QString::number(LineAt(utf8, bad)) + ": " +
+  throw Failure(kExitFailure, (shown + ", Zeile " + german::Integer(LineAt(utf8, bad)) + ": " +
                                WhyNotWindows1252(utf8.substr(bad)) + ".")
                                   .toStdString());
 }

@@ -24,20 +24,21 @@ inline constexpr std::string_view kOutOfMemory = "Zu wenig Arbeitsspeicher";
 
 // The analysis: its refusals of a text (the first "%s" stands for the
 // count of alphabet characters the text has, the second for the fewest it
-// needs) and what it says when it finds no key.
-inline constexpr std::string_view kNoAlphabetCharacter = "Der Text enthält kein Zeichen des Alphabets";
+// needs) and what it says when it finds no key. These came after the
+// texts above and follow the house style for German texts (CONTRIBUTING.md).
+inline constexpr std::string_view kNoAlphabetCharacter = "Der Text enthält kein verschlüsseltes Zeichen";
 inline constexpr std::string_view kTooFewAlphabetCharacters =
-    "Zu wenige Zeichen des Alphabets: der Text hat %s, die Analyse braucht mindestens %s";
+    "Zu wenige verschlüsselte Zeichen: Der Text hat %s, die Analyse braucht mindestens %s";
 inline constexpr std::string_view kNoKeyFound = "Kein Schlüssel gefunden";
 inline constexpr std::string_view kReadsLikeNoLanguage =
     "Kein Schlüssel gefunden: unter keinem Schlüssel liest sich der Text wie die gewählte Sprache";
 inline constexpr std::string_view kKeyNotSure =
     "Nicht sicher: mehrere Schlüssel passen etwa gleich gut, der Text ist zu kurz für einen Schlüssel dieser Länge";
 inline constexpr std::string_view kNoGeneratedKey =
-    "Kein erzeugter Schlüssel gefunden: kein Zustand des Zufallsgenerators ergibt einen lesbaren Text";
-inline constexpr std::string_view kStartNumberUnknown = "Die Startzahl der gemischten Alphabete ist unbekannt";
+    "Kein generierter Schlüssel gefunden: Kein Zustand des Zufallsgenerators ergibt einen lesbaren Text";
+inline constexpr std::string_view kStartNumberUnknown = "Die Startzahl der zufälligen Alphabete ist unbekannt";
 inline constexpr std::string_view kStoppedBeforeKey = "Abgebrochen, bevor ein Schlüssel gefunden war";
-inline constexpr std::string_view kStoppedBestSoFar = "Abgebrochen: gezeigt ist das Beste bis dahin";
+inline constexpr std::string_view kStoppedBestSoFar = "Abgebrochen: Gezeigt ist das Beste bis dahin";
 
 // The Windows-1252 bytes of a message. Every character of these texts has
 // a Windows-1252 form; one that had none would be thrown as

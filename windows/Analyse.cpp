@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/german_numbers.h"
 #include "engine/error.h"
 #include "engine/messages.h"
 #include "engine/random.h"
@@ -46,9 +47,9 @@ struct StatesItem {
   analysis::GeneratorStates value;
 };
 constexpr StatesItem kStates[] = {
-    {"Uhrzeit beim Programmstart (86 400 000)", analysis::GeneratorStates::kClockDay},
+    {"Uhrzeit beim Programmstart (86\u202F400\u202F000)", analysis::GeneratorStates::kClockDay},
     {"nach den Alphabeten der Startzahl", analysis::GeneratorStates::kAfterStart},
-    {"alle (4 294 967 296)", analysis::GeneratorStates::kAll},
+    {"alle (4\u202F294\u202F967\u202F296)", analysis::GeneratorStates::kAll},
 };
 
 template <typename Enum>
@@ -235,7 +236,8 @@ void TAnalyse::StartzahlSuchenClick() {
   }
   analysis::AnalysisOptions options = BaseOptions();
   options.unknown_start = analysis::StartRange{static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last)};
-  RunJob(JobKind::kSearch, options, QStringLiteral("Suche die Startzahl von %1 bis %2 …").arg(first).arg(last));
+  RunJob(JobKind::kSearch, options,
+         QStringLiteral("Startzahlen von %1 bis %2 werden durchsucht …").arg(first).arg(last));
 }
 
 void TAnalyse::GeneriertSuchenClick() {
@@ -243,7 +245,7 @@ void TAnalyse::GeneriertSuchenClick() {
   options.key_source = analysis::KeySource::kGeneratedKey;
   if (IsRandomMode(mode_)) options.start_number = input_.known_start;
   options.generator_states = ChosenValue<analysis::GeneratorStates>(*ui->Zustaende);
-  RunJob(JobKind::kSearch, options, QStringLiteral("Suche einen generierten Schlüssel …"));
+  RunJob(JobKind::kSearch, options, QStringLiteral("Ein generierter Schlüssel wird gesucht …"));
 }
 
 // --- showing what was found ---
@@ -275,7 +277,7 @@ void TAnalyse::ShowFound() {
   }
   chosen_.Reset(found_);
   if (!found_->pair_known) {
-    ShowStatus(QString::fromUtf8(result.reason) + QStringLiteral(": suche sie unter „Suche“."));
+    ShowStatus(QString::fromUtf8(result.reason) + QStringLiteral(". Auf der Seite „Suche“ kannst du sie suchen."));
     ui->Abschnitte->setCurrentWidget(ui->SeiteSuche);
     ShowKey();
     return;
@@ -287,13 +289,9 @@ void TAnalyse::ShowFound() {
     return;
   }
   const analysis::RankedKey& best = result.keys.front();
-  QString status = QStringLiteral("Bester Schlüssel mit %1 % Sicherheit.").arg(std::lround(best.confidence * 100));
-  if (!result.same_pair_start_numbers.empty()) {
-    QStringList others;
-    for (std::int32_t number : result.same_pair_start_numbers) others << QString::number(number);
-    status +=
-        QStringLiteral(" Dieselben Alphabete ergeben auch die Startzahlen %1.").arg(others.join(QStringLiteral(", ")));
-  }
+  QString status = QStringLiteral("Bester Schlüssel mit %1 Sicherheit.").arg(german::Percent(best.confidence, 0));
+  if (!result.same_pair_start_numbers.empty())
+    status += QLatin1Char(' ') + SamePairSentence(result.same_pair_start_numbers);
   ShowStatus(status);
   {
     const QSignalBlocker quiet(ui->Schluesselliste->selectionModel());

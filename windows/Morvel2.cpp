@@ -340,7 +340,7 @@ std::optional<std::int32_t> TMorvel::KnownStartNumber() const {
 
 void TMorvel::KnackenClick() {
   if (!FieldHasLines(*ui->Eingabe)) {
-    ShowMessageBox(this, BoxKind::kConfirmation, kNichtsZuVerarbeiten, kButtonOk);
+    ShowMessageBox(this, BoxKind::kInformation, kNichtsZuVerarbeiten, kButtonOk);
     return;
   }
   AnalyseInput input;

@@ -12,6 +12,7 @@
 #include <QtCharts/QValueAxis>
 #include <algorithm>
 
+#include "core/german_numbers.h"
 #include "windows/chart_access.h"
 
 namespace tessaplex {
@@ -29,6 +30,13 @@ QChart* NewChart(QChartView* view, const QString& title) {
   chart->setAnimationOptions(QChart::NoAnimation);
   chart->legend()->setAlignment(Qt::AlignBottom);
   chart->setMargins(QMargins(4, 4, 4, 4));
+  // Axis labels in German form: a decimal comma, no group separator (the
+  // labels stay below five digits). Whole numbers are formatted "%.0f":
+  // Qt Charts 6.4 draws no labels for "%d" once numbers are localised.
+  QLocale german(QLocale::German, QLocale::Germany);
+  german.setNumberOptions(QLocale::OmitGroupSeparator);
+  chart->setLocale(german);
+  chart->setLocalizeNumbers(true);
   // The view made a chart of its own and lets go of it here.
   QChart* const made_by_view = view->chart();
   view->setChart(chart);
@@ -65,7 +73,7 @@ void SplitChosen(const std::vector<double>& by_length, int chosen, QBarSet* othe
 QValueAxis* NewLengthAxis() {
   auto* axis = new QValueAxis();
   axis->setTitleText(QStringLiteral("Schlüssellänge"));
-  axis->setLabelFormat(QStringLiteral("%d"));
+  axis->setLabelFormat(QStringLiteral("%.0f"));
   axis->setTickType(QValueAxis::TicksDynamic);
   axis->setTickAnchor(0);
   axis->setTickInterval(5);
@@ -73,7 +81,7 @@ QValueAxis* NewLengthAxis() {
 }
 
 // A value as the German reader writes it: "0,071".
-QString Decimal(double value, int places) { return QLocale(QLocale::German).toString(value, 'f', places); }
+QString Decimal(double value, int places) { return german::Decimal(value, places); }
 
 }  // namespace
 
@@ -114,8 +122,8 @@ void FriedmanChart::Show(const analysis::FriedmanTable& table, int chosen_length
   for (const analysis::LengthCoincidence& l : table.lengths) top = std::max(top, l.mean_index);
   values_->setRange(0, top * 1.1);
   values_->applyNiceNumbers();
-  language_->setName(QStringLiteral("Sprache %1").arg(table.language_index, 0, 'f', 3));
-  random_->setName(QStringLiteral("Zufall %1").arg(table.random_index, 0, 'f', 3));
+  language_->setName(QStringLiteral("Sprache %1").arg(german::Decimal(table.language_index, 3)));
+  random_->setName(QStringLiteral("Zufallstext %1").arg(german::Decimal(table.random_index, 3)));
   language_->clear();
   random_->clear();
   language_->append(0.5, table.language_index);
@@ -136,7 +144,7 @@ void FriedmanChart::Describe() {
   QString description = QStringLiteral("Friedman: keine Längen");
   if (top) {
     description =
-        QStringLiteral("Friedman: Länge %1 am höchsten, %2; Sprache %3, Zufall %4")
+        QStringLiteral("Friedman: Länge %1 am höchsten, %2; Sprache %3, Zufallstext %4")
             .arg(top->length)
             .arg(Decimal(top->mean_index, 3), Decimal(table_.language_index, 3), Decimal(table_.random_index, 3));
   }
@@ -154,9 +162,9 @@ void FriedmanChart::Choose(int chosen_length) {
 // --- Kasiski ---
 
 KasiskiChart::KasiskiChart(QChartView* view)
-    : view_(view), chart_(NewChart(view, QStringLiteral("Wie viele Abstände jede Länge teilt"))) {
+    : view_(view), chart_(NewChart(view, QStringLiteral("Wie viele Abstände durch jede Länge teilbar sind"))) {
   PresentChart(view, QStringLiteral("Kasiski-Diagramm"));
-  others_ = NewSet(QStringLiteral("geteilte Abstände"), kBarColour);
+  others_ = NewSet(QStringLiteral("durch die Länge teilbare Abstände"), kBarColour);
   chosen_ = NewSet(QStringLiteral("gewählte Länge"), kChosenColour);
   auto* bars = new QStackedBarSeries();
   bars->append(others_);
@@ -165,7 +173,7 @@ KasiskiChart::KasiskiChart(QChartView* view)
   chart_->addSeries(bars);
   lengths_ = NewLengthAxis();
   values_ = new QValueAxis();
-  values_->setLabelFormat(QStringLiteral("%d"));
+  values_->setLabelFormat(QStringLiteral("%.0f"));
   chart_->addAxis(lengths_, Qt::AlignBottom);
   chart_->addAxis(values_, Qt::AlignLeft);
   bars->attachAxis(lengths_);
@@ -188,13 +196,13 @@ void KasiskiChart::Describe() {
   ChartValues values{{QStringLiteral("Schlüssellänge"), QStringLiteral("geteilte Abstände")}, {}};
   std::size_t best = 0;
   for (std::size_t length = 2; length < table_.divisor_counts.size(); ++length) {
-    values.rows.append({QString::number(length), QString::number(table_.divisor_counts[length])});
+    values.rows.append({german::Integer(length), german::Integer(table_.divisor_counts[length])});
     if (best == 0 || table_.divisor_counts[length] > table_.divisor_counts[best]) best = length;
   }
   QString description = QStringLiteral("Kasiski: keine Wiederholungen");
   if (best != 0 && table_.divisor_counts[best] > 0) {
-    description =
-        QStringLiteral("Kasiski: Länge %1 teilt die meisten Abstände, %2").arg(best).arg(table_.divisor_counts[best]);
+    description = QStringLiteral("Kasiski: Durch die Länge %1 sind die meisten Abstände teilbar (%2)")
+                      .arg(german::Integer(best), german::Integer(table_.divisor_counts[best]));
   }
   SetChartValues(view_, description, std::move(values));
 }
@@ -218,7 +226,8 @@ ColumnChart::ColumnChart(QChartView* view) : view_(view), chart_(NewChart(view, 
   chart_->addSeries(bars);
   letters_ = new QBarCategoryAxis();
   values_ = new QValueAxis();
-  values_->setLabelFormat(QStringLiteral("%.2f"));
+  // Shares in percent: "20 %".
+  values_->setLabelFormat(QStringLiteral("%.0f\u00A0%"));
   chart_->addAxis(letters_, Qt::AlignBottom);
   chart_->addAxis(values_, Qt::AlignLeft);
   bars->attachAxis(letters_);
@@ -237,27 +246,29 @@ void ColumnChart::Show(const QStringList& letters, const std::vector<double>& co
       language_->append(0.0);
     }
   }
-  double top = 0.05;
+  double top = 5;
   for (int i = 0; i < letters.size(); ++i) {
-    const double c = i < static_cast<int>(column.size()) ? column[i] : 0.0;
-    const double l = i < static_cast<int>(language.size()) ? language[i] : 0.0;
+    const double c = 100 * (i < static_cast<int>(column.size()) ? column[i] : 0.0);
+    const double l = 100 * (i < static_cast<int>(language.size()) ? language[i] : 0.0);
     column_->replace(i, c);
     language_->replace(i, l);
     top = std::max({top, c, l});
   }
   values_->setRange(0, top * 1.1);
+  values_->applyNiceNumbers();
 
   ChartValues values{{QStringLiteral("Zeichen"), QStringLiteral("Spalte"), QStringLiteral("Sprache")}, {}};
   int most = -1;
   for (int i = 0; i < letters.size(); ++i) {
     const double c = i < static_cast<int>(column.size()) ? column[i] : 0.0;
     const double l = i < static_cast<int>(language.size()) ? language[i] : 0.0;
-    values.rows.append({letters[i], Decimal(c, 3), Decimal(l, 3)});
+    values.rows.append({letters[i], german::Percent(c, 1), german::Percent(l, 1)});
     if (i < static_cast<int>(column.size()) && (most < 0 || c > column[most])) most = i;
   }
   column_values_ = std::move(values);
-  column_most_ =
-      most < 0 ? QString() : QStringLiteral("; am häufigsten %1 mit %2").arg(letters[most], Decimal(column[most], 3));
+  column_most_ = most < 0
+                     ? QString()
+                     : QStringLiteral("; am häufigsten %1 mit %2").arg(letters[most], german::Percent(column[most], 1));
   Describe();
 }
 

@@ -5,28 +5,45 @@
 #include <array>
 #include <cmath>
 
+#include "core/german_numbers.h"
 #include "toolkit/field_text.h"
 
 namespace tessaplex {
 namespace {
 
-const std::array<QString, 3> kKasiskiColumns = {QStringLiteral("Folge"), QStringLiteral("Stellen"),
-                                                QStringLiteral("Abstände")};
-const std::array<QString, 4> kKeyColumns = {QStringLiteral("Schlüssel"), QStringLiteral("Länge"),
-                                            QStringLiteral("Sicherheit"), QStringLiteral("Startzahl")};
+// A column's heading and the hint that explains it.
+struct Heading {
+  QString name;
+  QString hint;
+};
+
+const std::array<Heading, 3> kKasiskiColumns = {{
+    {QStringLiteral("Folge"), QStringLiteral("Eine Folge verschlüsselter Zeichen, die im Geheimtext mehrmals steht")},
+    {QStringLiteral("Stellen"),
+     QStringLiteral("Wo die Folge steht, gezählt ab 1 und nur in verschlüsselten Zeichen: Leerzeichen, "
+                    "Satzzeichen und andere Zeichen, die das Alphabet nicht verschlüsselt, zählen nicht mit")},
+    {QStringLiteral("Abstände"), QStringLiteral("Wie weit die Stellen auseinanderliegen, ebenso gezählt")},
+}};
+const std::array<Heading, 4> kKeyColumns = {{
+    {QStringLiteral("Schlüssel"), QStringLiteral("Klicke auf eine Zeile, um ihren Schlüssel zu wählen")},
+    {QStringLiteral("Länge"), QStringLiteral("Wie viele Zeichen der Schlüssel hat")},
+    {QStringLiteral("Sicherheit"), QStringLiteral("Wie sicher die Suche ist, dass der Schlüssel stimmt")},
+    {QStringLiteral("Startzahl"), QStringLiteral("Die Startzahl der zufälligen Alphabete, die die Suche gefunden hat")},
+}};
 
 QString Joined(const std::vector<std::size_t>& numbers, std::size_t add) {
   QStringList list;
-  for (std::size_t n : numbers) list << QString::number(n + add);
+  for (std::size_t n : numbers) list << german::Integer(n + add);
   return list.join(QStringLiteral(", "));
 }
 
 template <std::size_t N>
-QVariant Header(const std::array<QString, N>& names, int section, Qt::Orientation orientation, int role) {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= static_cast<int>(N)) {
-    return {};
-  }
-  return names[static_cast<std::size_t>(section)];
+QVariant Header(const std::array<Heading, N>& headings, int section, Qt::Orientation orientation, int role) {
+  if (orientation != Qt::Horizontal || section < 0 || section >= static_cast<int>(N)) return {};
+  const Heading& heading = headings[static_cast<std::size_t>(section)];
+  if (role == Qt::DisplayRole) return heading.name;
+  if (role == Qt::ToolTipRole) return heading.hint;
+  return {};
 }
 
 }  // namespace
@@ -94,9 +111,9 @@ QVariant RankedKeysModel::data(const QModelIndex& index, int role) const {
     case 0:
       return ShortenedKey(key.key);
     case 1:
-      return QString::number(key.key.size());
+      return german::Integer(key.key.size());
     case 2:
-      return QStringLiteral("%1 %").arg(std::lround(key.confidence * 100));
+      return german::Percent(key.confidence, 0);
     default:
       return key.start_number ? QString::number(*key.start_number) : QString();
   }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "analysis/analysis.h"
 #include "engine/alphabet.h"
@@ -21,12 +22,18 @@ struct StatusFacts {
   bool start_from_last_line = false;         // start_number came from the text's last line
 };
 
-// "2.345 Zeichen des Alphabets, Standard normal, Startzahl 4711. ", the
-// part of a long text analysed, then `message`.
+// "2345 verschlüsselte Zeichen, Alphabet „Standard zufällig“, Startzahl
+// 4711. ", the part of a long text analysed, then `message`; numbers in
+// German form (core/german_numbers.h).
 [[nodiscard]] QString StatusLine(const StatusFacts& facts, const QString& message);
 
-// "noch m:ss" (or "noch h:mm:ss") for a job that has run `elapsed_ms` and
-// done `fraction` (0..1) of its work; "noch …" while nothing is done.
+// "Auch die Startzahl 5 ergibt dieselben Alphabete." or, for more,
+// "Auch die Startzahlen 5, 7 und 9 ergeben dieselben Alphabete."; the
+// numbers as they are typed. Empty for no numbers.
+[[nodiscard]] QString SamePairSentence(const std::vector<std::int32_t>& start_numbers);
+
+// "noch 0:12 min" (or "noch 1:02:03 h") for a job that has run `elapsed_ms`
+// and done `fraction` (0..1) of its work; "noch …" while nothing is done.
 [[nodiscard]] QString TimeLeft(qint64 elapsed_ms, double fraction);
 
 }  // namespace tessaplex

@@ -3,6 +3,7 @@
 
 #include <QPushButton>
 
+#include "core/german_numbers.h"
 #include "toolkit/field_text.h"
 #include "ui_column_page.h"
 #include "windows/analyse_charts.h"
@@ -54,11 +55,9 @@ void ColumnPage::ShowKey(std::string_view key, int position, const analysis::Col
   for (char c : key) strip += ShownCharacter(c);
   ui->SchluesselLeiste->setKey(strip, position);
   const char key_char = key[static_cast<std::size_t>(position)];
-  QString title = QStringLiteral("Stelle %1 von %2: %3 Zeichen, entschlüsselt mit „%4“")
-                      .arg(position + 1)
-                      .arg(key.size())
-                      .arg(column->letters)
-                      .arg(ShownCharacter(key_char));
+  QString title = QStringLiteral("Stelle %1 von %2: Spalte aus %3 Zeichen, entschlüsselt mit „%4“")
+                      .arg(german::Integer(position + 1), german::Integer(key.size()), german::Integer(column->letters),
+                           ShownCharacter(key_char));
   if (places_.size() < pair_.plain.size()) {
     title += QStringLiteral(" (die %1 häufigsten Zeichen der Sprache)").arg(places_.size());
   }
@@ -72,8 +71,8 @@ void ColumnPage::ShowKey(std::string_view key, int position, const analysis::Col
       continue;
     }
     button->setText(ShownCharacter(column->best[i].key_char));
-    button->setToolTip(
-        QStringLiteral("Chi-Quadrat %1 (kleiner passt besser)").arg(column->best[i].chi_squared, 0, 'f', 1));
+    button->setToolTip(QStringLiteral("Abweichung Chi-Quadrat %1 – je kleiner, desto besser")
+                           .arg(german::Decimal(column->best[i].chi_squared, 1)));
     button->setDown(column->best[i].key_char == key_char);
     button->show();
   }

@@ -320,7 +320,7 @@ TEST(AnalyseTest, RefusesTextsWithTooFewAlphabetCharacters) {
     (void)Analyse(late, AnalysisOptions{});
     ADD_FAILURE() << "alphabet characters only after the analysed part";
   } catch (const InputError& error) {
-    EXPECT_EQ(error.message(), "Der Text enth\xE4lt kein Zeichen des Alphabets");
+    EXPECT_EQ(error.message(), "Der Text enth\xE4lt kein verschl\xFCsseltes Zeichen");
   }
 }
 

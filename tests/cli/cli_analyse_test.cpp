@@ -9,12 +9,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "cli_process.h"
+#include "core/german_numbers.h"
 #include "engine/alphabet.h"
 #include "engine/cp1252.h"
 #include "engine/random.h"
@@ -89,6 +91,42 @@ TEST_F(CliAnalyseTest, ReportAndKeyFileForACodeFileOfEncrypt) {
   EXPECT_TRUE(chosen.out.contains("1. TAFEL"));
 }
 
+// The report is for people and writes numbers the German way; the JSON is
+// for programs and keeps decimal points.
+TEST_F(CliAnalyseTest, ReportWritesNumbersTheGermanWay) {
+  Write("plain.txt", plain_);
+  ASSERT_EQ(Run({"encrypt", "-k", "TAFEL", "-o", "brief.cod", "plain.txt"}).exit_code, 0);
+  const CliRun run = Run({"analyse", "brief.cod"});
+  ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+  // The plain text at the end is the user's own and is quoted as it is.
+  const QString report = QString::fromUtf8(run.out).section(QStringLiteral("Klartext mit dem besten Schlüssel"), 0, 0);
+  ASSERT_TRUE(report.contains(QStringLiteral("Beste Schlüssel"))) << run.out.toStdString();
+  struct Form {
+    const char* why;
+    const char* pattern;
+    bool wanted;
+  };
+  const Form forms[] = {
+      {"a decimal point between digits, as in 0.0742", R"(\d\.\d)", false},
+      {"a hyphen for the minus of a number, as in -1.385", R"((^|[\s(])-\d)", false},
+      {"three points for the ellipsis", R"(\.\.\.)", false},
+      {"straight quotes instead of „…“", R"(")", false},
+      {"an ordinary blank before %, where a line may break", R"(\d %)", false},
+      {"the decimal comma of the indices and scores", R"(\d,\d)", true},
+      {"the real minus of a score", "Bewertung \u2212\\d", true},
+      {"a no-break space before %", "\\d\u00A0%", true},
+  };
+  for (const Form& form : forms) {
+    EXPECT_EQ(report.contains(QRegularExpression(QString::fromUtf8(form.pattern))), form.wanted) << form.why;
+  }
+
+  const CliRun json = Run({"analyse", "--json", "brief.cod"});
+  ASSERT_EQ(json.exit_code, 0);
+  const QJsonObject result = QJsonDocument::fromJson(json.out).object();
+  EXPECT_LT(result["keys"].toArray()[0].toObject()["score"].toDouble(), 0) << "a JSON number, read back";
+  EXPECT_TRUE(json.out.contains("\"language_index\":0.")) << "a decimal point in the JSON";
+}
+
 TEST_F(CliAnalyseTest, StandardRandomReadsTheStartNumberFromTheCodeFilesLastLine) {
   Write("plain.txt", plain_);
   ASSERT_EQ(Run({"encrypt", "-a", "standard-random", "-s", "$1F40", "-k", "KREIDE", "-o", "brief.cod", "plain.txt"})
@@ -120,12 +158,13 @@ TEST_F(CliAnalyseTest, ALongTextIsAnalysedFromItsStartAndTheReportSaysSo) {
   while (plain.size() < 40000) plain += plain_;
   Write("plain.txt", plain);
   ASSERT_EQ(Run({"encrypt", "-k", "TAFEL", "-o", "long.cod", "plain.txt"}).exit_code, 0);
-  const std::string total = std::to_string(plain.size());
+  // Counts of five or more digits are grouped by a narrow no-break space.
+  const std::string total = german::Integer(plain.size()).toStdString();
 
   const CliRun run = Run({"analyse", "-o", "key.swd", "long.cod"});
   EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
   EXPECT_TRUE(run.out.contains(
-      QByteArray::fromStdString("Analysiert wurden die ersten 16000 von " + total + " Zeichen des Textes.")))
+      QByteArray::fromStdString("Analysiert wurden die ersten 16\u202F000 von " + total + " Zeichen des Textes.")))
       << run.out.left(300).toStdString();
   EXPECT_EQ(Read("key.swd"), "TAFEL\r\n");
 
@@ -160,7 +199,7 @@ TEST_F(CliAnalyseTest, CtrlCEndsTheSearchAndLeavesTheKeyFileAsItWas) {
   // "hangs", the stop time itself is measured in the benchmarks.
   const CliRun run =
       RunCliInterrupted({"analyse", "-a", "standard-random", "--unknown-start", "-o", "key.swd", "sr.cod"}, dir_.path(),
-                        " %  noch ", 10000);
+                        "%  noch ", 10000);
   EXPECT_EQ(run.exit_code, 1) << run.err.toStdString();
   EXPECT_TRUE(run.err.contains("tessaplex-cli: Abgebrochen")) << run.err.toStdString();
   EXPECT_FALSE(run.err.contains('\r')) << "into a pipe, progress comes as whole lines";
@@ -182,7 +221,7 @@ TEST_F(CliAnalyseTest, ALongTextIsReadFromItsStartAndItsGeneratedKeyCoversItAll)
   Write("brief.cod", cipher + "\r\n42\r\n");
   const CliRun run = Run({"analyse", "-a", "standard-random", "--generated-key", "-o", "key.swd", "brief.cod"});
   EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
-  EXPECT_TRUE(run.out.contains("Analysiert wurden die ersten 16000 von")) << run.out.left(400).toStdString();
+  EXPECT_TRUE(run.out.contains("Analysiert wurden die ersten 16\u202F000 von")) << run.out.left(400).toStdString();
   EXPECT_EQ(Read("key.swd").toStdString(), key + "\r\n");
 
   // A run that finds no key leaves the key file as it was.
@@ -192,7 +231,7 @@ TEST_F(CliAnalyseTest, ALongTextIsReadFromItsStartAndItsGeneratedKeyCoversItAll)
   Write("key.swd", "OLDKEY\r\n");
   const CliRun none = Run({"analyse", "-a", "standard-random", "--generated-key", "-o", "key.swd", "typed.cod"});
   EXPECT_EQ(none.exit_code, 1);
-  EXPECT_TRUE(none.err.contains("Kein erzeugter Schlüssel gefunden")) << none.err.toStdString();
+  EXPECT_TRUE(none.err.contains("Kein generierter Schlüssel gefunden")) << none.err.toStdString();
   EXPECT_EQ(Read("key.swd"), "OLDKEY\r\n");
 }
 
@@ -215,9 +254,9 @@ TEST_F(CliAnalyseTest, RefusalsSayWhyInGermanWithTheirExitStatus) {
       {"a typed key is no generated one",
        {"analyse", "-a", "standard-random", "--generated-key", "typed.cod"},
        1,
-       "Kein erzeugter Schlüssel gefunden"},
-      {"too few alphabet characters", {"analyse", "short.cod"}, 1, "Zu wenige Zeichen des Alphabets"},
-      {"no alphabet characters", {"analyse", "digits.cod"}, 1, "Der Text enthält kein Zeichen des Alphabets."},
+       "Kein generierter Schlüssel gefunden"},
+      {"too few alphabet characters", {"analyse", "short.cod"}, 1, "Zu wenige verschlüsselte Zeichen"},
+      {"no alphabet characters", {"analyse", "digits.cod"}, 1, "Der Text enthält kein verschlüsseltes Zeichen."},
       {"last line is no start number",
        {"analyse", "-a", "standard-random", "nostart.cod"},
        1,
@@ -228,7 +267,7 @@ TEST_F(CliAnalyseTest, RefusalsSayWhyInGermanWithTheirExitStatus) {
        "hat nicht die Form VON:BIS"},
       {"longest key length out of range", {"analyse", "--max-length", "0", "brief.cod"}, 1, "zwischen 1 und 1000"},
       {"key length out of range", {"analyse", "--key-length", "1001", "brief.cod"}, 1, "zwischen 1 und 1000"},
-      {"unknown language", {"analyse", "--language", "fr", "brief.cod"}, 2, "Unbekannte Sprache \"fr\""},
+      {"unknown language", {"analyse", "--language", "fr", "brief.cod"}, 2, "Unbekannte Sprache „fr“"},
       {"start search in a normal alphabet", {"analyse", "--unknown-start", "brief.cod"}, 2, "--unknown-start gilt nur"},
       {"start number and its search",
        {"analyse", "-a", "standard-random", "-s", "1", "--unknown-start", "brief.cod"},

@@ -93,7 +93,7 @@ TEST_F(CliDocsTest, ManualPageShowsEveryCommandAndOption) {
   }
   // The longest key, as the help of key states it.
   const QRegularExpressionMatch longest =
-      QRegularExpression(QStringLiteral("1 bis (\\d+)")).match(Help({QStringLiteral("key")}));
+      QRegularExpression(QStringLiteral("1 bis ([\\d\u202F]+)")).match(Help({QStringLiteral("key")}));
   ASSERT_TRUE(longest.hasMatch());
   EXPECT_TRUE(man.contains("von 1 bis " + longest.captured(1))) << longest.captured(1).toStdString();
 }

@@ -104,8 +104,8 @@ TEST(AnalyseController, WhatTheWorkThrowsIsAMessageNeverTheEnd) {
     const char* message;
     const char* reason;
   } cases[] = {
-      {[] { throw Error("Der Text enth\xE4lt kein Zeichen des Alphabets"); },
-       "Der Text enthält kein Zeichen des Alphabets.", "the analysis' refusal, Windows-1252, in its own words"},
+      {[] { throw Error("Der Text enth\xE4lt kein verschl\xFCsseltes Zeichen"); },
+       "Der Text enthält kein verschlüsseltes Zeichen.", "the analysis' refusal, Windows-1252, in its own words"},
       {[] { throw std::bad_alloc(); }, "Zu wenig Arbeitsspeicher.", "a search too big for the memory"},
       {[] { throw std::invalid_argument("max_length"); }, "Interner Fehler: max_length.",
        "a fault of the program still ends as a message"},

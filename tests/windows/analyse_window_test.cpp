@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -153,6 +154,41 @@ INSTANTIATE_TEST_SUITE_P(NormalAlphabets, AnalyseWindowModeTest,
                                            ModeCase{"ErweitertNormal", testing::kSampleWrittenText}),
                          [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.mode); });
 
+// What the window shows of numbers is German: a decimal comma, a real
+// minus, a no-break space before "%", and the charts localise their axes.
+TEST_F(AnalyseWindowTest, NumbersAreWrittenTheGermanWay) {
+  LoadCipherText();
+  ASSERT_TRUE(Knacken([](TAnalyse& window) {
+    struct Shown {
+      const char* what;
+      QString text;
+    };
+    std::vector<Shown> shown = {{"the status line", Child<QLabel>(window, "LabelStand")->text()}};
+    QChart* friedman = Child<QChartView>(window, "FriedmanDiagramm")->chart();
+    for (QAbstractSeries* series : friedman->series()) shown.push_back({"a Friedman legend entry", series->name()});
+    QAbstractItemModel* keys = Child<QTableView>(window, "Schluesselliste")->model();
+    for (int column = 0; column < keys->columnCount(); ++column) {
+      shown.push_back({"a cell of the key list", keys->data(keys->index(0, column)).toString()});
+    }
+    for (QPushButton* button : Child<QWidget>(window, "SeiteSpalten")->findChildren<QPushButton*>()) {
+      if (!button->toolTip().isEmpty()) shown.push_back({"a best fit's hint", button->toolTip()});
+    }
+    static const QRegularExpression kPointOrHyphen(QStringLiteral(R"(\d\.\d|(^|[\s(])-\d|\d %)"));
+    for (const Shown& s : shown) {
+      EXPECT_FALSE(s.text.contains(kPointOrHyphen)) << s.what << ": " << s.text.toStdString();
+    }
+    EXPECT_TRUE(Child<QLabel>(window, "LabelStand")->text().contains(QStringLiteral("\u00A0%")))
+        << "the confidence in the status line";
+    EXPECT_TRUE(friedman->series().at(1)->name().contains(QRegularExpression(QStringLiteral(R"(^Sprache 0,\d{3}$)"))))
+        << "the language's index in the legend";
+    for (const char* name : {"FriedmanDiagramm", "KasiskiDiagramm"}) {
+      QChart* chart = Child<QChartView>(window, name)->chart();
+      EXPECT_TRUE(chart->localizeNumbers() && chart->locale().decimalPoint() == QStringLiteral(","))
+          << name << " labels its axes with a decimal comma";
+    }
+  }));
+}
+
 TEST_F(AnalyseWindowTest, EnglischAnalysesWithTheEnglishLetterShares) {
   LoadCipherText(kEnglishPlainText, kEnglishKey);
   ASSERT_TRUE(Knacken([](TAnalyse& window) {
@@ -278,7 +314,7 @@ TEST_F(AnalyseWindowTest, AbbrechenStopsASearchAtOnceAndLeavesEverythingAsItWas)
     auto* status = Child<QLabel>(window, "LabelStand");
     EXPECT_FALSE(abbrechen->isEnabled());
 
-    Choose(Child<QComboBox>(window, "Zustaende"), "alle (4 294 967 296)");
+    Choose(Child<QComboBox>(window, "Zustaende"), "alle (4\u202F294\u202F967\u202F296)");
     Child<QPushButton>(window, "GeneriertSuchen")->click();
     EXPECT_TRUE(window.busy());
     EXPECT_TRUE(abbrechen->isEnabled());
@@ -310,7 +346,7 @@ TEST_F(AnalyseWindowTest, AbbrechenStopsASearchAtOnceAndLeavesEverythingAsItWas)
 TEST_F(AnalyseWindowTest, UebernehmenDuringASearchTakesTheKeyShown) {
   LoadCipherText();
   ASSERT_TRUE(Knacken([](TAnalyse& window) {
-    Choose(Child<QComboBox>(window, "Zustaende"), "alle (4 294 967 296)");
+    Choose(Child<QComboBox>(window, "Zustaende"), "alle (4\u202F294\u202F967\u202F296)");
     Child<QPushButton>(window, "GeneriertSuchen")->click();
     ASSERT_TRUE(window.busy());
     auto* uebernehmen = Child<QPushButton>(window, "Uebernehmen");
@@ -418,7 +454,8 @@ TEST_F(AnalyseWindowTest, WindowTexts) {
 
 TEST_F(AnalyseWindowTest, EmptyInputIsRefusedBeforeTheWindowOpens) {
   SetText("Eingabe", "");
-  testing::ModalAnswer box(CaptionOf(BoxKind::kConfirmation), testing::ModalAnswer::Press("OK"));
+  // The same box as Start's: information, not a question with OK only.
+  testing::ModalAnswer box(CaptionOf(BoxKind::kInformation), testing::ModalAnswer::Press("OK"));
   EXPECT_FALSE(Knacken([](TAnalyse&) {}));
   EXPECT_TRUE(box.answered());
   EXPECT_EQ(box.text(), "Es gibt nichts zu verarbeiten!");
@@ -427,7 +464,7 @@ TEST_F(AnalyseWindowTest, EmptyInputIsRefusedBeforeTheWindowOpens) {
 TEST_F(AnalyseWindowTest, TooFewLettersAreExplainedInTheWindow) {
   SetText("Eingabe", "ABC DEF\r\n");
   ASSERT_TRUE(Knacken([](TAnalyse& window) {
-    EXPECT_TRUE(Child<QLabel>(window, "LabelStand")->text().contains("Zu wenige Zeichen des Alphabets"));
+    EXPECT_TRUE(Child<QLabel>(window, "LabelStand")->text().contains("Zu wenige verschlüsselte Zeichen"));
     EXPECT_FALSE(Child<QPushButton>(window, "Uebernehmen")->isEnabled());
   }));
 }

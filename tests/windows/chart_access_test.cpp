@@ -73,7 +73,7 @@ TEST(ChartAccess, FriedmanAndKasiskiSayWhichLengthStandsOut) {
   FriedmanChart friedman_chart(&friedman_view);
   friedman_chart.Show(friedman, 0);
   EXPECT_EQ(friedman_view.accessibleDescription(),
-            QStringLiteral("Friedman: Länge 7 am höchsten, 0,071; Sprache 0,074, Zufall 0,038"));
+            QStringLiteral("Friedman: Länge 7 am höchsten, 0,071; Sprache 0,074, Zufallstext 0,038"));
   EXPECT_EQ(ChartValuesOf(&friedman_view).rows.size(), 8);
   EXPECT_EQ(ChartValuesOf(&friedman_view).rows.at(6), (QStringList{"7", "0,071"}));
 
@@ -82,7 +82,8 @@ TEST(ChartAccess, FriedmanAndKasiskiSayWhichLengthStandsOut) {
   QChartView kasiski_view;
   KasiskiChart kasiski_chart(&kasiski_view);
   kasiski_chart.Show(kasiski, 0);
-  EXPECT_EQ(kasiski_view.accessibleDescription(), QStringLiteral("Kasiski: Länge 6 teilt die meisten Abstände, 12"));
+  EXPECT_EQ(kasiski_view.accessibleDescription(),
+            QStringLiteral("Kasiski: Durch die Länge 6 sind die meisten Abstände teilbar (12)"));
   EXPECT_EQ(ChartValuesOf(&kasiski_view).rows.size(), 6) << "lengths 2 to 7";
 }
 
