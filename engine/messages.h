@@ -31,9 +31,9 @@ inline constexpr std::string_view kTooFewAlphabetCharacters =
     "Zu wenige verschlüsselte Zeichen: Der Text hat %s, die Analyse braucht mindestens %s";
 inline constexpr std::string_view kNoKeyFound = "Kein Schlüssel gefunden";
 inline constexpr std::string_view kReadsLikeNoLanguage =
-    "Kein Schlüssel gefunden: unter keinem Schlüssel liest sich der Text wie die gewählte Sprache";
+    "Kein Schlüssel gefunden: Unter keinem Schlüssel liest sich der Text wie die gewählte Sprache";
 inline constexpr std::string_view kKeyNotSure =
-    "Nicht sicher: mehrere Schlüssel passen etwa gleich gut, der Text ist zu kurz für einen Schlüssel dieser Länge";
+    "Nicht sicher: Mehrere Schlüssel passen etwa gleich gut; der Text ist zu kurz für einen Schlüssel dieser Länge";
 inline constexpr std::string_view kNoGeneratedKey =
     "Kein generierter Schlüssel gefunden: Kein Zustand des Zufallsgenerators ergibt einen lesbaren Text";
 inline constexpr std::string_view kStartNumberUnknown = "Die Startzahl der zufälligen Alphabete ist unbekannt";
