@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/messages.h"
+
 namespace tessaplex::german {
 namespace {
 
@@ -63,6 +65,11 @@ QString Duration(std::int64_t seconds) {
   const auto two = [](std::int64_t n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
   if (seconds < 3600) return QStringLiteral("%1:%2 min").arg(seconds / 60).arg(two(seconds % 60));
   return QStringLiteral("%1:%2:%3 h").arg(seconds / 3600).arg(two(seconds / 60 % 60), two(seconds % 60));
+}
+
+QString UnicitySentence(std::size_t key_length, std::size_t needed, std::size_t present) {
+  return QString::fromUtf8(messages::kUnicityDistance.data(), static_cast<qsizetype>(messages::kUnicityDistance.size()))
+      .arg(Integer(key_length), Integer(needed), Integer(present));
 }
 
 }  // namespace tessaplex::german

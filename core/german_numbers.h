@@ -19,6 +19,7 @@
 
 #include <QString>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -58,5 +59,10 @@ template <std::integral T>
 // A span of `seconds` (below zero counts as zero): "0:01 min", "12:34 min",
 // "1:02:03 h".
 [[nodiscard]] QString Duration(std::int64_t seconds);
+
+// messages::kUnicityDistance filled in: a random key of `key_length`
+// characters needs about `needed` enciphered characters; the text has
+// `present`.
+[[nodiscard]] QString UnicitySentence(std::size_t key_length, std::size_t needed, std::size_t present);
 
 }  // namespace tessaplex::german

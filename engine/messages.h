@@ -34,6 +34,11 @@ inline constexpr std::string_view kReadsLikeNoLanguage =
     "Kein Schlüssel gefunden: Unter keinem Schlüssel liest sich der Text wie die gewählte Sprache";
 inline constexpr std::string_view kKeyNotSure =
     "Nicht sicher: Mehrere Schlüssel passen etwa gleich gut; der Text ist zu kurz für einen Schlüssel dieser Länge";
+// Beside kKeyNotSure: how far the text is from what a random key of its
+// length needs (%1 key characters, %2 needed, %3 in the text).
+inline constexpr std::string_view kUnicityDistance =
+    "Ein zufälliger Schlüssel aus %1 Zeichen braucht in der Theorie etwa %2 verschlüsselte Zeichen Text, "
+    "bevor er sich von anderen Schlüsseln abhebt; dieser Text hat %3";
 inline constexpr std::string_view kNoGeneratedKey =
     "Kein generierter Schlüssel gefunden: Kein Zustand des Zufallsgenerators ergibt einen lesbaren Text";
 inline constexpr std::string_view kStartNumberUnknown = "Die Startzahl der zufälligen Alphabete ist unbekannt";

@@ -284,7 +284,13 @@ void TAnalyse::ShowFound() {
   }
   if (result.verdict != analysis::Verdict::kKeyFound) {
     // The list shows the candidates; the user may still choose one.
-    ShowStatus(QString::fromUtf8(result.reason) + QLatin1Char('.'));
+    QString status = QString::fromUtf8(result.reason) + QLatin1Char('.');
+    if (result.doubt == analysis::Doubt::kTooShort && !result.keys.empty()) {
+      status += QLatin1Char(' ') +
+                german::UnicitySentence(result.keys.front().key.size(), result.unicity_letters, result.enciphered) +
+                QLatin1Char('.');
+    }
+    ShowStatus(status);
     ShowKey();
     return;
   }

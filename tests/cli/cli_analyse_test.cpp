@@ -208,6 +208,21 @@ TEST_F(CliAnalyseTest, CtrlCEndsTheSearchAndLeavesTheKeyFileAsItWas) {
 }
 #endif
 
+TEST_F(CliAnalyseTest, AnUnsureKeyIsShownWithItsRivalsButNotWritten) {
+  // 24 letters under a random key of 14: below what such a key needs, so
+  // several keys fit about as well. The learner sees the candidates and
+  // why none is sure; the key file stays as it was.
+  Write("short.txt", HeldOutCapitals(6000, 24) + "\r\n");
+  ASSERT_EQ(Run({"encrypt", "-k", "QXVDKRMBZTWLHP", "-o", "short.cod", "short.txt"}).exit_code, 0);
+  Write("key.swd", "OLDKEY\r\n");
+  const CliRun run = Run({"analyse", "-o", "key.swd", "short.cod"});
+  EXPECT_EQ(run.exit_code, 1) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains("Nicht sicher")) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains("braucht in der Theorie etwa")) << run.err.toStdString();
+  EXPECT_TRUE(run.out.contains("Beste Schlüssel")) << "the competing keys are listed: " << run.out.toStdString();
+  EXPECT_EQ(Read("key.swd"), "OLDKEY\r\n");
+}
+
 TEST_F(CliAnalyseTest, ALongTextIsReadFromItsStartAndItsGeneratedKeyCoversItAll) {
   // generieren right after the pair of start number 42, on a text longer
   // than the part the analysis reads: the key file holds the key for all

@@ -116,7 +116,7 @@ for command in $commands; do
   options=$("$cli" "$command" --help | grep -oE -- '--[a-z0-9-]+' | sort -u)
   offered_options=$(completion_of "$command" --)
   for option in $options; do
-    grep -qE -- "^ {7}(-[a-z], )?$option( |\$)" <<<"$option_terms" || fail "tessaplex-cli(1) does not name $command $option"
+    grep -qE -- "^ {7}(-[a-z], )?$option( |\[|\$)" <<<"$option_terms" || fail "tessaplex-cli(1) does not name $command $option"
     grep -qx -- "$option" <<<"$offered_options" || fail "the completion does not offer $command $option"
   done
 done
