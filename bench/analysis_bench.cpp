@@ -20,10 +20,12 @@
 
 #include "analysis/analysis.h"
 #include "analysis/key_search.h"
+#include "bench/eval_support.h"
 #include "engine/vigenere.h"
 
 using namespace tessaplex;
 using namespace tessaplex::analysis;
+using namespace tessaplex::bench;
 using internal::ShortestPeriod;  // the search's own rule for a key's period
 
 namespace {
@@ -45,20 +47,6 @@ constexpr Variant kVariants[] = {
     {"de-letters", "de_heldout.txt", Language::kGerman, AlphabetMode::kStandardNormal, true, true},
 };
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// Windows-1252 capitals: a-z and the small umlauts; ß has none.
-std::string Upper(std::string text) {
-  for (char& c : text) {
-    auto b = static_cast<unsigned char>(c);
-    if ((b >= 'a' && b <= 'z') || b == 0xE4 || b == 0xF6 || b == 0xFC) c = static_cast<char>(b - 32);
-  }
-  return text;
-}
-
 std::vector<int> Numbers(const char* list) {
   std::vector<int> out;
   std::stringstream in(list);
@@ -72,14 +60,6 @@ std::string Reduced(const std::string& key, const AlphabetPair& pair) {
   std::string out;
   for (int s : ShortestPeriod(shifts)) out.push_back(pair.code[s]);
   return out;
-}
-
-// CPU time of this thread: the machine is shared, so wall time would
-// count other programs' work.
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
 }  // namespace

@@ -29,61 +29,16 @@
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "bench/eval_support.h"
 #include "engine/alphabet.h"
 #include "engine/random.h"
 #include "engine/vigenere.h"
 
 using namespace tessaplex;
 using namespace tessaplex::analysis;
+using namespace tessaplex::bench;
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-std::string Upper(std::string text) {
-  for (char& c : text) {
-    auto b = static_cast<unsigned char>(c);
-    if ((b >= 'a' && b <= 'z') || b == 0xE4 || b == 0xF6 || b == 0xFC) c = static_cast<char>(b - 32);
-  }
-  return text;
-}
-
-std::vector<int> Period(const std::string& key, const AlphabetPair& pair) {
-  std::vector<int> shifts;
-  for (char c : key) {
-    const std::size_t at = pair.code.find(c);
-    shifts.push_back(at == std::string::npos ? 0 : static_cast<int>(at));
-  }
-  const std::size_t n = shifts.size();
-  for (std::size_t p = 1; p < n; ++p) {
-    if (n % p != 0) continue;
-    bool periodic = true;
-    for (std::size_t i = p; i < n && periodic; ++i) periodic = shifts[i] == shifts[i - p];
-    if (periodic) return std::vector<int>(shifts.begin(), shifts.begin() + static_cast<std::ptrdiff_t>(p));
-  }
-  return shifts;
-}
-
-std::string Piece(const std::string& corpus, const PositionTable& in_alphabet, int n, std::mt19937& random) {
-  std::size_t start = random() % corpus.size();
-  while (start > 0 && corpus[start - 1] != ' ' && corpus[start - 1] != '\n') --start;
-  std::string plain;
-  int count = 0;
-  for (std::size_t i = start; count < n; i = (i + 1) % corpus.size()) {
-    plain.push_back(corpus[i]);
-    if (in_alphabet[corpus[i]] != 0) ++count;
-  }
-  return plain;
-}
-
-AlphabetPair PairOf(AlphabetMode mode, std::int32_t start) {
-  if (!IsRandomMode(mode)) return mode == AlphabetMode::kStandardNormal ? StandardPair() : ExtendedPair();
-  Generator generator;
-  return RandomPair(generator, BaseSet(mode), start);
-}
 
 // Symbols the models score in `text`: each character of the model's
 // alphabet, and each run of other characters once (as the models count).
@@ -150,7 +105,8 @@ int main(int argc, char** argv) {
     const int letters =
         static_cast<int>(std::lround(15.0 * std::pow(40.0, std::uniform_real_distribution<>(0, 1)(random))));
     const int key_length = random() % 3 == 0 ? 1 + static_cast<int>(random() % 8) : 1 + static_cast<int>(random() % 30);
-    const AlphabetPair pair = PairOf(mode, 0);
+    Generator generator;
+    const AlphabetPair pair = PairForMode(mode, generator, 0);
     std::string key;
     for (int i = 0; i < key_length; ++i) key.push_back(pair.plain[random() % pair.plain.size()]);
     if (!words[lang].empty() && random() % 4 == 0) {
@@ -177,7 +133,8 @@ int main(int argc, char** argv) {
         mode = AlphabetMode::kStandardRandom;
         options.mode = mode;
         options.start_number = 4712;
-        const AlphabetPair shuffled = PairOf(mode, 4711);
+        Generator generator;
+        const AlphabetPair shuffled = PairForMode(mode, generator, 4711);
         const std::string plain = Piece(Upper(texts[lang]), PositionTable(shuffled.plain), letters, random);
         Transformer(shuffled, key, Direction::kEncrypt).Append(plain, cipher);
       } else {

@@ -26,10 +26,12 @@
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "bench/eval_support.h"
 #include "engine/vigenere.h"
 
 using namespace tessaplex;
 using namespace tessaplex::analysis;
+using namespace tessaplex::bench;
 
 namespace {
 
@@ -75,11 +77,6 @@ constexpr Cell kCells[] = {
 
 const char* LanguageCode(Language language) { return language == kDe ? "de" : "en"; }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 std::vector<std::string> Split(const std::string& list, char separator) {
   std::vector<std::string> out;
   std::stringstream in(list);
@@ -88,55 +85,6 @@ std::vector<std::string> Split(const std::string& list, char separator) {
     if (!item.empty()) out.push_back(item);
   }
   return out;
-}
-
-// Windows-1252 capitals: a-z and the small umlauts; ß has none.
-std::string Upper(std::string text) {
-  for (char& c : text) {
-    auto b = static_cast<unsigned char>(c);
-    if ((b >= 'a' && b <= 'z') || b == 0xE4 || b == 0xF6 || b == 0xFC) c = static_cast<char>(b - 32);
-  }
-  return text;
-}
-
-// The shifts a key enciphers with, reduced to their shortest period: a key
-// character outside the code alphabet (an umlaut typed into a standard
-// key) enciphers as the first character does.
-std::vector<int> Period(const std::string& key, const AlphabetPair& pair) {
-  std::vector<int> shifts;
-  for (char c : key) {
-    const std::size_t at = pair.code.find(c);
-    shifts.push_back(at == std::string::npos ? 0 : static_cast<int>(at));
-  }
-  const std::size_t n = shifts.size();
-  for (std::size_t p = 1; p < n; ++p) {
-    if (n % p != 0) continue;
-    bool periodic = true;
-    for (std::size_t i = p; i < n && periodic; ++i) periodic = shifts[i] == shifts[i - p];
-    if (periodic) return std::vector<int>(shifts.begin(), shifts.begin() + static_cast<std::ptrdiff_t>(p));
-  }
-  return shifts;
-}
-
-// CPU time of this thread: the machine is shared, so wall time would
-// count other programs' work.
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
-// A piece of `corpus` from a word start holding `n` characters of the alphabet.
-std::string Piece(const std::string& corpus, const PositionTable& in_alphabet, int n, std::mt19937& random) {
-  std::size_t start = random() % corpus.size();
-  while (start > 0 && corpus[start - 1] != ' ' && corpus[start - 1] != '\n') --start;
-  std::string plain;
-  int count = 0;
-  for (std::size_t i = start; count < n; i = (i + 1) % corpus.size()) {
-    plain.push_back(corpus[i]);
-    if (in_alphabet[corpus[i]] != 0) ++count;
-  }
-  return plain;
 }
 
 struct Outcome {

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "bench/eval_support.h"
+
+#include <time.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace tessaplex::bench {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if ((b >= 'a' && b <= 'z') || b == 0xE4 || b == 0xF6 || b == 0xFC) c = static_cast<char>(b - 32);
+  }
+  return text;
+}
+
+std::vector<int> Period(const std::string& key, const AlphabetPair& pair) {
+  std::vector<int> shifts;
+  for (char c : key) {
+    const std::size_t at = pair.code.find(c);
+    shifts.push_back(at == std::string::npos ? 0 : static_cast<int>(at));
+  }
+  const std::size_t n = shifts.size();
+  for (std::size_t p = 1; p < n; ++p) {
+    if (n % p != 0) continue;
+    bool periodic = true;
+    for (std::size_t i = p; i < n && periodic; ++i) periodic = shifts[i] == shifts[i - p];
+    if (periodic) return std::vector<int>(shifts.begin(), shifts.begin() + static_cast<std::ptrdiff_t>(p));
+  }
+  return shifts;
+}
+
+std::string Piece(const std::string& corpus, const PositionTable& in_alphabet, int n, std::mt19937& random) {
+  std::size_t start = random() % corpus.size();
+  while (start > 0 && corpus[start - 1] != ' ' && corpus[start - 1] != '\n') --start;
+  std::string plain;
+  int count = 0;
+  for (std::size_t i = start; count < n; i = (i + 1) % corpus.size()) {
+    plain.push_back(corpus[i]);
+    if (in_alphabet[corpus[i]] != 0) ++count;
+  }
+  return plain;
+}
+
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+}  // namespace tessaplex::bench
