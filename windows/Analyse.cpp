@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/Analyse.h"
 
+#include <QColor>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPalette>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
@@ -28,6 +30,11 @@
 
 namespace tessaplex {
 namespace {
+
+// The status line's colours for a key that is not sure, and for none; dark
+// enough to read on the window's grey.
+const QColor kUnsureColour(0x8a, 0x4b, 0x00);
+const QColor kNoKeyColour(0xa0, 0x00, 0x00);
 
 // The preview shows the first lines of the plain text.
 constexpr int kPreviewLines = 12;
@@ -250,7 +257,13 @@ void TAnalyse::GeneriertSuchenClick() {
 
 // --- showing what was found ---
 
-void TAnalyse::ShowStatus(const QString& message) {
+void TAnalyse::ShowStatus(const QString& message, std::optional<analysis::Verdict> judged) {
+  // The words say it all; the colour lets a glance tell a sure key from
+  // one the learner should not trust yet.
+  QPalette palette;
+  if (judged == analysis::Verdict::kUnsure) palette.setColor(QPalette::WindowText, kUnsureColour);
+  if (judged == analysis::Verdict::kNoKey) palette.setColor(QPalette::WindowText, kNoKeyColour);
+  ui->LabelStand->setPalette(palette);
   StatusFacts facts;
   facts.mode = mode_;
   if (found_) {
@@ -290,7 +303,7 @@ void TAnalyse::ShowFound() {
                 german::UnicitySentence(result.keys.front().key.size(), result.unicity_letters, result.enciphered) +
                 QLatin1Char('.');
     }
-    ShowStatus(status);
+    ShowStatus(status, result.verdict);
     ShowKey();
     return;
   }

@@ -93,7 +93,9 @@ class TAnalyse : public QDialog {
   // Brings the key line, the charts and the preview up to chosen_.
   void ShowKey();
   void ShowPreview();
-  void ShowStatus(const QString& message);
+  // Shows `message` in the status line; `judged` colours it when it says
+  // what the search made of its keys (unsure or none: a warning colour).
+  void ShowStatus(const QString& message, std::optional<analysis::Verdict> judged = std::nullopt);
 
   std::unique_ptr<Ui::TAnalyse> ui;
   std::unique_ptr<FriedmanChart> friedman_chart_;

@@ -461,6 +461,25 @@ TEST_F(AnalyseWindowTest, EmptyInputIsRefusedBeforeTheWindowOpens) {
   EXPECT_EQ(box.text(), "Es gibt nichts zu verarbeiten!");
 }
 
+TEST_F(AnalyseWindowTest, AnUnsureKeyIsSaidInWordsAndColourAndCanStillBeTaken) {
+  // 24 letters under a random key of 14: too short for a key that long.
+  LoadCipherText("EINBRIEFANMEINEFREUNDINAUS\r\n", "QXVDKRMBZTWLHP");
+  ASSERT_TRUE(Knacken([](TAnalyse& window) {
+    auto* status = Child<QLabel>(window, "LabelStand");
+    EXPECT_TRUE(status->text().contains("Nicht sicher")) << status->text().toStdString();
+    EXPECT_TRUE(status->text().contains("braucht in der Theorie etwa")) << status->text().toStdString();
+    EXPECT_NE(status->palette().color(QPalette::WindowText), window.palette().color(QPalette::WindowText))
+        << "an unsure key is marked in colour too";
+    // No key is chosen for the learner, but a candidate can still be taken.
+    auto* list = Child<QTableView>(window, "Schluesselliste");
+    ASSERT_GE(list->model()->rowCount(), 1);
+    Child<QTabWidget>(window, "Abschnitte")->setCurrentWidget(Child<QWidget>(window, "SeiteErgebnis"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 1)).center());
+    EXPECT_EQ(ShownKey(window), ListedKey(window, 0));
+    EXPECT_TRUE(Child<QPushButton>(window, "Uebernehmen")->isEnabled());
+  }));
+}
+
 TEST_F(AnalyseWindowTest, TooFewLettersAreExplainedInTheWindow) {
   SetText("Eingabe", "ABC DEF\r\n");
   ASSERT_TRUE(Knacken([](TAnalyse& window) {
