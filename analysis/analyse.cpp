@@ -146,9 +146,16 @@ KeysFound SearchWithPair(std::string_view text, const AlphabetPair& pair, const 
     found.lead_nats = evidence.lead_nats;
     found.unicity_letters =
         static_cast<std::size_t>(std::ceil(kUnicityPerKeyCharacter * static_cast<double>(evidence.key_length)));
-    const double others = 1 - confidence[0];
+    // Summed rather than 1 - confidence[0], which rounding can make
+    // smaller than one of its parts.
+    double others = 0;
+    for (std::size_t i = 1; i < confidence.size(); ++i) others += confidence[i];
     for (std::size_t i = 1; i < confidence.size(); ++i) {
-      confidence[i] = others > 0 ? (1 - assessment.probability) * confidence[i] / others : 0;
+      double share = others > 0 ? (1 - assessment.probability) * confidence[i] / others : 0;
+      // When the best key reads like no language, the worse ones read no
+      // better: none of them is likelier than it.
+      if (assessment.doubt == Doubt::kNoLanguage) share = std::min(share, assessment.probability);
+      confidence[i] = std::clamp(share, 0.0, 1.0);
     }
     confidence[0] = assessment.probability;
   }

@@ -102,6 +102,9 @@ TEST(JudgementTest, TextsThatReadLikeNoLanguageGiveNoKey) {
     EXPECT_EQ(result.doubt, Doubt::kNoLanguage);
     EXPECT_EQ(result.reason, messages::kReadsLikeNoLanguage);
     EXPECT_LT(result.keys.front().confidence, 0.05) << "never sure of nonsense";
+    for (const RankedKey& key : result.keys) {
+      EXPECT_LE(key.confidence, result.keys.front().confidence) << "no worse candidate is likelier: " << key.key;
+    }
   }
 }
 
