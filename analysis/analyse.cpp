@@ -288,22 +288,27 @@ std::string_view ModeOptionName(AlphabetMode mode) noexcept {
 std::string_view AnalysedPart(std::string_view text) noexcept { return text.substr(0, kAnalysedCharacters); }
 
 AnalysisResult Analyse(std::string_view whole_text, const AnalysisOptions& options, const SearchControl& control) {
+  return Analyse(whole_text, UnreadRest{}, options, control);
+}
+
+AnalysisResult Analyse(std::string_view held_text, const UnreadRest& unread, const AnalysisOptions& options,
+                       const SearchControl& control) {
   CheckOptions(options);
-  const std::string_view text = AnalysedPart(whole_text);
+  const std::string_view text = AnalysedPart(held_text);
   const bool random = IsRandomMode(options.mode);
   const bool pair_unknown = random && !options.start_number && !options.unknown_start;
 
   AnalysisResult result;
-  result.total_characters = whole_text.size();
+  result.total_characters = held_text.size() + unread.characters;
   result.analysed_characters = text.size();
   // Friedman and Kasiski do not depend on the pair: under any pair a
   // column is a simple substitution, so its coincidences stay the same.
   const AlphabetPair pair = PairOf(options.mode, options.start_number.value_or(0));
   result.enciphered = CountEnciphered(text, pair);
   CheckEnough(result.enciphered);
-  result.total_enciphered = text.size() == whole_text.size()
-                                ? result.enciphered
-                                : result.enciphered + CountEnciphered(whole_text.substr(text.size()), pair);
+  result.total_enciphered =
+      result.enciphered + unread.enciphered +
+      (text.size() == held_text.size() ? 0 : CountEnciphered(held_text.substr(text.size()), pair));
   result.friedman = Friedman(text, pair, options.language, options.max_length);
   result.kasiski = Kasiski(text, pair, options.max_length);
   if (pair_unknown) {

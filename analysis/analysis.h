@@ -271,6 +271,22 @@ struct SearchControl {
 [[nodiscard]] AnalysisResult Analyse(std::string_view text, const AnalysisOptions& options,
                                      const SearchControl& control = {});
 
+// What follows the part of a long text that a caller holds: a caller that
+// reads a text of any size in pieces (tessaplex-cli) keeps only its start
+// and counts the rest. `enciphered` counts the alphabet characters of the
+// mode (as CountEnciphered does).
+struct UnreadRest {
+  std::size_t characters = 0;
+  std::size_t enciphered = 0;
+};
+
+// Analyse on the start of a longer text: the same result as Analyse on the
+// whole text of which `text` is the start and `rest` the counted rest
+// (total_characters and total_enciphered count both; what `text` holds
+// beyond AnalysedPart counts as rest too). Throws as Analyse.
+[[nodiscard]] AnalysisResult Analyse(std::string_view text, const UnreadRest& rest, const AnalysisOptions& options,
+                                     const SearchControl& control = {});
+
 // ---------------------------------------------------------------- helpers
 
 // The field text deciphered with `key` under `pair` (the transform's

@@ -37,6 +37,22 @@ QString WhyNotWindows1252(std::string_view rest) {
          " gibt es in Windows-1252 nicht";
 }
 
+// How many bytes of `utf8` end on a whole character that is not the CR of
+// a line break, when more bytes follow: the rest waits for the next block.
+std::size_t WholePrefix(std::string_view utf8) {
+  std::size_t end = utf8.size();
+  // A character is at most 4 bytes: look back for the lead byte of the last one.
+  for (std::size_t back = 1; back <= std::min<std::size_t>(4, utf8.size()); ++back) {
+    const auto byte = static_cast<unsigned char>(utf8[utf8.size() - back]);
+    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte
+    const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    if (length > back) end = utf8.size() - back;
+    break;
+  }
+  if (end > 0 && utf8[end - 1] == '\r') --end;
+  return end;
+}
+
 }  // namespace
 
 std::unique_ptr<FieldTextReader> OpenFieldText(const QString& name) {
@@ -44,22 +60,69 @@ std::unique_ptr<FieldTextReader> OpenFieldText(const QString& name) {
   return std::make_unique<FieldTextReader>(name);
 }
 
-std::string ReadFieldText(const QString& name, TextEncoding encoding) {
-  const std::unique_ptr<FieldTextReader> reader = OpenFieldText(name);
-  std::string text;
-  while (reader->ReadBlock(text)) {
+FieldTextStream::FieldTextStream(const QString& name, TextEncoding encoding)
+    : shown_name_(IsStandardStream(name) ? QStringLiteral("Standardeingabe") : name),
+      encoding_(encoding),
+      reader_(OpenFieldText(name)) {}
+
+FieldTextStream::~FieldTextStream() = default;
+
+qint64 FieldTextStream::FileSize() const { return reader_->FileSize(); }
+
+bool FieldTextStream::ReadPiece(std::string& text) {
+  if (ended_) return false;
+  if (encoding_ == TextEncoding::kWindows1252) {
+    const std::size_t before = text.size();
+    const bool more = reader_->ReadBlock(text);
+    bytes_read_ += static_cast<qint64>(text.size() - before);
+    ended_ = !more;
+    return more;
   }
-  if (encoding == TextEncoding::kWindows1252) return text;
-  // Line breaks are ASCII, never part of a longer UTF-8 character, so the
-  // field rules may run on the UTF-8 bytes before they are decoded.
-  std::string_view utf8 = text;
-  if (utf8.starts_with(kUtf8ByteOrderMark)) utf8.remove_prefix(kUtf8ByteOrderMark.size());
+  std::string utf8 = std::move(carry_);
+  carry_.clear();
+  while (true) {
+    const std::size_t before = utf8.size();
+    const bool more = reader_->ReadBlock(utf8);
+    bytes_read_ += static_cast<qint64>(utf8.size() - before);
+    if (!more) {
+      ended_ = true;
+      if (utf8.empty()) return false;
+      Decode(utf8, text);
+      return true;
+    }
+    const std::size_t whole = WholePrefix(utf8);
+    if (whole == 0) continue;
+    carry_ = utf8.substr(whole);
+    utf8.resize(whole);
+    Decode(utf8, text);
+    return true;
+  }
+}
+
+// Line breaks are ASCII, never part of a longer UTF-8 character, so the
+// field rules may run on the UTF-8 bytes before they are decoded.
+void FieldTextStream::Decode(std::string_view utf8, std::string& text) {
+  if (at_start_ && utf8.starts_with(kUtf8ByteOrderMark)) utf8.remove_prefix(kUtf8ByteOrderMark.size());
+  at_start_ = false;
   std::size_t bad = 0;
-  if (std::optional<std::string> decoded = cp1252::FromUtf8(utf8, &bad)) return *std::move(decoded);
-  const QString shown = IsStandardStream(name) ? QStringLiteral("Standardeingabe") : name;
-  throw Failure(kExitFailure, (shown + ", Zeile " + german::Integer(LineAt(utf8, bad)) + ": " +
-                               WhyNotWindows1252(utf8.substr(bad)) + ".")
-                                  .toStdString());
+  const std::optional<std::string> decoded = cp1252::FromUtf8(utf8, &bad);
+  if (!decoded) {
+    throw Failure(kExitFailure, (shown_name_ + ", Zeile " + german::Integer(lines_before_ + LineAt(utf8, bad)) + ": " +
+                                 WhyNotWindows1252(utf8.substr(bad)) + ".")
+                                    .toStdString());
+  }
+  for (std::size_t at = utf8.find(kLineBreak); at != std::string_view::npos; at = utf8.find(kLineBreak, at + 2)) {
+    ++lines_before_;
+  }
+  text += *decoded;
+}
+
+std::string ReadFieldText(const QString& name, TextEncoding encoding) {
+  FieldTextStream stream(name, encoding);
+  std::string text;
+  while (stream.ReadPiece(text)) {
+  }
+  return text;
 }
 
 std::string FromCommandLine(const QString& text, const QString& what) {

@@ -23,6 +23,40 @@ enum class TextEncoding { kWindows1252, kUtf8 };
 // kann nicht geöffnet werden" when it cannot be opened.
 std::unique_ptr<FieldTextReader> OpenFieldText(const QString& name);
 
+// The field text of the file `name` ("-": standard input) in pieces, read
+// as the window loads a file, so that a caller may keep only what it needs
+// of a text of any size. With kUtf8 each piece is turned into Windows-1252
+// (a leading byte order mark is dropped); a piece never ends inside a
+// character or between the CR and LF of a line break.
+class FieldTextStream {
+ public:
+  // Throws Error "Datei <name> kann nicht geöffnet werden" when the file
+  // cannot be opened.
+  FieldTextStream(const QString& name, TextEncoding encoding);
+  ~FieldTextStream();
+
+  // Appends the next piece to `text` and returns true; false, appending
+  // nothing, once the text has ended. Throws as ReadFieldText.
+  bool ReadPiece(std::string& text);
+
+  // Bytes of the file read so far, and the file's size (-1 for a pipe or
+  // device): for progress.
+  [[nodiscard]] qint64 BytesRead() const noexcept { return bytes_read_; }
+  [[nodiscard]] qint64 FileSize() const;
+
+ private:
+  void Decode(std::string_view utf8, std::string& text);
+
+  QString shown_name_;
+  TextEncoding encoding_;
+  std::unique_ptr<FieldTextReader> reader_;
+  std::string carry_;  // UTF-8 bytes of a character or line break that the next block completes
+  bool at_start_ = true;
+  bool ended_ = false;
+  std::size_t lines_before_ = 0;  // line breaks in the pieces decoded so far
+  qint64 bytes_read_ = 0;
+};
+
 // The whole field text of the file `name` ("-": standard input), read as
 // the window loads a file. With kUtf8 the text is UTF-8 (a leading byte
 // order mark is dropped) and is turned into Windows-1252. Throws Error

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -248,6 +249,63 @@ TEST_F(CliAnalyseTest, ALongTextIsReadFromItsStartAndItsGeneratedKeyCoversItAll)
   EXPECT_EQ(none.exit_code, 1);
   EXPECT_TRUE(none.err.contains("Kein generierter Schlüssel gefunden")) << none.err.toStdString();
   EXPECT_EQ(Read("key.swd"), "OLDKEY\r\n");
+}
+
+TEST_F(CliAnalyseTest, AFileOfManyBlocksIsReadInPiecesAndCountedWhole) {
+  // Longer than the analysed part, the end kept beside it and a read
+  // block: the start number comes from the last line, the counts from
+  // every piece, and the last line is no part of the cipher text.
+  std::string plain;
+  while (plain.size() < 300000) plain += plain_;
+  Write("plain.txt", plain);
+  ASSERT_EQ(
+      Run({"encrypt", "-a", "standard-random", "-s", "4711", "-k", "KREIDE", "-o", "long.cod", "plain.txt"}).exit_code,
+      0);
+  ASSERT_TRUE(Read("long.cod").endsWith("\r\n4711\r\n"));
+  const CliRun run = Run({"analyse", "-a", "standard-random", "--json", "long.cod"});
+  ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+  const QJsonObject json = QJsonDocument::fromJson(run.out).object();
+  EXPECT_EQ(json["keys"][0].toObject()["key"].toString(), "KREIDE");
+  EXPECT_EQ(json["total_characters"].toInteger(), static_cast<qint64>(plain.size()));
+  EXPECT_EQ(json["total_enciphered"].toInteger(),
+            std::count_if(plain.begin(), plain.end(), [](char c) { return c >= 'A' && c <= 'Z'; }));
+
+  // A code file whose last line is no start number, however long the text.
+  Write("nostart.cod", plain + "KEINE ZAHL\r\n");
+  const CliRun refused = Run({"analyse", "-a", "standard-random", "nostart.cod"});
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_TRUE(refused.err.contains("Die letzte Zeile der Code-Datei ist keine Startzahl."))
+      << refused.err.toStdString();
+}
+
+TEST_F(CliAnalyseTest, Utf8TextIsReadInPiecesWithoutSplittingACharacter) {
+  // A two-byte character across the boundary of the first read block, and
+  // a character Windows-1252 lacks far behind it: the first decodes whole,
+  // the second is named with its line counted over every piece.
+  std::ifstream in(TESSAPLEX_HELD_OUT "/de_heldout.txt", std::ios::binary);
+  std::string plain((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  plain.resize(17000);  // more than the analysed part: the rest is counted only
+  const std::string key = *cp1252::FromUtf8("Äpfel und Birnen");
+  std::string cipher;
+  Transformer(ExtendedPair(), key, Direction::kEncrypt).Append(plain, cipher);
+  std::string utf8 = cp1252::ToUtf8(cipher);
+  const std::size_t block = std::size_t{1} << 18;
+  utf8 += std::string(block - 1 - utf8.size() % block, 'X') + "\xC3\xA4\r\n";
+  for (int line = 0; line < 100; ++line) utf8 += "\xC3\xB6 und \xC3\x9F\r\n";
+  Write("brief.cod", utf8);
+  const CliRun run = Run({"analyse", "-a", "extended", "--utf8", "--json", "brief.cod"});
+  ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+  const QJsonObject json = QJsonDocument::fromJson(run.out).object();
+  EXPECT_EQ(json["keys"][0].toObject()["key"].toString().toStdString(), cp1252::ToUtf8(key));
+  EXPECT_EQ(json["total_characters"].toInteger(), static_cast<qint64>(cp1252::FromUtf8(utf8)->size()));
+
+  const std::size_t lines = static_cast<std::size_t>(std::count(utf8.begin(), utf8.end(), '\n'));
+  Write("bad.cod", utf8 + "\xE2\x82\xAC ok, \xE2\x86\x92 nicht\r\n");
+  const CliRun bad = Run({"analyse", "-a", "extended", "--utf8", "bad.cod"});
+  EXPECT_EQ(bad.exit_code, 1);
+  EXPECT_TRUE(bad.err.contains(
+      QByteArray::fromStdString("bad.cod, Zeile " + german::Integer(lines + 1).toStdString() + ": das Zeichen")))
+      << bad.err.toStdString();
 }
 
 struct Refusal {
