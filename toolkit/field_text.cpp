@@ -6,8 +6,10 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "engine/cp1252.h"
+#include "toolkit/soft_rows.h"
 
 namespace tessaplex {
 namespace {
@@ -99,7 +101,7 @@ std::string FieldText(const QPlainTextEdit& field) {
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(document.characterCount()) + static_cast<std::size_t>(document.blockCount()));
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-    if (block != document.begin()) bytes += "\r\n";
+    if (block != document.begin() && !StartsSoftRow(block)) bytes += "\r\n";
     const QString text = block.text();
     const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
     AppendParagraph(bytes, p, p + text.size());
@@ -111,15 +113,28 @@ namespace {
 
 // The field's Unicode text of `text`: each CR LF, lone CR or lone LF one
 // paragraph break. `longest_word` gets the length of the longest run of
-// characters without a blank or a break.
-QString FieldUnicode(std::string_view text, std::size_t& longest_word) {
+// characters without a blank or a break. With `soft_blocks`, a line longer
+// than kLongestWholeLine is cut into soft rows, and the numbers of the
+// paragraphs that start a soft row are added to `soft_blocks`.
+QString FieldUnicode(std::string_view text, std::size_t& longest_word, std::vector<int>* soft_blocks) {
   const auto& table = UnicodeOfByte();
-  QString unicode(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
+  const std::size_t room = soft_blocks ? text.size() / kSoftRowLength + 1 : 0;
+  QString unicode(static_cast<qsizetype>(text.size() + room), Qt::Uninitialized);
   char16_t* out = reinterpret_cast<char16_t*>(unicode.data());
   const char16_t* start = out;
   std::size_t word = 0;
   longest_word = 0;
+  int paragraph = 0;
+  std::size_t line_left = 0;  // characters of the line still to come
+  std::size_t column = 0;     // characters of the line so far
+  bool long_line = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
+    if (soft_blocks && line_left == 0) {
+      const std::size_t end = text.find_first_of("\r\n", i);
+      line_left = (end == std::string_view::npos ? text.size() : end) - i;
+      long_line = line_left > kLongestWholeLine;
+      column = 0;
+    }
     const unsigned char b = static_cast<unsigned char>(text[i]);
     if (b == '\r' || b == '\n' || b == ' ' || b == '\t') {
       longest_word = std::max(longest_word, word);
@@ -127,22 +142,31 @@ QString FieldUnicode(std::string_view text, std::size_t& longest_word) {
     } else {
       ++word;
     }
-    if (b == '\r') {
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    if (b == '\r' || b == '\n') {
+      if (b == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
       *out++ = u'\n';
-    } else {
-      *out++ = table[b];
+      ++paragraph;
+      continue;
     }
+    if (long_line && column != 0 && column % kSoftRowLength == 0) {
+      *out++ = u'\n';
+      soft_blocks->push_back(++paragraph);
+    }
+    *out++ = table[b];
+    ++column;
+    if (line_left) --line_left;
   }
   longest_word = std::max(longest_word, word);
   unicode.truncate(out - start);
   return unicode;
 }
 
+bool Wraps(const QPlainTextEdit& field) { return field.lineWrapMode() != QPlainTextEdit::NoWrap; }
+
 // Gives a field that wraps the wrap mode for a text whose longest word has
 // `longest_word` characters (WrapModeFor).
 void ChooseWrap(QPlainTextEdit& field, std::size_t longest_word) {
-  if (field.lineWrapMode() == QPlainTextEdit::NoWrap) return;
+  if (!Wraps(field)) return;
   const QTextOption::WrapMode mode = WrapModeFor(longest_word, field.width());
   if (field.wordWrapMode() == mode) return;
   // Emptied first, so that the text it holds is not laid out again in the
@@ -175,17 +199,21 @@ QTextOption::WrapMode WrapModeFor(std::size_t longest_word, int width) {
 
 void SetFieldText(QPlainTextEdit& field, std::string_view text) {
   std::size_t longest_word = 0;
-  const QString unicode = FieldUnicode(text, longest_word);
+  std::vector<int> soft_blocks;
+  const QString unicode = FieldUnicode(text, longest_word, Wraps(field) ? &soft_blocks : nullptr);
   ChooseWrap(field, longest_word);
   field.setPlainText(unicode);
+  MarkSoftRows(*field.document(), soft_blocks);
 }
 
 void SetFieldText(QPlainTextEdit& field, std::string&& text) {
   std::size_t longest_word = 0;
-  QString unicode = FieldUnicode(text, longest_word);
+  std::vector<int> soft_blocks;
+  QString unicode = FieldUnicode(text, longest_word, Wraps(field) ? &soft_blocks : nullptr);
   std::string().swap(text);  // frees the bytes before the field copies the text
   ChooseWrap(field, longest_word);
   field.setPlainText(unicode);
+  MarkSoftRows(*field.document(), soft_blocks);
 }
 
 std::size_t FieldTextSize(QStringView text) {
@@ -211,7 +239,7 @@ std::size_t FieldTextSize(const QPlainTextEdit& field) {
   const QTextDocument& document = *field.document();
   std::size_t size = 0;
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-    if (block != document.begin()) size += 2;
+    if (block != document.begin() && !StartsSoftRow(block)) size += 2;
     size += FieldTextSize(block.text());
   }
   return size;

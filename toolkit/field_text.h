@@ -26,7 +26,8 @@ std::string ToCp1252(QStringView text);
 
 // The field's text: its paragraphs joined by CR LF, a no-break space kept
 // as byte A0, a typed character without a Windows-1252 form read as "?".
-// A line separator (Shift+Enter) also counts as CR LF.
+// A line separator (Shift+Enter) also counts as CR LF; a soft row edge
+// (toolkit/soft_rows.h) adds nothing.
 [[nodiscard]] std::string FieldText(const QPlainTextEdit& field);
 
 // The number of bytes FieldText gives for the field, without copying its
@@ -47,7 +48,9 @@ std::string ToCp1252(QStringView text);
 // those are read back as CR LF. A field that wraps its lines wraps them
 // at blanks, or anywhere when the text holds a word (a run without blank
 // or line break) of more characters than the field is wide in pixels, so
-// that a long key is laid out in time that grows with its length.
+// that a long key is laid out in time that grows with its length. A line
+// of more than kLongestWholeLine characters in a field that wraps is held
+// as soft rows, so that only the rows shown are laid out.
 void SetFieldText(QPlainTextEdit& field, std::string_view text);
 // The same for a text the caller gives up: its bytes are freed before the
 // field lays out its copy, so a large text is never held three times over.
