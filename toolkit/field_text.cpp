@@ -177,6 +177,11 @@ void ChooseWrap(QPlainTextEdit& field, std::size_t longest_word) {
 
 }  // namespace
 
+QString FieldParagraphs(std::string_view text) {
+  std::size_t longest_word = 0;
+  return FieldUnicode(text, longest_word, nullptr);
+}
+
 std::size_t LongestWord(QStringView text) {
   std::size_t longest = 0;
   std::size_t word = 0;

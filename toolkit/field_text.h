@@ -57,6 +57,10 @@ void SetFieldText(QPlainTextEdit& field, std::string_view text);
 // `text` is left empty.
 void SetFieldText(QPlainTextEdit& field, std::string&& text);
 
+// The Unicode text a field holds for `text`: each CR LF, lone CR or lone
+// LF one "\n", every other byte its Unicode form.
+[[nodiscard]] QString FieldParagraphs(std::string_view text);
+
 // The number of characters of the longest word of `text`: a run without a
 // blank, tab or line break.
 std::size_t LongestWord(QStringView text);

@@ -142,6 +142,13 @@ bool TMorvel::ConfirmEnd() {
 }
 
 void TMorvel::closeEvent(QCloseEvent* event) {
+  if (fill_) {
+    // The close is asked once the field has its old text back.
+    fill_->Cancel();
+    close_after_fill_ = true;
+    event->ignore();
+    return;
+  }
   if (ConfirmEnd()) {
     // Start may still wait for its unowned box; the program ends anyway.
     CloseUnownedBoxes();
@@ -165,18 +172,34 @@ void TMorvel::showEvent(QShowEvent* event) {
 
 // --- Datei ---
 
+bool TMorvel::Fill(QPlainTextEdit& field, std::string text, const QString& label) {
+  StepwiseFill fill(label, this);
+  fill_ = &fill;
+  const bool complete = fill.Run(field, std::move(text));
+  fill_ = nullptr;
+  if (close_after_fill_) {
+    close_after_fill_ = false;
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+  }
+  return complete;
+}
+
 void TMorvel::LoadFieldFromFile(QPlainTextEdit& field) {
   const std::optional<QString> name = DateiLesen.execute(this);
   if (!name) {
     ShowMessageBox(this, BoxKind::kError, QStringLiteral("Es wurde keine Datei gewählt!"), kButtonOk);
     return;
   }
-  BusyCursor busy;
-  // A file that cannot be read, or is too long, throws before the field
-  // changes, so the field keeps its text.
-  // A pipe without a writer would hang the window: only regular files and
-  // devices are read.
-  SetFieldText(field, LoadFieldText(*name, kFieldCapacity, ReadableFiles::kRegularOrDevice));
+  std::string text;
+  {
+    BusyCursor busy;
+    // A file that cannot be read, or is too long, throws before the field
+    // changes, so the field keeps its text.
+    // A pipe without a writer would hang the window: only regular files and
+    // devices are read.
+    text = LoadFieldText(*name, kFieldCapacity, ReadableFiles::kRegularOrDevice);
+  }
+  static_cast<void>(Fill(field, std::move(text), QStringLiteral("Die Datei wird geladen …")));
 }
 
 void TMorvel::SaveFieldToFile(const QPlainTextEdit& field, const QString& filter, const QString& default_extension) {
@@ -380,16 +403,19 @@ void TMorvel::StartClick() {
     return;
   }
   const std::string* start_number_line = CurrentMode() == AlphabetMode::kStandardRandom ? &StartZahl : nullptr;
-  BusyCursor busy;
-  // The whole output is made first and set in one step: a failure leaves
-  // the output field as it was, and a large text is laid out only once.
-  // Two statements, so that the input's copy is gone before the output is
-  // laid out, and the output's bytes go before the field copies them.
-  std::string output = StartOutput(FieldText(*ui->Eingabe), key, alphabetPair(), CurrentDirection(), start_number_line);
+  std::string output;
+  {
+    BusyCursor busy;
+    // The whole output is made first and then set: a failure leaves the
+    // output field as it was, and a large text is laid out only once.
+    // Two statements, so that the input's copy is gone before the output is
+    // laid out, and the output's bytes go before the field copies them.
+    output = StartOutput(FieldText(*ui->Eingabe), key, alphabetPair(), CurrentDirection(), start_number_line);
+  }
   // A full input field and the start number line would make a code file
   // that Öffnen refuses: refused here instead, before the field changes.
   if (output.size() > kFieldCapacity) throw Error(messages::Windows1252Of(messages::kTextTooLong));
-  SetFieldText(*ui->Ausgabe, std::move(output));
+  static_cast<void>(Fill(*ui->Ausgabe, std::move(output), QStringLiteral("Das Ergebnis wird eingetragen …")));
 }
 
 // --- Hilfe ---

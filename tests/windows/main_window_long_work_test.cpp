@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Long work in the main window: Öffnen and Start of texts of megabytes fill
+// their field in pieces behind a progress box; Abbrechen, or a close
+// request, leaves every field as it was.
+
+#include <gtest/gtest.h>
+
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+#include "engine/alphabet.h"
+#include "engine/vigenere.h"
+#include "main_window_fixture.h"
+#include "toolkit/file_dialog.h"
+#include "toolkit/stepwise_fill.h"
+
+namespace tessaplex {
+namespace {
+
+using testing::ModalAnswer;
+
+// Lines of text, more bytes than are filled in one step.
+std::string LongText() {
+  std::string text;
+  for (int i = 0; text.size() <= kOneStepFill + kFillPiece; ++i) {
+    text += "ZEILE NUMMER " + std::to_string(i) + " MIT TEXT\r\n";
+  }
+  return text;
+}
+
+class LongWork : public MainWindowInFolderTest {
+ protected:
+  // Acts on the window's progress box once it exists: the fill has begun,
+  // whether or not it is shown yet.
+  class WhileFilling {
+   public:
+    WhileFilling(QWidget* window, const std::function<void(QProgressDialog*)>& act) {
+      timer_.setInterval(0);
+      QObject::connect(&timer_, &QTimer::timeout, [this, window, act] {
+        if (auto* progress = window->findChild<QProgressDialog*>()) {
+          timer_.stop();
+          acted_ = true;
+          act(progress);
+        }
+      });
+      timer_.start();
+    }
+    bool acted() const { return acted_; }
+
+   private:
+    QTimer timer_;
+    bool acted_ = false;
+  };
+
+  static void PressAbbrechen(QProgressDialog* progress) {
+    for (auto* button : progress->findChildren<QPushButton*>()) {
+      if (button->text() == "Abbrechen") button->click();
+    }
+  }
+
+  QString Open(const QString& name) { return RunWithFile("Laden", FileDialog::OpenCaption(), name); }
+};
+
+TEST_F(LongWork, AbbrechenInOeffnenKeepsTheOriginal) {
+  const std::string text = LongText();
+  Write("lang.txt", text);
+  {
+    WhileFilling cancel(window_.get(), PressAbbrechen);
+    EXPECT_EQ(Open("lang.txt"), "") << "no box after a cancel";
+    ASSERT_TRUE(cancel.acted());
+  }
+  EXPECT_EQ(Text("Eingabe"), "CODIERUNGSTHEORIE\r\n");
+  EXPECT_EQ(window_->findChild<QProgressDialog*>(), nullptr) << "the box is gone";
+
+  EXPECT_EQ(Open("lang.txt"), "");
+  EXPECT_EQ(Text("Eingabe"), text) << "a fill that runs to its end";
+}
+
+TEST_F(LongWork, AbbrechenInStartKeepsTheOutput) {
+  const std::string input = LongText();
+  SetText("Eingabe", input);
+  SetText("Ausgabe", "ALT\r\n");
+  {
+    WhileFilling cancel(window_.get(), PressAbbrechen);
+    Trigger("Start");
+    ASSERT_TRUE(cancel.acted());
+  }
+  EXPECT_EQ(Text("Ausgabe"), "ALT\r\n");
+  EXPECT_EQ(Text("Eingabe"), input);
+
+  Trigger("Start");
+  EXPECT_EQ(Text("Ausgabe"), StartOutput(input, "SPRACHBAUM", StandardPair(), Direction::kEncrypt, nullptr));
+}
+
+TEST_F(LongWork, ACloseRequestCancelsTheWorkAndIsAskedAfterwards) {
+  SetText("Eingabe", LongText());
+  SetText("Ausgabe", "ALT\r\n");
+  std::string output_when_asked;
+  ModalAnswer question("Bestätigung", [&](QDialog* box) {
+    output_when_asked = Text("Ausgabe");
+    return ModalAnswer::Press("Nein")(box);
+  });
+  {
+    WhileFilling close(window_.get(), [this](QProgressDialog*) { window_->close(); });
+    Trigger("Start");
+    ASSERT_TRUE(close.acted());
+  }
+  ASSERT_TRUE(testing::WaitUntil([&] { return question.answered(); }));
+  EXPECT_EQ(question.text(), "Willst du wirklich beenden?");
+  EXPECT_EQ(output_when_asked, "ALT\r\n") << "asked once the output had its old text back";
+  EXPECT_TRUE(window_->isVisible()) << "Nein keeps the window";
+  EXPECT_EQ(Text("Ausgabe"), "ALT\r\n");
+}
+
+}  // namespace
+}  // namespace tessaplex

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Fills a field with a text of many megabytes in pieces, between which the
+// window keeps answering: Qt takes seconds to take such a text into a
+// field, on the window's thread. Work that lasts longer than about a second
+// shows a progress box with "Abbrechen"; cancelling it, or Cancel() (a
+// close request), leaves the field's text as it was. Until the box shows,
+// the busy cursor does.
+
+#include <QString>
+#include <cstddef>
+#include <string>
+
+class QPlainTextEdit;
+class QWidget;
+
+namespace tessaplex {
+
+// Texts up to this many bytes are set in one step (SetFieldText).
+inline constexpr std::size_t kOneStepFill = 2'000'000;
+// The bytes taken into the field between two looks at the event queue.
+inline constexpr std::size_t kFillPiece = 1'000'000;
+
+class StepwiseFill {
+ public:
+  // `label` is the progress box's text, `parent` the window it belongs to
+  // (it blocks that window's input while it is open).
+  StepwiseFill(QString label, QWidget* parent);
+  StepwiseFill(const StepwiseFill&) = delete;
+  StepwiseFill& operator=(const StepwiseFill&) = delete;
+
+  // Replaces the text of `field` by `text` (Windows-1252 bytes, as
+  // SetFieldText takes them; the bytes are given up). A field that wraps its
+  // lines, or a text of at most kOneStepFill bytes, is filled in one step.
+  // Returns true when the field holds the new text, false when the fill was
+  // cancelled; the field then holds its old text again, and only its undo
+  // history is gone.
+  [[nodiscard]] bool Run(QPlainTextEdit& field, std::string text);
+
+  // Cancels the running fill when it next looks at the event queue (a
+  // close request of the window); nothing when none runs.
+  void Cancel() { cancelled_ = true; }
+
+ private:
+  QString label_;
+  QWidget* parent_;
+  bool cancelled_ = false;
+};
+
+}  // namespace tessaplex
