@@ -163,23 +163,23 @@ QString FieldUnicode(std::string_view text, std::size_t& longest_word, std::vect
 
 bool Wraps(const QPlainTextEdit& field) { return field.lineWrapMode() != QPlainTextEdit::NoWrap; }
 
-// Gives a field that wraps the wrap mode for a text whose longest word has
-// `longest_word` characters (WrapModeFor).
-void ChooseWrap(QPlainTextEdit& field, std::size_t longest_word) {
-  if (!Wraps(field)) return;
-  const QTextOption::WrapMode mode = WrapModeFor(longest_word, field.width());
-  if (field.wordWrapMode() == mode) return;
+// Gives the field the wrap mode of `content`.
+void ChooseWrap(QPlainTextEdit& field, const FieldContent& content) {
+  if (field.wordWrapMode() == content.wrap) return;
   // Emptied first, so that the text it holds is not laid out again in the
   // new mode just before it is replaced.
   field.clear();
-  field.setWordWrapMode(mode);
+  field.setWordWrapMode(content.wrap);
 }
 
 }  // namespace
 
-QString FieldParagraphs(std::string_view text) {
+FieldContent FieldContentFor(const QPlainTextEdit& field, std::string_view text) {
+  FieldContent content;
   std::size_t longest_word = 0;
-  return FieldUnicode(text, longest_word, nullptr);
+  content.unicode = FieldUnicode(text, longest_word, Wraps(field) ? &content.soft_rows : nullptr);
+  content.wrap = Wraps(field) ? WrapModeFor(longest_word, field.width()) : field.wordWrapMode();
+  return content;
 }
 
 std::size_t LongestWord(QStringView text) {
@@ -203,22 +203,19 @@ QTextOption::WrapMode WrapModeFor(std::size_t longest_word, int width) {
 }
 
 void SetFieldText(QPlainTextEdit& field, std::string_view text) {
-  std::size_t longest_word = 0;
-  std::vector<int> soft_blocks;
-  const QString unicode = FieldUnicode(text, longest_word, Wraps(field) ? &soft_blocks : nullptr);
-  ChooseWrap(field, longest_word);
-  field.setPlainText(unicode);
-  MarkSoftRows(*field.document(), soft_blocks);
+  const FieldContent content = FieldContentFor(field, text);
+  ChooseWrap(field, content);
+  field.setPlainText(content.unicode);
+  MarkSoftRows(*field.document(), content.soft_rows);
 }
 
 void SetFieldText(QPlainTextEdit& field, std::string&& text) {
-  std::size_t longest_word = 0;
-  std::vector<int> soft_blocks;
-  QString unicode = FieldUnicode(text, longest_word, Wraps(field) ? &soft_blocks : nullptr);
+  FieldContent content = FieldContentFor(field, text);
   std::string().swap(text);  // frees the bytes before the field copies the text
-  ChooseWrap(field, longest_word);
-  field.setPlainText(unicode);
-  MarkSoftRows(*field.document(), soft_blocks);
+  ChooseWrap(field, content);
+  field.setPlainText(content.unicode);
+  content.unicode = QString();
+  MarkSoftRows(*field.document(), content.soft_rows);
 }
 
 std::size_t FieldTextSize(QStringView text) {

@@ -10,6 +10,7 @@
 #include <QTextOption>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QPlainTextEdit;
 
@@ -57,9 +58,16 @@ void SetFieldText(QPlainTextEdit& field, std::string_view text);
 // `text` is left empty.
 void SetFieldText(QPlainTextEdit& field, std::string&& text);
 
-// The Unicode text a field holds for `text`: each CR LF, lone CR or lone
-// LF one "\n", every other byte its Unicode form.
-[[nodiscard]] QString FieldParagraphs(std::string_view text);
+// What SetFieldText puts into `field` for `text`: the Unicode text, each
+// CR LF, lone CR or lone LF one "\n" (and one between soft rows); the
+// numbers of the paragraphs that start a soft row (ascending); the wrap
+// mode the field gets.
+struct FieldContent {
+  QString unicode;
+  std::vector<int> soft_rows;
+  QTextOption::WrapMode wrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
+};
+[[nodiscard]] FieldContent FieldContentFor(const QPlainTextEdit& field, std::string_view text);
 
 // The number of characters of the longest word of `text`: a run without a
 // blank, tab or line break.

@@ -8,12 +8,13 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <optional>
-#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "toolkit/app_title.h"
 #include "toolkit/busy_cursor.h"
 #include "toolkit/field_text.h"
+#include "toolkit/soft_rows.h"
 
 namespace tessaplex {
 namespace {
@@ -21,12 +22,26 @@ namespace {
 // How long the work runs before the progress box shows.
 constexpr int kShowProgressAfterMs = 1000;
 
-// The end of the piece that starts at `at`: about kFillPiece bytes on,
-// never between the CR and the LF of one break.
-std::size_t PieceEnd(std::string_view text, std::size_t at) {
-  std::size_t end = std::min(text.size(), at + kFillPiece);
-  if (end < text.size() && text[end - 1] == '\r' && text[end] == '\n') ++end;
-  return end;
+// The end of the piece of `text` that starts at `at`: the end of the
+// paragraph in which the piece reaches kFillPiece characters. Each piece
+// ends with whole paragraphs, so that none is added to a paragraph the
+// field has laid out already (which would lay out that growing paragraph
+// again with every piece).
+qsizetype PieceEnd(const QString& text, qsizetype at) {
+  if (text.size() - at <= static_cast<qsizetype>(kFillPiece)) return text.size();
+  const qsizetype paragraph_end = text.indexOf(u'\n', at + static_cast<qsizetype>(kFillPiece) - 1);
+  return paragraph_end < 0 ? text.size() : paragraph_end + 1;
+}
+
+// The numbers of `content`'s soft rows from `*next` on, counted in the
+// document where its first paragraph is `first`, that are below `below`;
+// `*next` moves past them.
+std::vector<int> RowsBelow(const FieldContent& content, int first, int below, std::size_t* next) {
+  std::vector<int> rows;
+  for (; *next < content.soft_rows.size() && first + content.soft_rows[*next] < below; ++*next) {
+    rows.push_back(first + content.soft_rows[*next]);
+  }
+  return rows;
 }
 
 // Removes the characters from `from` to the end (or, with `to`, to `to`)
@@ -44,22 +59,29 @@ StepwiseFill::StepwiseFill(QString label, QWidget* parent) : label_(std::move(la
 
 bool StepwiseFill::Run(QPlainTextEdit& field, std::string text) {
   std::optional<BusyCursor> busy(std::in_place);
-  if (text.size() <= kOneStepFill || field.lineWrapMode() != QPlainTextEdit::NoWrap) {
+  if (text.size() <= kOneStepFill) {
     SetFieldText(field, std::move(text));
     return true;
   }
-  // The new text goes after the old one, in a paragraph of its own; the old
-  // text goes only once the new one is complete, and the new one goes
+  FieldContent content = FieldContentFor(field, text);
+  std::string().swap(text);
+  const QString& unicode = content.unicode;
+
+  // The new text goes after the old one, from a paragraph of its own; the
+  // old text goes only once the new one is complete, and the new one goes
   // again when the fill is cancelled.
   QTextDocument& document = *field.document();
   document.setUndoRedoEnabled(false);  // a copy of every piece in the history would double the memory
+  const QTextOption::WrapMode old_wrap = field.wordWrapMode();
+  field.setWordWrapMode(content.wrap);
   QTextCursor cursor(&document);
   cursor.movePosition(QTextCursor::End);
   const int old_end = cursor.position();
-  if (!document.isEmpty()) cursor.insertBlock();
+  const int first_block = document.isEmpty() ? 0 : document.blockCount();
+  if (!document.isEmpty()) cursor.insertBlock(QTextBlockFormat());
   const int new_start = cursor.position();
 
-  QProgressDialog progress(label_, QStringLiteral("Abbrechen"), 0, static_cast<int>(text.size()), parent_);
+  QProgressDialog progress(label_, QStringLiteral("Abbrechen"), 0, static_cast<int>(unicode.size()), parent_);
   progress.setWindowTitle(ApplicationTitle());
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(kShowProgressAfterMs);
@@ -68,10 +90,16 @@ bool StepwiseFill::Run(QPlainTextEdit& field, std::string text) {
   progress.setValue(0);
 
   bool complete = true;
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t end = PieceEnd(text, at);
-    cursor.insertText(FieldParagraphs(std::string_view(text).substr(at, end - at)));
+  std::size_t next_row = 0;
+  for (qsizetype at = 0; at < unicode.size();) {
+    const qsizetype end = PieceEnd(unicode, at);
+    // Qt gives the paragraphs of a piece the format of the one it goes
+    // into: so the last paragraph, which the next piece goes into, is
+    // marked as a soft row only once that piece is in.
+    cursor.insertText(unicode.sliced(at, end - at));
     at = end;
+    const int below = at == unicode.size() ? document.blockCount() : document.blockCount() - 1;
+    MarkSoftRows(document, RowsBelow(content, first_block, below, &next_row));
     progress.setValue(static_cast<int>(at));
     if (progress.isVisible()) busy.reset();  // the box shows the work now
     // Until the box shows and blocks the window, keys and clicks wait, so
@@ -82,12 +110,13 @@ bool StepwiseFill::Run(QPlainTextEdit& field, std::string text) {
       break;
     }
   }
-  std::string().swap(text);
+  content = FieldContent();
   if (complete) {
     Remove(document, 0, new_start);
   } else {
     cursor.movePosition(QTextCursor::End);
     Remove(document, old_end, cursor.position());
+    field.setWordWrapMode(old_wrap);
   }
   document.setUndoRedoEnabled(true);
   if (complete) {

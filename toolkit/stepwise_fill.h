@@ -18,7 +18,8 @@ namespace tessaplex {
 
 // Texts up to this many bytes are set in one step (SetFieldText).
 inline constexpr std::size_t kOneStepFill = 2'000'000;
-// The bytes taken into the field between two looks at the event queue.
+// About the characters taken into the field between two looks at the event
+// queue (whole paragraphs: soft rows in a field that wraps).
 inline constexpr std::size_t kFillPiece = 1'000'000;
 
 class StepwiseFill {
@@ -30,8 +31,9 @@ class StepwiseFill {
   StepwiseFill& operator=(const StepwiseFill&) = delete;
 
   // Replaces the text of `field` by `text` (Windows-1252 bytes, as
-  // SetFieldText takes them; the bytes are given up). A field that wraps its
-  // lines, or a text of at most kOneStepFill bytes, is filled in one step.
+  // SetFieldText takes them and with the same result; the bytes are given
+  // up). A text of at most kOneStepFill bytes is set in one step, and so is
+  // a line of more than kFillPiece characters in a field that does not wrap.
   // Returns true when the field holds the new text, false when the fill was
   // cancelled; the field then holds its old text again, and only its undo
   // history is gone.

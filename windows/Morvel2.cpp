@@ -30,6 +30,11 @@ QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), stat
 
 const QString kNichtsZuVerarbeiten = Text(messages::kNothingToProcess);
 
+// The texts of the progress box of a long fill.
+const QString kDateiLaden = kDateiLaden;
+const QString kErgebnisEintragen = kErgebnisEintragen;
+const QString kSchluesselEintragen = QStringLiteral("Der Schlüssel wird eingetragen …");
+
 // The file types of the file commands, "description|pattern|...", each
 // exactly as the dialogs show them.
 const QString kOeffnenFilter = QStringLiteral(
@@ -199,7 +204,7 @@ void TMorvel::LoadFieldFromFile(QPlainTextEdit& field) {
     // devices are read.
     text = LoadFieldText(*name, kFieldCapacity, ReadableFiles::kRegularOrDevice);
   }
-  static_cast<void>(Fill(field, std::move(text), QStringLiteral("Die Datei wird geladen …")));
+  static_cast<void>(Fill(field, std::move(text), kDateiLaden));
 }
 
 void TMorvel::SaveFieldToFile(const QPlainTextEdit& field, const QString& filter, const QString& default_extension) {
@@ -310,8 +315,12 @@ void TMorvel::GenerierenClick() {
   const std::int32_t length = ParseInteger(ToCp1252(text));
   // Refused before any draw, so the key field and the generator stay.
   if (length > kMaxKeyLength) throw Error(messages::Windows1252Of(messages::kTextTooLong));
-  BusyCursor busy;
-  SetFieldText(*ui->SchluesselWort, OneLine(RandomKey(ProcessGenerator(), KlartextAlphabet, length)));
+  std::string key;
+  {
+    BusyCursor busy;
+    key = OneLine(RandomKey(ProcessGenerator(), KlartextAlphabet, length));
+  }
+  static_cast<void>(Fill(*ui->SchluesselWort, std::move(key), kSchluesselEintragen));
 }
 
 void TMorvel::SWLadenClick() {
@@ -341,9 +350,9 @@ void TMorvel::SWBClick() {
   // Refused before the key field changes.
   if (key->size() > static_cast<std::size_t>(kMaxKeyLength))
     throw Error(messages::Windows1252Of(messages::kTextTooLong));
-  // The wrapped key field takes a while to lay out a long key.
-  BusyCursor busy;
-  SetFieldText(*ui->SchluesselWort, OneLine(*key));
+  std::string line = OneLine(*key);
+  key.reset();
+  static_cast<void>(Fill(*ui->SchluesselWort, std::move(line), kSchluesselEintragen));
 }
 
 std::optional<std::int32_t> TMorvel::KnownStartNumber() const {
@@ -415,7 +424,7 @@ void TMorvel::StartClick() {
   // A full input field and the start number line would make a code file
   // that Öffnen refuses: refused here instead, before the field changes.
   if (output.size() > kFieldCapacity) throw Error(messages::Windows1252Of(messages::kTextTooLong));
-  static_cast<void>(Fill(*ui->Ausgabe, std::move(output), QStringLiteral("Das Ergebnis wird eingetragen …")));
+  static_cast<void>(Fill(*ui->Ausgabe, std::move(output), kErgebnisEintragen));
 }
 
 // --- Hilfe ---

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Long work in the main window: Öffnen and Start of texts of megabytes fill
-// their field in pieces behind a progress box; Abbrechen, or a close
-// request, leaves every field as it was.
+// Long work in the main window: Öffnen, Start, generieren and rekonstruieren
+// of texts of megabytes fill their field in pieces behind a progress box;
+// Abbrechen, or a close request, leaves every field as it was.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "engine/alphabet.h"
+#include "engine/text_lines.h"
 #include "engine/vigenere.h"
 #include "main_window_fixture.h"
 #include "toolkit/file_dialog.h"
@@ -63,35 +64,48 @@ class LongWork : public MainWindowInFolderTest {
   QString Open(const QString& name) { return RunWithFile("Laden", FileDialog::OpenCaption(), name); }
 };
 
-TEST_F(LongWork, AbbrechenInOeffnenKeepsTheOriginal) {
+TEST_F(LongWork, AbbrechenLeavesEveryFieldAsItWas) {
   const std::string text = LongText();
   Write("lang.txt", text);
-  {
-    WhileFilling cancel(window_.get(), PressAbbrechen);
-    EXPECT_EQ(Open("lang.txt"), "") << "no box after a cancel";
-    ASSERT_TRUE(cancel.acted());
+  const std::string cipher = StartOutput(text, "SPRACHBAUM", StandardPair(), Direction::kEncrypt, nullptr);
+  const std::size_t letters = JoinLines(text).size();
+  const struct {
+    std::function<void()> set_up;
+    std::function<void()> command;
+    const char* field;
+    std::function<bool(const std::string&)> filled;
+    const char* why;
+  } cases[] = {
+      {[] {}, [this] { EXPECT_EQ(Open("lang.txt"), "") << "no box after a cancel"; }, "Eingabe",
+       [&](const std::string& t) { return t == text; }, "Öffnen"},
+      {[&] { SetText("Eingabe", text), SetText("Ausgabe", "ALT\r\n"); }, [this] { Trigger("Start"); }, "Ausgabe",
+       [&](const std::string& t) { return t == cipher; }, "Start"},
+      {[] {},
+       [this] {
+         ModalAnswer prompt("Zufallsschlüssel", ModalAnswer::Type("3000000", "OK"));
+         Trigger("generieren");
+       },
+       "SchluesselWort", [](const std::string& t) { return t.size() == 3'000'002 && t.find('\r') == 3'000'000; },
+       "generieren"},
+      {[&] { SetText("Eingabe", text), SetText("Ausgabe", cipher); }, [this] { Trigger("SWB"); }, "SchluesselWort",
+       [&](const std::string& t) { return t.size() == letters + 2 && t.starts_with("SPRAC"); }, "rekonstruieren"},
+  };
+  for (const auto& c : cases) {
+    c.set_up();
+    const std::string before[] = {Text("Eingabe"), Text("Ausgabe"), Text("SchluesselWort")};
+    {
+      WhileFilling cancel(window_.get(), PressAbbrechen);
+      c.command();
+      ASSERT_TRUE(cancel.acted()) << c.why;
+    }
+    EXPECT_EQ(Text("Eingabe"), before[0]) << c.why;
+    EXPECT_EQ(Text("Ausgabe"), before[1]) << c.why;
+    EXPECT_EQ(Text("SchluesselWort"), before[2]) << c.why;
+    EXPECT_EQ(window_->findChild<QProgressDialog*>(), nullptr) << c.why << ": the box is gone";
+
+    c.command();
+    EXPECT_TRUE(c.filled(Text(c.field))) << c.why << ": a fill that runs to its end";
   }
-  EXPECT_EQ(Text("Eingabe"), "CODIERUNGSTHEORIE\r\n");
-  EXPECT_EQ(window_->findChild<QProgressDialog*>(), nullptr) << "the box is gone";
-
-  EXPECT_EQ(Open("lang.txt"), "");
-  EXPECT_EQ(Text("Eingabe"), text) << "a fill that runs to its end";
-}
-
-TEST_F(LongWork, AbbrechenInStartKeepsTheOutput) {
-  const std::string input = LongText();
-  SetText("Eingabe", input);
-  SetText("Ausgabe", "ALT\r\n");
-  {
-    WhileFilling cancel(window_.get(), PressAbbrechen);
-    Trigger("Start");
-    ASSERT_TRUE(cancel.acted());
-  }
-  EXPECT_EQ(Text("Ausgabe"), "ALT\r\n");
-  EXPECT_EQ(Text("Eingabe"), input);
-
-  Trigger("Start");
-  EXPECT_EQ(Text("Ausgabe"), StartOutput(input, "SPRACHBAUM", StandardPair(), Direction::kEncrypt, nullptr));
 }
 
 TEST_F(LongWork, ACloseRequestCancelsTheWorkAndIsAskedAfterwards) {
