@@ -174,12 +174,18 @@ void ChooseWrap(QPlainTextEdit& field, const FieldContent& content) {
 
 }  // namespace
 
-FieldContent FieldContentFor(const QPlainTextEdit& field, std::string_view text) {
+FieldShape ShapeOf(const QPlainTextEdit& field) { return {Wraps(field), field.width(), field.wordWrapMode()}; }
+
+FieldContent FieldContentFor(const FieldShape& shape, std::string_view text) {
   FieldContent content;
   std::size_t longest_word = 0;
-  content.unicode = FieldUnicode(text, longest_word, Wraps(field) ? &content.soft_rows : nullptr);
-  content.wrap = Wraps(field) ? WrapModeFor(longest_word, field.width()) : field.wordWrapMode();
+  content.unicode = FieldUnicode(text, longest_word, shape.wraps ? &content.soft_rows : nullptr);
+  content.wrap = shape.wraps ? WrapModeFor(longest_word, shape.width) : shape.wrap;
   return content;
+}
+
+FieldContent FieldContentFor(const QPlainTextEdit& field, std::string_view text) {
+  return FieldContentFor(ShapeOf(field), text);
 }
 
 std::size_t LongestWord(QStringView text) {

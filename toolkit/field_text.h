@@ -68,6 +68,16 @@ struct FieldContent {
   QTextOption::WrapMode wrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
 };
 [[nodiscard]] FieldContent FieldContentFor(const QPlainTextEdit& field, std::string_view text);
+// What FieldContentFor needs to know of the field, read on the window's
+// thread, so that the content can be made on another.
+struct FieldShape {
+  bool wraps = false;
+  int width = 0;
+  QTextOption::WrapMode wrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
+};
+[[nodiscard]] FieldShape ShapeOf(const QPlainTextEdit& field);
+// The same as FieldContentFor for a field of `shape`; touches no widget.
+[[nodiscard]] FieldContent FieldContentFor(const FieldShape& shape, std::string_view text);
 
 // The number of characters of the longest word of `text`: a run without a
 // blank, tab or line break.

@@ -2,17 +2,20 @@
 #include "toolkit/stepwise_fill.h"
 
 #include <QCoreApplication>
+#include <QFutureWatcher>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QtConcurrent/QtConcurrentRun>
+#include <exception>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "toolkit/app_title.h"
-#include "toolkit/busy_cursor.h"
 #include "toolkit/field_text.h"
 #include "toolkit/soft_rows.h"
 
@@ -57,6 +60,26 @@ void Remove(QTextDocument& document, int from, int to) {
 
 StepwiseFill::StepwiseFill(QString label, QWidget* parent) : label_(std::move(label)), parent_(parent) {}
 
+std::unique_ptr<QProgressDialog> StepwiseFill::MakeProgress() const {
+  auto progress = std::make_unique<QProgressDialog>(label_, QStringLiteral("Abbrechen"), 0, 0, parent_);
+  progress->setWindowTitle(ApplicationTitle());
+  progress->setWindowModality(Qt::WindowModal);
+  progress->setMinimumDuration(kShowProgressAfterMs);
+  progress->setAutoClose(false);
+  progress->setAutoReset(false);
+  progress->setValue(0);  // starts the clock of the minimum duration
+  return progress;
+}
+
+void StepwiseFill::TurnEventLoop(const QProgressDialog& progress, bool wait) {
+  // Until the box shows and blocks the window, keys and clicks wait, so
+  // that no command and no edit runs on the field meanwhile.
+  QEventLoop::ProcessEventsFlags flags =
+      progress.isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents;
+  if (wait) flags |= QEventLoop::WaitForMoreEvents;
+  QCoreApplication::processEvents(flags);
+}
+
 bool StepwiseFill::Run(QPlainTextEdit& field, std::string text) {
   std::optional<BusyCursor> busy(std::in_place);
   if (text.size() <= kOneStepFill) {
@@ -65,8 +88,55 @@ bool StepwiseFill::Run(QPlainTextEdit& field, std::string text) {
   }
   FieldContent content = FieldContentFor(field, text);
   std::string().swap(text);
-  const QString& unicode = content.unicode;
+  const std::unique_ptr<QProgressDialog> progress = MakeProgress();
+  return FillInPieces(field, std::move(content), *progress, busy);
+}
 
+// What the other thread of Run(field, make) gives back: the text, or for a
+// text to be filled in pieces its content; or what `make` threw.
+struct StepwiseFill::FieldContentOrText {
+  std::string text;
+  std::optional<FieldContent> content;
+  std::exception_ptr error;
+};
+
+bool StepwiseFill::Run(QPlainTextEdit& field, std::function<std::string()> make) {
+  std::optional<BusyCursor> busy(std::in_place);
+  const std::unique_ptr<QProgressDialog> progress = MakeProgress();
+  QFutureWatcher<std::shared_ptr<FieldContentOrText>> watcher;
+  bool made = false;
+  QObject::connect(&watcher, &QFutureWatcherBase::finished, [&made] { made = true; });
+  watcher.setFuture(QtConcurrent::run([make = std::move(make), shape = ShapeOf(field)] {
+    auto result = std::make_shared<FieldContentOrText>();
+    try {
+      result->text = make();
+      if (result->text.size() > kOneStepFill) {
+        result->content = FieldContentFor(shape, result->text);
+        std::string().swap(result->text);
+      }
+    } catch (...) {
+      result->error = std::current_exception();
+    }
+    return result;
+  }));
+  while (!made) {
+    if (progress->isVisible()) busy.reset();
+    TurnEventLoop(*progress, true);
+    if (cancelled_ || progress->wasCanceled()) return false;  // the result is dropped when it comes
+  }
+  const std::shared_ptr<FieldContentOrText> result = watcher.result();
+  watcher.setFuture({});
+  if (result->error) std::rethrow_exception(result->error);
+  if (!result->content) {
+    SetFieldText(field, std::move(result->text));
+    return true;
+  }
+  return FillInPieces(field, *std::move(result->content), *progress, busy);
+}
+
+bool StepwiseFill::FillInPieces(QPlainTextEdit& field, FieldContent content, QProgressDialog& progress,
+                                std::optional<BusyCursor>& busy) {
+  const QString& unicode = content.unicode;
   // The new text goes after the old one, from a paragraph of its own; the
   // old text goes only once the new one is complete, and the new one goes
   // again when the fill is cancelled.
@@ -80,14 +150,7 @@ bool StepwiseFill::Run(QPlainTextEdit& field, std::string text) {
   const int first_block = document.isEmpty() ? 0 : document.blockCount();
   if (!document.isEmpty()) cursor.insertBlock(QTextBlockFormat());
   const int new_start = cursor.position();
-
-  QProgressDialog progress(label_, QStringLiteral("Abbrechen"), 0, static_cast<int>(unicode.size()), parent_);
-  progress.setWindowTitle(ApplicationTitle());
-  progress.setWindowModality(Qt::WindowModal);
-  progress.setMinimumDuration(kShowProgressAfterMs);
-  progress.setAutoClose(false);
-  progress.setAutoReset(false);
-  progress.setValue(0);
+  progress.setMaximum(static_cast<int>(unicode.size()));
 
   bool complete = true;
   std::size_t next_row = 0;
@@ -102,9 +165,7 @@ bool StepwiseFill::Run(QPlainTextEdit& field, std::string text) {
     MarkSoftRows(document, RowsBelow(content, first_block, below, &next_row));
     progress.setValue(static_cast<int>(at));
     if (progress.isVisible()) busy.reset();  // the box shows the work now
-    // Until the box shows and blocks the window, keys and clicks wait, so
-    // that no command and no edit runs on the field meanwhile.
-    QCoreApplication::processEvents(progress.isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    TurnEventLoop(progress, false);
     if (cancelled_ || progress.wasCanceled()) {
       complete = false;
       break;

@@ -9,9 +9,16 @@
 
 #include <QString>
 #include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
+#include "toolkit/busy_cursor.h"
+#include "toolkit/field_text.h"
+
 class QPlainTextEdit;
+class QProgressDialog;
 class QWidget;
 
 namespace tessaplex {
@@ -38,12 +45,28 @@ class StepwiseFill {
   // cancelled; the field then holds its old text again, and only its undo
   // history is gone.
   [[nodiscard]] bool Run(QPlainTextEdit& field, std::string text);
+  // The same for the text `make` returns. `make` runs on another thread,
+  // together with the conversion of its text, while the window keeps
+  // answering; it must own what it reads and touch no widget. An exception
+  // it throws is thrown here, before the field changes. Cancelled before
+  // `make` has returned, the fill returns false at once and its text is
+  // dropped when `make` ends.
+  [[nodiscard]] bool Run(QPlainTextEdit& field, std::function<std::string()> make);
 
   // Cancels the running fill when it next looks at the event queue (a
   // close request of the window); nothing when none runs.
   void Cancel() { cancelled_ = true; }
 
  private:
+  struct FieldContentOrText;
+  // The progress box of this fill, shown after about a second.
+  std::unique_ptr<QProgressDialog> MakeProgress() const;
+  // Takes `content` into `field` in pieces; Run's result.
+  bool FillInPieces(QPlainTextEdit& field, FieldContent content, QProgressDialog& progress,
+                    std::optional<BusyCursor>& busy);
+  // Runs the event loop once; keys and clicks wait until `progress` shows.
+  static void TurnEventLoop(const QProgressDialog& progress, bool wait);
+
   QString label_;
   QWidget* parent_;
   bool cancelled_ = false;

@@ -3,6 +3,7 @@
 
 #include <QCloseEvent>
 #include <QDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLayout>
 
@@ -181,12 +182,30 @@ bool TMorvel::Fill(QPlainTextEdit& field, std::string text, const QString& label
   StepwiseFill fill(label, this);
   fill_ = &fill;
   const bool complete = fill.Run(field, std::move(text));
+  FillEnded();
+  return complete;
+}
+
+bool TMorvel::Fill(QPlainTextEdit& field, std::function<std::string()> make, const QString& label) {
+  StepwiseFill fill(label, this);
+  fill_ = &fill;
+  bool complete = false;
+  try {
+    complete = fill.Run(field, std::move(make));
+  } catch (...) {
+    FillEnded();
+    throw;
+  }
+  FillEnded();
+  return complete;
+}
+
+void TMorvel::FillEnded() {
   fill_ = nullptr;
   if (close_after_fill_) {
     close_after_fill_ = false;
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
   }
-  return complete;
 }
 
 void TMorvel::LoadFieldFromFile(QPlainTextEdit& field) {
@@ -195,14 +214,20 @@ void TMorvel::LoadFieldFromFile(QPlainTextEdit& field) {
     ShowMessageBox(this, BoxKind::kError, QStringLiteral("Es wurde keine Datei gewählt!"), kButtonOk);
     return;
   }
+  // A file that cannot be read, or is too long, throws before the field
+  // changes, so the field keeps its text.
+  // A pipe without a writer would hang the window: only regular files and
+  // devices are read.
+  auto load = [name = *name] { return LoadFieldText(name, kFieldCapacity, ReadableFiles::kRegularOrDevice); };
+  if (QFileInfo(*name).size() > static_cast<qint64>(kOneStepFill)) {
+    // Read and converted on another thread while the window answers.
+    static_cast<void>(Fill(field, std::function<std::string()>(load), kDateiLaden));
+    return;
+  }
   std::string text;
   {
     BusyCursor busy;
-    // A file that cannot be read, or is too long, throws before the field
-    // changes, so the field keeps its text.
-    // A pipe without a writer would hang the window: only regular files and
-    // devices are read.
-    text = LoadFieldText(*name, kFieldCapacity, ReadableFiles::kRegularOrDevice);
+    text = load();
   }
   static_cast<void>(Fill(field, std::move(text), kDateiLaden));
 }
@@ -412,6 +437,25 @@ void TMorvel::StartClick() {
     return;
   }
   const std::string* start_number_line = CurrentMode() == AlphabetMode::kStandardRandom ? &StartZahl : nullptr;
+  if (FieldTextSize(*ui->Eingabe) > kOneStepFill) {
+    // Transformed and converted on another thread, from copies of its own.
+    std::string input;
+    {
+      BusyCursor busy;
+      input = FieldText(*ui->Eingabe);
+    }
+    auto transform = [input = std::move(input), key, pair = alphabetPair(), direction = CurrentDirection(),
+                      line = start_number_line ? std::optional<std::string>(*start_number_line) : std::nullopt] {
+      std::string output = StartOutput(input, key, pair, direction, line ? &*line : nullptr);
+      // A full input field and the start number line would make a code
+      // file that Öffnen refuses: refused here instead, before the field
+      // changes.
+      if (output.size() > kFieldCapacity) throw Error(messages::Windows1252Of(messages::kTextTooLong));
+      return output;
+    };
+    static_cast<void>(Fill(*ui->Ausgabe, std::function<std::string()>(std::move(transform)), kErgebnisEintragen));
+    return;
+  }
   std::string output;
   {
     BusyCursor busy;

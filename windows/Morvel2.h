@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -107,6 +108,11 @@ class TMorvel : public QMainWindow {
   // keeps its text); a close request meanwhile cancels it and is asked
   // again once the field is back.
   [[nodiscard]] bool Fill(QPlainTextEdit& field, std::string text, const QString& label);
+  // The same for the text `make` returns, made on another thread (see
+  // StepwiseFill::Run).
+  [[nodiscard]] bool Fill(QPlainTextEdit& field, std::function<std::string()> make, const QString& label);
+  // Ends a fill: a close request that cancelled it is asked now.
+  void FillEnded();
 
   Direction CurrentDirection() const;
   void SetAnzeige(const QString& caption, const QColor& colour);
