@@ -13,7 +13,8 @@
 //
 // The commands report "longest_pause_ms": the longest time the window's
 // event loop stood still meanwhile (for generieren: from the input box's
-// answer on).
+// answer on). The CPU column counts the window's thread only: Öffnen and
+// Start of more than 2 MB read and transform on another thread.
 //
 // Runs under the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 // "Sitzung" loads, starts and saves a 50 MB text once, for a peak memory
@@ -32,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -169,8 +171,13 @@ void Oeffnen(benchmark::State& state, Shape shape, std::size_t size) {
     ClearFields();
     state.ResumeTiming();
     LongestPause pause(state);
+    // As the handler does it: a file over kOneStepFill bytes is read on
+    // another thread.
     StepwiseFill fill(QStringLiteral("Öffnen"), &Window());
-    if (!fill.Run(eingabe, LoadFieldText(path))) state.SkipWithError("cancelled");
+    const bool complete = size > kOneStepFill
+                              ? fill.Run(eingabe, std::function<std::string()>([&path] { return LoadFieldText(path); }))
+                              : fill.Run(eingabe, LoadFieldText(path));
+    if (!complete) state.SkipWithError("cancelled");
     Settle();
   }
   SetBytes(state, size);

@@ -81,15 +81,13 @@ void StepwiseFill::TurnEventLoop(const QProgressDialog& progress, bool wait) {
 }
 
 bool StepwiseFill::Run(QPlainTextEdit& field, std::string text) {
-  std::optional<BusyCursor> busy(std::in_place);
   if (text.size() <= kOneStepFill) {
+    BusyCursor busy;
     SetFieldText(field, std::move(text));
     return true;
   }
-  FieldContent content = FieldContentFor(field, text);
-  std::string().swap(text);
-  const std::unique_ptr<QProgressDialog> progress = MakeProgress();
-  return FillInPieces(field, std::move(content), *progress, busy);
+  // Converted on another thread, while the window answers.
+  return Run(field, [text = std::move(text)]() mutable { return std::move(text); });
 }
 
 // What the other thread of Run(field, make) gives back: the text, or for a

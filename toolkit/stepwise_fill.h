@@ -40,7 +40,8 @@ class StepwiseFill {
   // Replaces the text of `field` by `text` (Windows-1252 bytes, as
   // SetFieldText takes them and with the same result; the bytes are given
   // up). A text of at most kOneStepFill bytes is set in one step, and so is
-  // a line of more than kFillPiece characters in a field that does not wrap.
+  // a line of more than kFillPiece characters in a field that does not wrap;
+  // a longer text is converted on another thread, as with `make` below.
   // Returns true when the field holds the new text, false when the fill was
   // cancelled; the field then holds its old text again, and only its undo
   // history is gone.

@@ -33,14 +33,19 @@ std::string LongText() {
 
 class LongWork : public MainWindowInFolderTest {
  protected:
-  // Acts on the window's progress box once it exists: the fill has begun,
-  // whether or not it is shown yet.
+  // When a fill acts on it: while the text is made on another thread, or
+  // once pieces of it are in the field.
+  enum class When { kMaking, kFilling };
+
+  // Acts on the window's progress box once it exists (and, for kFilling,
+  // counts the pieces going in), whether or not it is shown yet.
   class WhileFilling {
    public:
-    WhileFilling(QWidget* window, const std::function<void(QProgressDialog*)>& act) {
+    WhileFilling(QWidget* window, const std::function<void(QProgressDialog*)>& act, When when = When::kMaking) {
       timer_.setInterval(0);
-      QObject::connect(&timer_, &QTimer::timeout, [this, window, act] {
-        if (auto* progress = window->findChild<QProgressDialog*>()) {
+      QObject::connect(&timer_, &QTimer::timeout, [this, window, act, when] {
+        auto* progress = window->findChild<QProgressDialog*>();
+        if (progress && (when == When::kMaking || progress->maximum() > 0)) {
           timer_.stop();
           acted_ = true;
           act(progress);
@@ -93,15 +98,18 @@ TEST_F(LongWork, AbbrechenLeavesEveryFieldAsItWas) {
   for (const auto& c : cases) {
     c.set_up();
     const std::string before[] = {Text("Eingabe"), Text("Ausgabe"), Text("SchluesselWort")};
-    {
-      WhileFilling cancel(window_.get(), PressAbbrechen);
-      c.command();
-      ASSERT_TRUE(cancel.acted()) << c.why;
+    for (const When when : {When::kMaking, When::kFilling}) {
+      const std::string why = std::string(c.why) + (when == When::kMaking ? ", while made" : ", while filled");
+      {
+        WhileFilling cancel(window_.get(), PressAbbrechen, when);
+        c.command();
+        ASSERT_TRUE(cancel.acted()) << why;
+      }
+      EXPECT_EQ(Text("Eingabe"), before[0]) << why;
+      EXPECT_EQ(Text("Ausgabe"), before[1]) << why;
+      EXPECT_EQ(Text("SchluesselWort"), before[2]) << why;
+      EXPECT_EQ(window_->findChild<QProgressDialog*>(), nullptr) << why << ": the box is gone";
     }
-    EXPECT_EQ(Text("Eingabe"), before[0]) << c.why;
-    EXPECT_EQ(Text("Ausgabe"), before[1]) << c.why;
-    EXPECT_EQ(Text("SchluesselWort"), before[2]) << c.why;
-    EXPECT_EQ(window_->findChild<QProgressDialog*>(), nullptr) << c.why << ": the box is gone";
 
     c.command();
     EXPECT_TRUE(c.filled(Text(c.field))) << c.why << ": a fill that runs to its end";
