@@ -253,6 +253,11 @@ std::size_t FieldTextSize(const QPlainTextEdit& field) {
   return size;
 }
 
+std::size_t FieldCharacters(const QPlainTextEdit& field) {
+  // The document counts one more: the paragraph separator after the last.
+  return static_cast<std::size_t>(std::max(field.document()->characterCount() - 1, 0));
+}
+
 bool FieldHasLines(const QPlainTextEdit& field) { return !field.document()->isEmpty(); }
 
 }  // namespace tessaplex

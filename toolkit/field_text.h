@@ -40,6 +40,10 @@ std::string ToCp1252(QStringView text);
 // become a break of 2 bytes; every other character 1.
 [[nodiscard]] std::size_t FieldTextSize(QStringView text);
 
+// At most FieldTextSize, at once and without reading the text: the
+// field's characters, a break counted once.
+[[nodiscard]] std::size_t FieldCharacters(const QPlainTextEdit& field);
+
 // Whether the field has lines (its text is not empty), without copying
 // the text out first.
 [[nodiscard]] bool FieldHasLines(const QPlainTextEdit& field);

@@ -437,7 +437,7 @@ void TMorvel::StartClick() {
     return;
   }
   const std::string* start_number_line = CurrentMode() == AlphabetMode::kStandardRandom ? &StartZahl : nullptr;
-  if (FieldTextSize(*ui->Eingabe) > kOneStepFill) {
+  if (FieldCharacters(*ui->Eingabe) > kOneStepFill) {
     // Transformed and converted on another thread, from copies of its own.
     std::string input;
     {
