@@ -40,8 +40,9 @@ std::string ToCp1252(QStringView text);
 // become a break of 2 bytes; every other character 1.
 [[nodiscard]] std::size_t FieldTextSize(QStringView text);
 
-// At most FieldTextSize, at once and without reading the text: the
-// field's characters, a break counted once.
+// A measure of FieldTextSize known at once, without reading the text: the
+// field's UTF-16 code units, a break counted once (so between half and
+// twice FieldTextSize).
 [[nodiscard]] std::size_t FieldCharacters(const QPlainTextEdit& field);
 
 // Whether the field has lines (its text is not empty), without copying
