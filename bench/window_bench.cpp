@@ -11,6 +11,11 @@
 // bare field like it; generieren also the longest key the field holds
 // (kMaxKeyLength characters, once: half a minute and gigabytes).
 //
+// The commands report "longest_pause_ms": the longest time the window's
+// event loop stood still meanwhile (for generieren: from the input box's
+// answer on). The CPU column counts the window's thread only: Öffnen and
+// Start of more than 2 MB read and transform on another thread.
+//
 // Runs under the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 // "Sitzung" loads, starts and saves a 50 MB text once, for a peak memory
 // measurement:  /usr/bin/time -v window_bench --benchmark_filter=Sitzung/lines
@@ -20,6 +25,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -27,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -37,6 +44,7 @@
 #include "engine/random.h"
 #include "engine/vigenere.h"
 #include "toolkit/field_text.h"
+#include "toolkit/stepwise_fill.h"
 #include "windows/Morvel2.h"
 
 namespace tessaplex {
@@ -125,6 +133,33 @@ void SetBytes(benchmark::State& state, std::size_t bytes) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 
+// The longest time the event loop did not turn while an object of this
+// class lived: how long the window stood still at most. Reported as the
+// counter "longest_pause_ms", the most over all iterations.
+class LongestPause {
+ public:
+  explicit LongestPause(benchmark::State& state) : state_(state) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Turn(); });
+    timer_.start(0);
+    since_.start();
+  }
+  ~LongestPause() {
+    Turn();
+    double& counter = state_.counters["longest_pause_ms"];
+    counter = std::max(counter, static_cast<double>(longest_));
+  }
+  LongestPause(const LongestPause&) = delete;
+  LongestPause& operator=(const LongestPause&) = delete;
+
+ private:
+  void Turn() { longest_ = std::max(longest_, since_.restart()); }
+
+  benchmark::State& state_;
+  QTimer timer_;
+  QElapsedTimer since_;
+  qint64 longest_ = 0;
+};
+
 // --- Datei › Öffnen: the handler's work after the dialog ---
 
 void Oeffnen(benchmark::State& state, Shape shape, std::size_t size) {
@@ -135,7 +170,14 @@ void Oeffnen(benchmark::State& state, Shape shape, std::size_t size) {
     state.PauseTiming();
     ClearFields();
     state.ResumeTiming();
-    SetFieldText(eingabe, LoadFieldText(path));
+    LongestPause pause(state);
+    // As the handler does it: a file over kOneStepFill bytes is read on
+    // another thread.
+    StepwiseFill fill(QStringLiteral("Öffnen"), &Window());
+    const bool complete = size > kOneStepFill
+                              ? fill.Run(eingabe, std::function<std::string()>([&path] { return LoadFieldText(path); }))
+                              : fill.Run(eingabe, LoadFieldText(path));
+    if (!complete) state.SkipWithError("cancelled");
     Settle();
   }
   SetBytes(state, size);
@@ -170,6 +212,7 @@ void StartCommand(benchmark::State& state, Shape shape, std::size_t size, Direct
     SetFieldText(Field("Eingabe"), input);
     Settle();
     state.ResumeTiming();
+    LongestPause pause(state);
     Action("Start").trigger();
     Settle();
   }
@@ -239,6 +282,7 @@ void Generieren(benchmark::State& state, std::size_t length) {
     ClearKey();
     state.ResumeTiming();
     InputBoxAnswer answer(QString::number(length));
+    LongestPause pause(state);
     Action("generieren").trigger();
     Settle();
   }
@@ -262,6 +306,7 @@ void Rekonstruieren(benchmark::State& state, std::size_t length) {
     state.PauseTiming();
     ClearKey();
     state.ResumeTiming();
+    LongestPause pause(state);
     Action("SWB").trigger();
     Settle();
   }
@@ -356,7 +401,8 @@ void Sitzung(benchmark::State& state, Shape shape, std::size_t size) {
   WriteFile(in, MakeText(shape, size));
   SetFieldText(Field("SchluesselWort"), kKey);
   for (auto _ : state) {
-    SetFieldText(Field("Eingabe"), LoadFieldText(in));
+    StepwiseFill fill(QStringLiteral("Öffnen"), &Window());
+    if (!fill.Run(Field("Eingabe"), LoadFieldText(in))) state.SkipWithError("cancelled");
     Settle();
     Action("Start").trigger();
     Settle();

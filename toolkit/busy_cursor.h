@@ -4,6 +4,7 @@
 // lives: for the long part of a command (a large text being read,
 // transformed or written), never while a box or dialog waits for the user.
 
+#include <QCursor>
 #include <QGuiApplication>
 
 namespace tessaplex {

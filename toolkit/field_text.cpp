@@ -6,8 +6,10 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "engine/cp1252.h"
+#include "toolkit/soft_rows.h"
 
 namespace tessaplex {
 namespace {
@@ -99,7 +101,7 @@ std::string FieldText(const QPlainTextEdit& field) {
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(document.characterCount()) + static_cast<std::size_t>(document.blockCount()));
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-    if (block != document.begin()) bytes += "\r\n";
+    if (block != document.begin() && !StartsSoftRow(block)) bytes += "\r\n";
     const QString text = block.text();
     const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
     AppendParagraph(bytes, p, p + text.size());
@@ -111,15 +113,28 @@ namespace {
 
 // The field's Unicode text of `text`: each CR LF, lone CR or lone LF one
 // paragraph break. `longest_word` gets the length of the longest run of
-// characters without a blank or a break.
-QString FieldUnicode(std::string_view text, std::size_t& longest_word) {
+// characters without a blank or a break. With `soft_blocks`, a line longer
+// than kLongestWholeLine is cut into soft rows, and the numbers of the
+// paragraphs that start a soft row are added to `soft_blocks`.
+QString FieldUnicode(std::string_view text, std::size_t& longest_word, std::vector<int>* soft_blocks) {
   const auto& table = UnicodeOfByte();
-  QString unicode(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
+  const std::size_t room = soft_blocks ? text.size() / kSoftRowLength + 1 : 0;
+  QString unicode(static_cast<qsizetype>(text.size() + room), Qt::Uninitialized);
   char16_t* out = reinterpret_cast<char16_t*>(unicode.data());
   const char16_t* start = out;
   std::size_t word = 0;
   longest_word = 0;
+  int paragraph = 0;
+  std::size_t line_left = 0;  // characters of the line still to come
+  std::size_t column = 0;     // characters of the line so far
+  bool long_line = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
+    if (soft_blocks && line_left == 0) {
+      const std::size_t end = text.find_first_of("\r\n", i);
+      line_left = (end == std::string_view::npos ? text.size() : end) - i;
+      long_line = line_left > kLongestWholeLine;
+      column = 0;
+    }
     const unsigned char b = static_cast<unsigned char>(text[i]);
     if (b == '\r' || b == '\n' || b == ' ' || b == '\t') {
       longest_word = std::max(longest_word, word);
@@ -127,31 +142,51 @@ QString FieldUnicode(std::string_view text, std::size_t& longest_word) {
     } else {
       ++word;
     }
-    if (b == '\r') {
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    if (b == '\r' || b == '\n') {
+      if (b == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
       *out++ = u'\n';
-    } else {
-      *out++ = table[b];
+      ++paragraph;
+      continue;
     }
+    if (long_line && column != 0 && column % kSoftRowLength == 0) {
+      *out++ = u'\n';
+      soft_blocks->push_back(++paragraph);
+    }
+    *out++ = table[b];
+    ++column;
+    if (line_left) --line_left;
   }
   longest_word = std::max(longest_word, word);
   unicode.truncate(out - start);
   return unicode;
 }
 
-// Gives a field that wraps the wrap mode for a text whose longest word has
-// `longest_word` characters (WrapModeFor).
-void ChooseWrap(QPlainTextEdit& field, std::size_t longest_word) {
-  if (field.lineWrapMode() == QPlainTextEdit::NoWrap) return;
-  const QTextOption::WrapMode mode = WrapModeFor(longest_word, field.width());
-  if (field.wordWrapMode() == mode) return;
+bool Wraps(const QPlainTextEdit& field) { return field.lineWrapMode() != QPlainTextEdit::NoWrap; }
+
+// Gives the field the wrap mode of `content`.
+void ChooseWrap(QPlainTextEdit& field, const FieldContent& content) {
+  if (field.wordWrapMode() == content.wrap) return;
   // Emptied first, so that the text it holds is not laid out again in the
   // new mode just before it is replaced.
   field.clear();
-  field.setWordWrapMode(mode);
+  field.setWordWrapMode(content.wrap);
 }
 
 }  // namespace
+
+FieldShape ShapeOf(const QPlainTextEdit& field) { return {Wraps(field), field.width(), field.wordWrapMode()}; }
+
+FieldContent FieldContentFor(const FieldShape& shape, std::string_view text) {
+  FieldContent content;
+  std::size_t longest_word = 0;
+  content.unicode = FieldUnicode(text, longest_word, shape.wraps ? &content.soft_rows : nullptr);
+  content.wrap = shape.wraps ? WrapModeFor(longest_word, shape.width) : shape.wrap;
+  return content;
+}
+
+FieldContent FieldContentFor(const QPlainTextEdit& field, std::string_view text) {
+  return FieldContentFor(ShapeOf(field), text);
+}
 
 std::size_t LongestWord(QStringView text) {
   std::size_t longest = 0;
@@ -174,18 +209,19 @@ QTextOption::WrapMode WrapModeFor(std::size_t longest_word, int width) {
 }
 
 void SetFieldText(QPlainTextEdit& field, std::string_view text) {
-  std::size_t longest_word = 0;
-  const QString unicode = FieldUnicode(text, longest_word);
-  ChooseWrap(field, longest_word);
-  field.setPlainText(unicode);
+  const FieldContent content = FieldContentFor(field, text);
+  ChooseWrap(field, content);
+  field.setPlainText(content.unicode);
+  MarkSoftRows(*field.document(), content.soft_rows);
 }
 
 void SetFieldText(QPlainTextEdit& field, std::string&& text) {
-  std::size_t longest_word = 0;
-  QString unicode = FieldUnicode(text, longest_word);
+  FieldContent content = FieldContentFor(field, text);
   std::string().swap(text);  // frees the bytes before the field copies the text
-  ChooseWrap(field, longest_word);
-  field.setPlainText(unicode);
+  ChooseWrap(field, content);
+  field.setPlainText(content.unicode);
+  content.unicode = QString();
+  MarkSoftRows(*field.document(), content.soft_rows);
 }
 
 std::size_t FieldTextSize(QStringView text) {
@@ -211,10 +247,15 @@ std::size_t FieldTextSize(const QPlainTextEdit& field) {
   const QTextDocument& document = *field.document();
   std::size_t size = 0;
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-    if (block != document.begin()) size += 2;
+    if (block != document.begin() && !StartsSoftRow(block)) size += 2;
     size += FieldTextSize(block.text());
   }
   return size;
+}
+
+std::size_t FieldCharacters(const QPlainTextEdit& field) {
+  // The document counts one more: the paragraph separator after the last.
+  return static_cast<std::size_t>(std::max(field.document()->characterCount() - 1, 0));
 }
 
 bool FieldHasLines(const QPlainTextEdit& field) { return !field.document()->isEmpty(); }

@@ -10,6 +10,7 @@
 #include <QTextOption>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QPlainTextEdit;
 
@@ -26,7 +27,8 @@ std::string ToCp1252(QStringView text);
 
 // The field's text: its paragraphs joined by CR LF, a no-break space kept
 // as byte A0, a typed character without a Windows-1252 form read as "?".
-// A line separator (Shift+Enter) also counts as CR LF.
+// A line separator (Shift+Enter) also counts as CR LF; a soft row edge
+// (toolkit/soft_rows.h) adds nothing.
 [[nodiscard]] std::string FieldText(const QPlainTextEdit& field);
 
 // The number of bytes FieldText gives for the field, without copying its
@@ -38,6 +40,11 @@ std::string ToCp1252(QStringView text);
 // become a break of 2 bytes; every other character 1.
 [[nodiscard]] std::size_t FieldTextSize(QStringView text);
 
+// A measure of FieldTextSize known at once, without reading the text: the
+// field's UTF-16 code units, a break counted once (so between half and
+// twice FieldTextSize).
+[[nodiscard]] std::size_t FieldCharacters(const QPlainTextEdit& field);
+
 // Whether the field has lines (its text is not empty), without copying
 // the text out first.
 [[nodiscard]] bool FieldHasLines(const QPlainTextEdit& field);
@@ -47,12 +54,35 @@ std::string ToCp1252(QStringView text);
 // those are read back as CR LF. A field that wraps its lines wraps them
 // at blanks, or anywhere when the text holds a word (a run without blank
 // or line break) of more characters than the field is wide in pixels, so
-// that a long key is laid out in time that grows with its length.
+// that a long key is laid out in time that grows with its length. A line
+// of more than kLongestWholeLine characters in a field that wraps is held
+// as soft rows, so that only the rows shown are laid out.
 void SetFieldText(QPlainTextEdit& field, std::string_view text);
 // The same for a text the caller gives up: its bytes are freed before the
 // field lays out its copy, so a large text is never held three times over.
 // `text` is left empty.
 void SetFieldText(QPlainTextEdit& field, std::string&& text);
+
+// What SetFieldText puts into `field` for `text`: the Unicode text, each
+// CR LF, lone CR or lone LF one "\n" (and one between soft rows); the
+// numbers of the paragraphs that start a soft row (ascending); the wrap
+// mode the field gets.
+struct FieldContent {
+  QString unicode;
+  std::vector<int> soft_rows;
+  QTextOption::WrapMode wrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
+};
+[[nodiscard]] FieldContent FieldContentFor(const QPlainTextEdit& field, std::string_view text);
+// What FieldContentFor needs to know of the field, read on the window's
+// thread, so that the content can be made on another.
+struct FieldShape {
+  bool wraps = false;
+  int width = 0;
+  QTextOption::WrapMode wrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
+};
+[[nodiscard]] FieldShape ShapeOf(const QPlainTextEdit& field);
+// The same as FieldContentFor for a field of `shape`; touches no widget.
+[[nodiscard]] FieldContent FieldContentFor(const FieldShape& shape, std::string_view text);
 
 // The number of characters of the longest word of `text`: a run without a
 // blank, tab or line break.

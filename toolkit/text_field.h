@@ -22,6 +22,9 @@ class TextField : public QPlainTextEdit {
   // Called with a pasted or dropped text that fits, just before it is
   // inserted. Does nothing here.
   virtual void AboutToInsert(const QString& text);
+  // Called after a pasted or dropped text was inserted from position
+  // `from` to `to` - 1. Does nothing here.
+  virtual void Inserted(int from, int to);
 };
 
 }  // namespace tessaplex

@@ -3,6 +3,7 @@
 
 #include <QCloseEvent>
 #include <QDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLayout>
 
@@ -29,6 +30,11 @@ namespace {
 QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
 const QString kNichtsZuVerarbeiten = Text(messages::kNothingToProcess);
+
+// The texts of the progress box of a long fill.
+const QString kDateiLaden = kDateiLaden;
+const QString kErgebnisEintragen = kErgebnisEintragen;
+const QString kSchluesselEintragen = QStringLiteral("Der Schlüssel wird eingetragen …");
 
 // The file types of the file commands, "description|pattern|...", each
 // exactly as the dialogs show them.
@@ -142,6 +148,13 @@ bool TMorvel::ConfirmEnd() {
 }
 
 void TMorvel::closeEvent(QCloseEvent* event) {
+  if (fill_) {
+    // The close is asked once the field has its old text back.
+    fill_->Cancel();
+    close_after_fill_ = true;
+    event->ignore();
+    return;
+  }
   if (ConfirmEnd()) {
     // Start may still wait for its unowned box; the program ends anyway.
     CloseUnownedBoxes();
@@ -165,18 +178,58 @@ void TMorvel::showEvent(QShowEvent* event) {
 
 // --- Datei ---
 
+bool TMorvel::Fill(QPlainTextEdit& field, std::string text, const QString& label) {
+  StepwiseFill fill(label, this);
+  fill_ = &fill;
+  const bool complete = fill.Run(field, std::move(text));
+  FillEnded();
+  return complete;
+}
+
+bool TMorvel::Fill(QPlainTextEdit& field, std::function<std::string()> make, const QString& label) {
+  StepwiseFill fill(label, this);
+  fill_ = &fill;
+  bool complete = false;
+  try {
+    complete = fill.Run(field, std::move(make));
+  } catch (...) {
+    FillEnded();
+    throw;
+  }
+  FillEnded();
+  return complete;
+}
+
+void TMorvel::FillEnded() {
+  fill_ = nullptr;
+  if (close_after_fill_) {
+    close_after_fill_ = false;
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+  }
+}
+
 void TMorvel::LoadFieldFromFile(QPlainTextEdit& field) {
   const std::optional<QString> name = DateiLesen.execute(this);
   if (!name) {
     ShowMessageBox(this, BoxKind::kError, QStringLiteral("Es wurde keine Datei gewählt!"), kButtonOk);
     return;
   }
-  BusyCursor busy;
   // A file that cannot be read, or is too long, throws before the field
   // changes, so the field keeps its text.
   // A pipe without a writer would hang the window: only regular files and
   // devices are read.
-  SetFieldText(field, LoadFieldText(*name, kFieldCapacity, ReadableFiles::kRegularOrDevice));
+  auto load = [name = *name] { return LoadFieldText(name, kFieldCapacity, ReadableFiles::kRegularOrDevice); };
+  if (QFileInfo(*name).size() > static_cast<qint64>(kOneStepFill)) {
+    // Read and converted on another thread while the window answers.
+    static_cast<void>(Fill(field, std::function<std::string()>(load), kDateiLaden));
+    return;
+  }
+  std::string text;
+  {
+    BusyCursor busy;
+    text = load();
+  }
+  static_cast<void>(Fill(field, std::move(text), kDateiLaden));
 }
 
 void TMorvel::SaveFieldToFile(const QPlainTextEdit& field, const QString& filter, const QString& default_extension) {
@@ -287,8 +340,12 @@ void TMorvel::GenerierenClick() {
   const std::int32_t length = ParseInteger(ToCp1252(text));
   // Refused before any draw, so the key field and the generator stay.
   if (length > kMaxKeyLength) throw Error(messages::Windows1252Of(messages::kTextTooLong));
-  BusyCursor busy;
-  SetFieldText(*ui->SchluesselWort, OneLine(RandomKey(ProcessGenerator(), KlartextAlphabet, length)));
+  std::string key;
+  {
+    BusyCursor busy;
+    key = OneLine(RandomKey(ProcessGenerator(), KlartextAlphabet, length));
+  }
+  static_cast<void>(Fill(*ui->SchluesselWort, std::move(key), kSchluesselEintragen));
 }
 
 void TMorvel::SWLadenClick() {
@@ -318,9 +375,9 @@ void TMorvel::SWBClick() {
   // Refused before the key field changes.
   if (key->size() > static_cast<std::size_t>(kMaxKeyLength))
     throw Error(messages::Windows1252Of(messages::kTextTooLong));
-  // The wrapped key field takes a while to lay out a long key.
-  BusyCursor busy;
-  SetFieldText(*ui->SchluesselWort, OneLine(*key));
+  std::string line = OneLine(*key);
+  key.reset();
+  static_cast<void>(Fill(*ui->SchluesselWort, std::move(line), kSchluesselEintragen));
 }
 
 std::optional<std::int32_t> TMorvel::KnownStartNumber() const {
@@ -380,16 +437,38 @@ void TMorvel::StartClick() {
     return;
   }
   const std::string* start_number_line = CurrentMode() == AlphabetMode::kStandardRandom ? &StartZahl : nullptr;
-  BusyCursor busy;
-  // The whole output is made first and set in one step: a failure leaves
-  // the output field as it was, and a large text is laid out only once.
-  // Two statements, so that the input's copy is gone before the output is
-  // laid out, and the output's bytes go before the field copies them.
-  std::string output = StartOutput(FieldText(*ui->Eingabe), key, alphabetPair(), CurrentDirection(), start_number_line);
+  if (FieldCharacters(*ui->Eingabe) > kOneStepFill) {
+    // Transformed and converted on another thread, from copies of its own.
+    std::string input;
+    {
+      BusyCursor busy;
+      input = FieldText(*ui->Eingabe);
+    }
+    auto transform = [input = std::move(input), key, pair = alphabetPair(), direction = CurrentDirection(),
+                      line = start_number_line ? std::optional<std::string>(*start_number_line) : std::nullopt] {
+      std::string output = StartOutput(input, key, pair, direction, line ? &*line : nullptr);
+      // A full input field and the start number line would make a code
+      // file that Öffnen refuses: refused here instead, before the field
+      // changes.
+      if (output.size() > kFieldCapacity) throw Error(messages::Windows1252Of(messages::kTextTooLong));
+      return output;
+    };
+    static_cast<void>(Fill(*ui->Ausgabe, std::function<std::string()>(std::move(transform)), kErgebnisEintragen));
+    return;
+  }
+  std::string output;
+  {
+    BusyCursor busy;
+    // The whole output is made first and then set: a failure leaves the
+    // output field as it was, and a large text is laid out only once.
+    // Two statements, so that the input's copy is gone before the output is
+    // laid out, and the output's bytes go before the field copies them.
+    output = StartOutput(FieldText(*ui->Eingabe), key, alphabetPair(), CurrentDirection(), start_number_line);
+  }
   // A full input field and the start number line would make a code file
   // that Öffnen refuses: refused here instead, before the field changes.
   if (output.size() > kFieldCapacity) throw Error(messages::Windows1252Of(messages::kTextTooLong));
-  SetFieldText(*ui->Ausgabe, std::move(output));
+  static_cast<void>(Fill(*ui->Ausgabe, std::move(output), kErgebnisEintragen));
 }
 
 // --- Hilfe ---

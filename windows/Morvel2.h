@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "engine/alphabet.h"
 #include "engine/vigenere.h"
 #include "toolkit/file_dialog.h"
+#include "toolkit/stepwise_fill.h"
 
 class QDialog;
 class QPlainTextEdit;
@@ -101,6 +103,17 @@ class TMorvel : public QMainWindow {
   // item is checked and StartZahl parsed into this very pair.
   std::optional<std::int32_t> KnownStartNumber() const;
 
+  // Replaces the text of `field` by `text` through a StepwiseFill with the
+  // progress text `label`. False when the fill was cancelled (the field
+  // keeps its text); a close request meanwhile cancels it and is asked
+  // again once the field is back.
+  [[nodiscard]] bool Fill(QPlainTextEdit& field, std::string text, const QString& label);
+  // The same for the text `make` returns, made on another thread (see
+  // StepwiseFill::Run).
+  [[nodiscard]] bool Fill(QPlainTextEdit& field, std::function<std::string()> make, const QString& label);
+  // Ends a fill: a close request that cancelled it is asked now.
+  void FillEnded();
+
   Direction CurrentDirection() const;
   void SetAnzeige(const QString& caption, const QColor& colour);
 
@@ -118,6 +131,10 @@ class TMorvel : public QMainWindow {
 
   QPointer<QDialog> info_box_;
   QPointer<QDialog> regeln_box_;
+  // The fill running now, null when none; and whether a close request
+  // cancelled it.
+  StepwiseFill* fill_ = nullptr;
+  bool close_after_fill_ = false;
   bool end_confirmed_ = false;
   bool shown_before_ = false;
 };

@@ -76,6 +76,8 @@ TEST_F(FieldText, SizeIsWhatFieldTextGivesAfterAPaste) {
     field_.insertPlainText(c.pasted);
     EXPECT_EQ(FieldTextSize(c.pasted), tessaplex::FieldText(field_).size()) << c.why;
     EXPECT_EQ(FieldTextSize(field_), tessaplex::FieldText(field_).size()) << c.why;
+    EXPECT_LE(FieldCharacters(field_), 2 * FieldTextSize(field_)) << c.why;
+    EXPECT_GE(FieldCharacters(field_), FieldTextSize(field_) / 2) << c.why;
   }
 }
 

@@ -283,7 +283,7 @@ TEST_F(Commands, RekonstruierenPutsAKeyAsLongAsTheTextIntoTheKeyFieldWrappedAtIt
   Trigger("SWB");
   EXPECT_EQ(Text("SchluesselWort"), key + "\r\n");
 
-  // Laid out as one paragraph of lines that each stay within the field.
+  // Laid out in lines that each stay within the field.
   QPlainTextEdit* field = Field("SchluesselWort");
   const QTextBlock block = field->document()->firstBlock();
   field->document()->documentLayout()->blockBoundingRect(block);  // lays the block out

@@ -43,6 +43,21 @@ TEST_F(FileCommands, SavesTheCodeFileAndTheKeyByteForByte) {
   EXPECT_EQ(Read("roh.swd"), "AB\r\nCD");
 }
 
+TEST_F(FileCommands, ALongGeneratedKeyIsSavedAndLoadedAsOneLine) {
+  // Long enough for the key field to hold it in rows.
+  ModalAnswer prompt("Zufallsschlüssel", ModalAnswer::Type("300000", "OK"));
+  Trigger("generieren");
+  ASSERT_TRUE(prompt.answered());
+  const std::string key = Text("SchluesselWort");
+  ASSERT_EQ(key.size(), 300'002u);
+  EXPECT_EQ(key.find_first_of("\r\n"), 300'000u);
+  EXPECT_EQ(Save("SwSpeichern", "lang"), "");
+  EXPECT_EQ(Read("lang.swd"), key);
+  Trigger("Neu");
+  EXPECT_EQ(Open("SWLaden", "lang.swd"), "");
+  EXPECT_EQ(Text("SchluesselWort"), key);
+}
+
 TEST_F(FileCommands, KeyFileWithLfBreaksLoadsTheSameLinesAndSavesWithCrLf) {
   Write("lf.swd", "SPRACH\nBAUM\n");
   EXPECT_EQ(Open("SWLaden", "lf.swd"), "");

@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Long work in the main window: Öffnen, Start, generieren and rekonstruieren
+// of texts of megabytes fill their field in pieces behind a progress box;
+// Abbrechen, or a close request, leaves every field as it was.
+
+#include <gtest/gtest.h>
+
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+#include "engine/alphabet.h"
+#include "engine/text_lines.h"
+#include "engine/vigenere.h"
+#include "main_window_fixture.h"
+#include "toolkit/file_dialog.h"
+#include "toolkit/stepwise_fill.h"
+
+namespace tessaplex {
+namespace {
+
+using testing::ModalAnswer;
+
+// Lines of text, more bytes than are filled in one step.
+std::string LongText() {
+  std::string text;
+  for (int i = 0; text.size() <= kOneStepFill + kFillPiece; ++i) {
+    text += "ZEILE NUMMER " + std::to_string(i) + " MIT TEXT\r\n";
+  }
+  return text;
+}
+
+class LongWork : public MainWindowInFolderTest {
+ protected:
+  // When a fill acts on it: while the text is made on another thread, or
+  // once pieces of it are in the field.
+  enum class When { kMaking, kFilling };
+
+  // Acts on the window's progress box once it exists (and, for kFilling,
+  // counts the pieces going in), whether or not it is shown yet.
+  class WhileFilling {
+   public:
+    WhileFilling(QWidget* window, const std::function<void(QProgressDialog*)>& act, When when = When::kMaking) {
+      timer_.setInterval(0);
+      QObject::connect(&timer_, &QTimer::timeout, [this, window, act, when] {
+        auto* progress = window->findChild<QProgressDialog*>();
+        if (progress && (when == When::kMaking || progress->maximum() > 0)) {
+          timer_.stop();
+          acted_ = true;
+          act(progress);
+        }
+      });
+      timer_.start();
+    }
+    bool acted() const { return acted_; }
+
+   private:
+    QTimer timer_;
+    bool acted_ = false;
+  };
+
+  static void PressAbbrechen(QProgressDialog* progress) {
+    for (auto* button : progress->findChildren<QPushButton*>()) {
+      if (button->text() == "Abbrechen") button->click();
+    }
+  }
+
+  QString Open(const QString& name) { return RunWithFile("Laden", FileDialog::OpenCaption(), name); }
+};
+
+TEST_F(LongWork, AbbrechenLeavesEveryFieldAsItWas) {
+  const std::string text = LongText();
+  Write("lang.txt", text);
+  const std::string cipher = StartOutput(text, "SPRACHBAUM", StandardPair(), Direction::kEncrypt, nullptr);
+  const std::size_t letters = JoinLines(text).size();
+  const struct {
+    std::function<void()> set_up;
+    std::function<void()> command;
+    const char* field;
+    std::function<bool(const std::string&)> filled;
+    const char* why;
+  } cases[] = {
+      {[] {}, [this] { EXPECT_EQ(Open("lang.txt"), "") << "no box after a cancel"; }, "Eingabe",
+       [&](const std::string& t) { return t == text; }, "Öffnen"},
+      {[&] { SetText("Eingabe", text), SetText("Ausgabe", "ALT\r\n"); }, [this] { Trigger("Start"); }, "Ausgabe",
+       [&](const std::string& t) { return t == cipher; }, "Start"},
+      {[] {},
+       [this] {
+         ModalAnswer prompt("Zufallsschlüssel", ModalAnswer::Type("3000000", "OK"));
+         Trigger("generieren");
+       },
+       "SchluesselWort", [](const std::string& t) { return t.size() == 3'000'002 && t.find('\r') == 3'000'000; },
+       "generieren"},
+      {[&] { SetText("Eingabe", text), SetText("Ausgabe", cipher); }, [this] { Trigger("SWB"); }, "SchluesselWort",
+       [&](const std::string& t) { return t.size() == letters + 2 && t.starts_with("SPRAC"); }, "rekonstruieren"},
+  };
+  for (const auto& c : cases) {
+    c.set_up();
+    const std::string before[] = {Text("Eingabe"), Text("Ausgabe"), Text("SchluesselWort")};
+    for (const When when : {When::kMaking, When::kFilling}) {
+      const std::string why = std::string(c.why) + (when == When::kMaking ? ", while made" : ", while filled");
+      {
+        WhileFilling cancel(window_.get(), PressAbbrechen, when);
+        c.command();
+        ASSERT_TRUE(cancel.acted()) << why;
+      }
+      EXPECT_EQ(Text("Eingabe"), before[0]) << why;
+      EXPECT_EQ(Text("Ausgabe"), before[1]) << why;
+      EXPECT_EQ(Text("SchluesselWort"), before[2]) << why;
+      EXPECT_EQ(window_->findChild<QProgressDialog*>(), nullptr) << why << ": the box is gone";
+    }
+
+    c.command();
+    EXPECT_TRUE(c.filled(Text(c.field))) << c.why << ": a fill that runs to its end";
+  }
+}
+
+TEST_F(LongWork, ACloseRequestCancelsTheWorkAndIsAskedAfterwards) {
+  SetText("Eingabe", LongText());
+  SetText("Ausgabe", "ALT\r\n");
+  std::string output_when_asked;
+  ModalAnswer question("Bestätigung", [&](QDialog* box) {
+    output_when_asked = Text("Ausgabe");
+    return ModalAnswer::Press("Nein")(box);
+  });
+  {
+    WhileFilling close(window_.get(), [this](QProgressDialog*) { window_->close(); });
+    Trigger("Start");
+    ASSERT_TRUE(close.acted());
+  }
+  ASSERT_TRUE(testing::WaitUntil([&] { return question.answered(); }));
+  EXPECT_EQ(question.text(), "Willst du wirklich beenden?");
+  EXPECT_EQ(output_when_asked, "ALT\r\n") << "asked once the output had its old text back";
+  EXPECT_TRUE(window_->isVisible()) << "Nein keeps the window";
+  EXPECT_EQ(Text("Ausgabe"), "ALT\r\n");
+}
+
+}  // namespace
+}  // namespace tessaplex
