@@ -141,6 +141,7 @@ KeysFound SearchWithPair(std::string_view text, const AlphabetPair& pair, const 
     evidence.symbols = prepared.fixed.size();
     evidence.key_length =
         fits[0].word ? WordKeyWorth(model, prepared.alphabet_size, fits[0]) : fits[0].fit.shifts.size();
+    evidence.key_characters = fits[0].fit.shifts.size();
     const KeyAssessment assessment = AssessKey(evidence, options.language, set);
     found.doubt = assessment.doubt;
     found.lead_nats = evidence.lead_nats;

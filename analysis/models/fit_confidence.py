@@ -7,7 +7,7 @@ then measures the confidence on other texts than those it was fitted on).
 Python 3, standard library only. Run from the repository's root after
 make_models.py and a build of the bench preset:
 
-    python3 analysis/models/fit_confidence.py [--work /work/corpora] [--solves 4000]
+    python3 analysis/models/fit_confidence.py [--work /work/corpora] [--solves 5000]
 
 Writes DIR/calib/{de,en}.txt (the held-out kinds less the benchmark's
 samples), runs build-bench/bench/analysis_calibration_data on them
@@ -20,8 +20,13 @@ constants for analysis/confidence.cpp:
     score excess, lead over the runner-up (nats, capped at 8),
     ln(letters / unicity distance of the key found), the language, the
     alphabet, ln(scored symbols / letters) (small letters and blanks that
-    pass through give context), and a few products of them;
-  - the reliability of the fit, band by band, on the rows themselves.
+    pass through give context), whether the key is a word, and a few
+    products of them;
+  - the verdicts and the reliability band by band, each half of the rows
+    judged by a fit on the other half.
+
+Most solves are of texts around the unicity distance of their key, where
+a key is hard to judge (see bench/analysis_calibration_data.cpp).
 """
 
 import argparse
@@ -38,6 +43,11 @@ LEAD_CAP = 30.0
 NO_LANGUAGE = -1.2
 # And below this one when the model also gives less than an even chance.
 POOR_LANGUAGE = -0.8
+# Both only for texts of at least this many scored symbols: in shorter
+# ones a right key's plain text can score that low by chance.
+NO_LANGUAGE_SYMBOLS = 60
+NO_LANGUAGE_PROBABILITY = 0.01
+BANDS = [(0, .5), (.5, .8), (.8, .9), (.9, .95), (.95, .99), (.99, 1.01)]
 
 
 def calibration_texts(work):
@@ -80,8 +90,28 @@ def features(row, typical):
     english = 1.0 if row["language"] == "en" else 0.0
     extended = 1.0 if row["mode"] == "extended" else 0.0
     capped = min(lead, 8.0)
+    word = 1.0 if int(row["found_size"]) > int(row["length"]) else 0.0
     return [1.0, excess, capped, unicity, min(0.0, excess) * unicity, english, extended, context, context * unicity,
-            min(unicity, 0.5), excess * capped / 8.0]
+            min(unicity, 0.5), excess * capped / 8.0, word]
+
+
+def assess(w, row, typical):
+    """The probability the analysis reports and its verdict, as analysis/confidence.cpp and judgement.cpp draw them."""
+    x = features(row, typical)
+    p = sigmoid(sum(a * b for a, b in zip(w, x)))
+    if int(row["symbols"]) >= NO_LANGUAGE_SYMBOLS and (x[1] < NO_LANGUAGE or (p < 0.5 and x[1] < POOR_LANGUAGE)):
+        return min(p, NO_LANGUAGE_PROBABILITY), "no key"
+    return p, "sure" if p >= 0.95 else "unsure"
+
+
+def print_bands(judged):
+    """judged: (probability, right) pairs."""
+    print("| band | keys | mean reported | share right |")
+    for lo, hi in BANDS:
+        sel = [(p, y) for p, y in judged if lo <= p < hi]
+        if sel:
+            print(f"| {lo:.2f}-{min(hi, 1):.2f} | {len(sel)} | {sum(p for p, _ in sel) / len(sel):.3f} | "
+                  f"{sum(y for _, y in sel) / len(sel):.3f} |")
 
 
 def sigmoid(z):
@@ -170,30 +200,26 @@ def main():
           round(right_excess[0], 3))
     print("no-language texts' excess: max", round(wrong_nonsense[-1], 3) if wrong_nonsense else None)
 
-    # The verdicts as the analysis draws them, fitted on one half and
-    # counted on the other, both ways.
+    # The verdicts and bands as the analysis draws them, each half judged
+    # by a fit on the other half, so that no row judges its own fit.
+    judged = []
     for name, fit_rows, count_rows in (("even->odd", rows[0::2], rows[1::2]), ("odd->even", rows[1::2], rows[0::2])):
         wh = fit_logistic([features(r, typical) for r in fit_rows], [int(r["right"]) for r in fit_rows])
         verdicts = {}
         for r in count_rows:
-            x = features(r, typical)
-            p = sigmoid(sum(a * b for a, b in zip(wh, x)))
-            v = "no key" if x[1] < NO_LANGUAGE or (p < 0.5 and x[1] < POOR_LANGUAGE) else "sure" if p >= 0.95 else "unsure"
+            p, v = assess(wh, r, typical)
+            if r["source"] == "text":
+                judged.append((p, int(r["right"])))
             k = (r["source"] if r["source"] != "text" else "text", v, "right" if r["right"] == "1" else "wrong")
             verdicts[k] = verdicts.get(k, 0) + 1
         print(name, sorted(verdicts.items()))
+    print("Reliability on the texts (no nonsense), each half judged by the other half's fit:")
+    print_bands(judged)
+    sure = [y for p, y in judged if p >= 0.95]
+    print(f"reported with at least 95 %: {len(sure)}, wrong {len(sure) - sum(sure)}")
 
     print("C++: typical scores", {g: round(v, 4) for g, v in typical.items()})
     print("C++: weights {" + ", ".join(f"{v:.4f}" for v in w) + "}")
-
-    bands = [(0, .5), (.5, .8), (.8, .9), (.9, .95), (.95, .99), (.99, 1.01)]
-    print("| band | keys | mean p | right |")
-    for lo, hi in bands:
-        sel = [(sigmoid(sum(a * b for a, b in zip(w, x))), y) for x, y in zip(xs, ys)]
-        sel = [(p, y) for p, y in sel if lo <= p < hi]
-        if sel:
-            print(f"| {lo:.2f}-{hi:.2f} | {len(sel)} | {sum(p for p, _ in sel) / len(sel):.3f} | "
-                  f"{sum(y for _, y in sel) / len(sel):.3f} |")
 
 
 if __name__ == "__main__":
