@@ -114,12 +114,12 @@ int main(int argc, char** argv) {
     }
     // Where the confidence is hard to judge, the text is around the
     // unicity distance of its key: three solves in four draw the letters
-    // per key character log-uniform in 0.8..10; the rest draw the letters
+    // per key character log-uniform in 1..8; the rest draw the letters
     // log-uniform in 15..600, as texts come.
     const double unit = std::uniform_real_distribution<>(0, 1)(random);
     const int letters =
         random() % 4 != 0
-            ? std::max(15, static_cast<int>(std::lround(static_cast<double>(key.size()) * 0.8 * std::pow(12.5, unit))))
+            ? std::max(15, static_cast<int>(std::lround(static_cast<double>(key.size()) * std::pow(8.0, unit))))
             : static_cast<int>(std::lround(15.0 * std::pow(40.0, unit)));
     std::string cipher;
     const char* source = "text";

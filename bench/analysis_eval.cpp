@@ -19,18 +19,23 @@
 //   analysis_eval [--trials N] [--sweep-trials N] [--seed N] [--kinds help,messages]
 //                 [--cells NAME,...] [--svg DIR]
 //
-// --sweep-trials 0 leaves the sweep out; --cells none leaves the cells out.
+// --sweep-trials N sets the texts per point of the sweep (as many as
+// --trials unless given; 0 leaves the sweep out); --cells none leaves the
+// cells out.
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <map>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "analysis/analysis.h"
@@ -182,52 +187,84 @@ void PrintReliability(const char* what, const Tally& tally) {
   }
 }
 
-std::vector<SweepLine> Sweep(const std::vector<std::string>& kinds, int trials, unsigned seed, Tally& tally) {
-  const std::string data_dir = TESSAPLEX_BENCH_DATA;
+// One line of the sweep: `trials` random keys of `length` per ratio on
+// `corpus` (capitals), counted into `tally`.
+SweepLine SweepOne(Language language, const std::string& kind, std::size_t kind_index, const std::string& corpus,
+                   int length, int trials, unsigned seed, Tally& tally) {
   const AlphabetPair pair = StandardPair();
   const PositionTable in_alphabet(pair.plain);
-  std::vector<SweepLine> lines;
+  SweepLine line{language, kind, length, {}};
+  for (double ratio : kSweepRatios) {
+    const int enciphered = static_cast<int>(std::lround(ratio * length));
+    std::mt19937 random(seed * 7919u + 31337u + static_cast<unsigned>(kind_index) * 104729u +
+                        static_cast<unsigned>(language == kEn) * 15485863u +
+                        static_cast<unsigned>(length * 131 + enciphered));
+    const Cell cell{"sweep", language, kStd, Case::kCapitals, KeyKind::kRandom, length, enciphered};
+    int right = 0;
+    double seconds = 0;
+    for (int t = 0; t < trials; ++t) {
+      const std::string plain = Piece(corpus, in_alphabet, enciphered, random);
+      std::string key;
+      for (int i = 0; i < length; ++i) key.push_back(pair.plain[random() % pair.plain.size()]);
+      std::string cipher;
+      Transformer(pair, key, Direction::kEncrypt).Append(plain, cipher);
+      const Outcome outcome = Solve(cipher, key, pair, cell, &seconds);
+      right += outcome.right;
+      tally.Count(outcome);
+    }
+    line.success.push_back(static_cast<double>(right) / trials);
+  }
+  return line;
+}
+
+// Every line of the sweep, on two threads of its own (the machine's two
+// cores; the results do not depend on the threads).
+std::vector<SweepLine> Sweep(const std::vector<std::string>& kinds, int trials, unsigned seed, Tally& tally) {
+  const std::string data_dir = TESSAPLEX_BENCH_DATA;
+  struct Job {
+    Language language;
+    std::size_t kind;
+    int length;
+  };
+  std::vector<Job> jobs;
+  std::map<std::pair<Language, std::size_t>, std::string> corpora;
+  for (Language language : {kDe, kEn}) {
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+      const std::string corpus = Upper(ReadFile(data_dir + "/" + LanguageCode(language) + "_" + kinds[k] + ".txt"));
+      if (corpus.empty()) continue;
+      corpora[{language, k}] = corpus;
+      for (int length : kSweepLengths) jobs.push_back({language, k, length});
+    }
+  }
+  std::vector<SweepLine> lines(jobs.size());
+  std::vector<Tally> tallies(2);
+  std::atomic<std::size_t> next{0};
+  auto work = [&](Tally& own) {
+    for (std::size_t j = next++; j < jobs.size(); j = next++) {
+      const Job& job = jobs[j];
+      lines[j] = SweepOne(job.language, kinds[job.kind], job.kind, corpora.at({job.language, job.kind}), job.length,
+                          trials, seed, own);
+    }
+  };
+  std::thread other(work, std::ref(tallies[1]));
+  work(tallies[0]);
+  other.join();
+  for (const Tally& own : tallies) tally.Add(own);
+  return lines;
+}
+
+void PrintSweep(const std::vector<SweepLine>& lines, int trials, unsigned seed) {
   std::printf("\nSuccess in %% against N/L, random keys, capitals, %d texts per point, seed %u\n\n| text | L |", trials,
               seed);
   for (double r : kSweepRatios) std::printf(" %g |", r);
   std::printf("\n|---|---|");
   for (std::size_t i = 0; i < kRatioCount; ++i) std::printf("---|");
   std::printf("\n");
-  for (Language language : {kDe, kEn}) {
-    for (std::size_t k = 0; k < kinds.size(); ++k) {
-      const std::string corpus = Upper(ReadFile(data_dir + "/" + LanguageCode(language) + "_" + kinds[k] + ".txt"));
-      if (corpus.empty()) continue;
-      for (int length : kSweepLengths) {
-        SweepLine line{language, kinds[k], length, {}};
-        std::printf("| %s %s | %d |", LanguageCode(language), kinds[k].c_str(), length);
-        for (double ratio : kSweepRatios) {
-          const int enciphered = static_cast<int>(std::lround(ratio * length));
-          std::mt19937 random(seed * 7919u + 31337u + static_cast<unsigned>(k) * 104729u +
-                              static_cast<unsigned>(language == kEn) * 15485863u +
-                              static_cast<unsigned>(length * 131 + enciphered));
-          const Cell cell{"sweep", language, kStd, Case::kCapitals, KeyKind::kRandom, length, enciphered};
-          int right = 0;
-          double seconds = 0;
-          for (int t = 0; t < trials; ++t) {
-            const std::string plain = Piece(corpus, in_alphabet, enciphered, random);
-            std::string key;
-            for (int i = 0; i < length; ++i) key.push_back(pair.plain[random() % pair.plain.size()]);
-            std::string cipher;
-            Transformer(pair, key, Direction::kEncrypt).Append(plain, cipher);
-            const Outcome outcome = Solve(cipher, key, pair, cell, &seconds);
-            right += outcome.right;
-            tally.Count(outcome);
-          }
-          line.success.push_back(static_cast<double>(right) / trials);
-          std::printf(" %d |", (100 * right + trials / 2) / trials);
-          std::fflush(stdout);
-        }
-        std::printf("\n");
-        lines.push_back(std::move(line));
-      }
-    }
+  for (const SweepLine& line : lines) {
+    std::printf("| %s %s | %d |", LanguageCode(line.language), line.kind.c_str(), line.key_length);
+    for (double share : line.success) std::printf(" %.0f |", 100 * share);
+    std::printf("\n");
   }
-  return lines;
 }
 
 // The success chart of the sweep and the reliability diagram of `tally`;
@@ -267,7 +304,7 @@ bool WritePictures(const std::string& dir, const std::vector<SweepLine>& sweep, 
 
 int main(int argc, char** argv) {
   int trials = 30;
-  int sweep_trials = 20;
+  int sweep_trials = -1;  // as many as --trials
   unsigned seed = 1;
   std::string svg_dir;
   std::vector<std::string> kinds = {"help", "messages"};
@@ -288,8 +325,14 @@ int main(int argc, char** argv) {
       only = Split(argv[i + 1], ',');
   }
 
+  // The sweep runs beside the cells and prints after them.
+  if (sweep_trials < 0) sweep_trials = trials;
   Tally cells;
   Tally swept;
+  std::future<std::vector<SweepLine>> sweeping;
+  if (sweep_trials > 0) {
+    sweeping = std::async(std::launch::async, [&] { return Sweep(kinds, sweep_trials, seed, swept); });
+  }
   std::printf("Success in %% (mean CPU ms per solve), %d texts per cell and kind, seed %u\n\n", trials, seed);
   std::printf("| cell |");
   for (const std::string& kind : kinds) std::printf(" %s |", kind.c_str());
@@ -345,8 +388,8 @@ int main(int argc, char** argv) {
     std::printf(" %d |\n", all_trials ? (100 * all_right + all_trials / 2) / all_trials : 0);
   }
 
-  std::vector<SweepLine> sweep;
-  if (sweep_trials > 0) sweep = Sweep(kinds, sweep_trials, seed, swept);
+  std::vector<SweepLine> sweep = sweeping.valid() ? sweeping.get() : std::vector<SweepLine>{};
+  if (!sweep.empty()) PrintSweep(sweep, sweep_trials, seed);
 
   // Texts that read like no language under any key: the best key is
   // nonsense, so any confidence in it is misplaced.
