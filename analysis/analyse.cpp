@@ -210,7 +210,7 @@ KeysFound SearchUnknownStart(std::string_view text, const AnalysisOptions& optio
       return found;
     }
     const PreparedText prepared = Prepare(text, PairOf(options.mode, start.start_number), set);
-    const RankedFit fit = SearchLength(prepared, model, length, 2);
+    const RankedFit fit = SearchLength(prepared, model, length, 2, Moves::kColumns);
     if (fit.penalised < best_cost) {
       best_cost = fit.penalised;
       best_start = start.start_number;
