@@ -102,8 +102,8 @@ std::vector<RankedFit> SearchKeys(const PreparedText& text, const LanguageModel&
     progress.Report(0.5 * (length - 1) / longest);
     if (any_worth && !WorthClimbing(text, model, length)) continue;
     RankedFit ranked;
-    ranked.fit =
-        climber.Climb(length, first_restarts, 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(length), control.stop);
+    ranked.fit = climber.Climb(length, first_restarts, 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(length),
+                               control.stop, Moves::kQuickChains);
     fits.push_back(std::move(ranked));
   }
   auto rank = [&](RankedFit& r) {
