@@ -141,6 +141,7 @@ KeysFound SearchWithPair(std::string_view text, const AlphabetPair& pair, const 
     evidence.symbols = prepared.fixed.size();
     evidence.key_length =
         fits[0].word ? WordKeyWorth(model, prepared.alphabet_size, fits[0]) : fits[0].fit.shifts.size();
+    evidence.key_characters = fits[0].fit.shifts.size();
     const KeyAssessment assessment = AssessKey(evidence, options.language, set);
     found.doubt = assessment.doubt;
     found.lead_nats = evidence.lead_nats;
@@ -187,12 +188,30 @@ int LikelyLength(const FriedmanTable& friedman, std::size_t enciphered) {
   return 1;
 }
 
+// The share of the progress that the start number scan takes; the key
+// search through the best pair reports the rest, so that the progress
+// never goes back.
+constexpr double kScanShare = 0.9;
+
+// `control` with its progress mapped into from..to.
+SearchControl ProgressPart(const SearchControl& control, double from, double to) {
+  SearchControl part;
+  part.stop = control.stop;
+  if (control.progress) {
+    part.progress = [&control, from, to](double fraction) {
+      control.progress(fraction >= 1.0 ? to : from + (to - from) * fraction);
+    };
+  }
+  return part;
+}
+
 KeysFound SearchUnknownStart(std::string_view text, const AnalysisOptions& options, const SearchControl& control,
                              const FriedmanTable& friedman, std::size_t enciphered) {
   bool stopped = false;
   const int length = options.key_length.value_or(LikelyLength(friedman, enciphered));
-  const std::vector<StartCandidate> starts = SearchStartNumbers(
-      text, options.mode, options.language, length, *options.unknown_start, kShortList, 0, control, &stopped);
+  const std::vector<StartCandidate> starts =
+      SearchStartNumbers(text, options.mode, options.language, length, *options.unknown_start, kShortList, 0,
+                         ProgressPart(control, 0.0, kScanShare), &stopped);
   KeysFound found;
   found.stopped = stopped || Stopped(control);
   // A stop ends the search here: the short list and the full search that
@@ -210,7 +229,7 @@ KeysFound SearchUnknownStart(std::string_view text, const AnalysisOptions& optio
       return found;
     }
     const PreparedText prepared = Prepare(text, PairOf(options.mode, start.start_number), set);
-    const RankedFit fit = SearchLength(prepared, model, length, 2);
+    const RankedFit fit = SearchLength(prepared, model, length, 2, Moves::kColumns);
     if (fit.penalised < best_cost) {
       best_cost = fit.penalised;
       best_start = start.start_number;
@@ -220,7 +239,7 @@ KeysFound SearchUnknownStart(std::string_view text, const AnalysisOptions& optio
   AnalysisOptions known = options;
   known.start_number = best_start;
   const AlphabetPair pair = PairOf(options.mode, *best_start);
-  found = SearchWithPair(text, pair, known, control);
+  found = SearchWithPair(text, pair, known, ProgressPart(control, kScanShare, 1.0));
   for (RankedKey& key : found.keys) key.start_number = best_start;
   for (const StartCandidate& start : starts) {
     if (start.start_number != *best_start && PairOf(options.mode, start.start_number) == pair) {

@@ -64,7 +64,7 @@ std::vector<int> ShortestPeriod(const std::vector<int>& shifts) {
   return shifts;
 }
 
-RankedFit SearchLength(const PreparedText& text, const LanguageModel& model, int length, int restarts) {
+RankedFit SearchLength(const PreparedText& text, const LanguageModel& model, int length, int restarts, Moves moves) {
   KeyClimber climber(text, model);
   if (restarts < 0) {
     const double climb_cost =
@@ -72,7 +72,8 @@ RankedFit SearchLength(const PreparedText& text, const LanguageModel& model, int
     restarts = std::clamp(static_cast<int>(kWindowBudget / 2 / climb_cost), 2, 400);
   }
   RankedFit ranked;
-  ranked.fit = climber.Climb(length, restarts, 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(length));
+  ranked.fit =
+      climber.Climb(length, restarts, 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(length), nullptr, moves);
   ranked.fit.shifts = ShortestPeriod(ranked.fit.shifts);
   ranked.fit.length = static_cast<int>(ranked.fit.shifts.size());
   ranked.penalised = ranked.fit.cost + LengthPenalty(model, text.alphabet_size) * ranked.fit.length;
@@ -101,8 +102,8 @@ std::vector<RankedFit> SearchKeys(const PreparedText& text, const LanguageModel&
     progress.Report(0.5 * (length - 1) / longest);
     if (any_worth && !WorthClimbing(text, model, length)) continue;
     RankedFit ranked;
-    ranked.fit =
-        climber.Climb(length, first_restarts, 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(length), control.stop);
+    ranked.fit = climber.Climb(length, first_restarts, 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(length),
+                               control.stop, Moves::kQuickChains);
     fits.push_back(std::move(ranked));
   }
   auto rank = [&](RankedFit& r) {
@@ -123,8 +124,8 @@ std::vector<RankedFit> SearchKeys(const PreparedText& text, const LanguageModel&
   for (int k = 0; k < finalists && !Stopped(control); ++k) {
     progress.Report(0.5 + 0.5 * k / finalists);
     const int length = fits[k].fit.length;
-    KeyFit again =
-        climber.Climb(length, more_restarts, 0xD1B54A32D192ED03ull * static_cast<std::uint64_t>(length), control.stop);
+    KeyFit again = climber.Climb(length, more_restarts, 0xD1B54A32D192ED03ull * static_cast<std::uint64_t>(length),
+                                 control.stop, Moves::kChains);
     if (again.cost < fits[k].fit.cost) {
       fits[k].fit = std::move(again);
       rank(fits[k]);

@@ -32,8 +32,10 @@ struct RankedFit {
                                                 const SearchControl& control);
 
 // The same search for one length only, with `restarts` restarts (-1: as
-// many as the search of all lengths gives its finalists).
-[[nodiscard]] RankedFit SearchLength(const PreparedText& text, const LanguageModel& model, int length, int restarts);
+// many as the search of all lengths gives its finalists) and `moves` as
+// its finalists get them (Moves::kColumns: a quick look).
+[[nodiscard]] RankedFit SearchLength(const PreparedText& text, const LanguageModel& model, int length, int restarts,
+                                     Moves moves = Moves::kChains);
 
 // Shifts reduced to their shortest period ("ABAB" to "AB").
 [[nodiscard]] std::vector<int> ShortestPeriod(const std::vector<int>& shifts);

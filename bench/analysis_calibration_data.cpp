@@ -16,7 +16,8 @@
 // it for the unicity distance.
 //
 // Prints CSV: language,mode,case,source,letters,true_length,length,score,
-// lead,runner_length,confidence,right,symbols
+// lead,runner_length,confidence,right,symbols,found_size (the best key's
+// characters; more than length for a word key).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -89,7 +90,8 @@ int main(int argc, char** argv) {
   }
   std::mt19937 random(seed);
   std::printf(
-      "language,mode,case,source,letters,true_length,length,score,lead,runner_length,confidence,right,symbols\n");
+      "language,mode,case,source,letters,true_length,length,score,lead,runner_length,confidence,right,symbols,"
+      "found_size\n");
   for (int s = 0; s < solves; ++s) {
     const int lang = static_cast<int>(random() % 2);
     const Language language = lang ? Language::kEnglish : Language::kGerman;
@@ -100,10 +102,7 @@ int main(int argc, char** argv) {
     const int variant = static_cast<int>(random() % 4);  // 0,1 capitals; 2 mixed; 3 extended
     AlphabetMode mode = variant == 3 ? AlphabetMode::kExtendedNormal : AlphabetMode::kStandardNormal;
     const bool capitals = variant < 2;
-    // Letters log-uniform in 15..600; key length uniform in 1..30, a
-    // third of them at most 8.
-    const int letters =
-        static_cast<int>(std::lround(15.0 * std::pow(40.0, std::uniform_real_distribution<>(0, 1)(random))));
+    // Key length uniform in 1..30, a third of them at most 8.
     const int key_length = random() % 3 == 0 ? 1 + static_cast<int>(random() % 8) : 1 + static_cast<int>(random() % 30);
     Generator generator;
     const AlphabetPair pair = PairForMode(mode, generator, 0);
@@ -113,6 +112,15 @@ int main(int argc, char** argv) {
       key = words[lang][random() % words[lang].size()];
       if (mode != AlphabetMode::kExtendedNormal) key = Upper(key);
     }
+    // Where the confidence is hard to judge, the text is around the
+    // unicity distance of its key: three solves in four draw the letters
+    // per key character log-uniform in 1..8; the rest draw the letters
+    // log-uniform in 15..600, as texts come.
+    const double unit = std::uniform_real_distribution<>(0, 1)(random);
+    const int letters =
+        random() % 4 != 0
+            ? std::max(15, static_cast<int>(std::lround(static_cast<double>(key.size()) * std::pow(8.0, unit))))
+            : static_cast<int>(std::lround(15.0 * std::pow(40.0, unit)));
     std::string cipher;
     const char* source = "text";
     AnalysisOptions options;
@@ -157,11 +165,11 @@ int main(int argc, char** argv) {
     const double lead = std::min(60.0, result.lead_nats);
     const std::size_t runner_length = result.keys.size() > 1 ? result.keys[1].key.size() : 0;
     std::printf(
-        "%s,%s,%s,%s,%zu,%d,%zu,%.5f,%.4f,%zu,%.6f,%d,%zu\n", lang ? "en" : "de",
+        "%s,%s,%s,%s,%zu,%d,%zu,%.5f,%.4f,%zu,%.6f,%d,%zu,%zu\n", lang ? "en" : "de",
         mode == AlphabetMode::kExtendedNormal ? "extended" : "standard", capitals ? "capitals" : "mixed", source,
         result.enciphered, static_cast<int>(key.size()),
         static_cast<std::size_t>(std::lround(static_cast<double>(result.unicity_letters) / kUnicityPerKeyCharacter)),
-        best.score, lead, runner_length, best.confidence, right ? 1 : 0, ScoredSymbols(cipher, mode));
+        best.score, lead, runner_length, best.confidence, right ? 1 : 0, ScoredSymbols(cipher, mode), best.key.size());
     std::fflush(stdout);
   }
   return 0;

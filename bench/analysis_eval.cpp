@@ -7,26 +7,40 @@
 //     and per held-out kind, with the mean CPU time of one solve;
 //   - texts that read like no language under any key: how sure the
 //     analysis claims to be of its nonsense key;
-//   - a reliability table: bands of reported confidence and the share of
-//     right keys in each, and the share of wrong keys among those reported
-//     with at least 95 %.
+//   - a sweep of text lengths around the unicity distance: success against
+//     N/L (enciphered characters per key character) for random keys of
+//     several lengths, per language and held-out kind;
+//   - a reliability table over the solves of the cells and the sweep:
+//     bands of reported confidence and the share of right keys in each,
+//     and the share of wrong keys among those reported with at least 95 %.
+// With --svg DIR it also draws the sweep and the reliability table as
+// DIR/analysis-success.svg and DIR/analysis-reliability.svg.
 //
-//   analysis_eval [--trials N] [--seed N] [--kinds help,messages] [--cells NAME,...]
+//   analysis_eval [--trials N] [--sweep-trials N] [--seed N] [--kinds help,messages]
+//                 [--cells NAME,...] [--svg DIR]
+//
+// --sweep-trials N sets the texts per point of the sweep (as many as
+// --trials unless given; 0 leaves the sweep out); --cells none leaves the
+// cells out.
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <map>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "analysis/analysis.h"
 #include "bench/eval_support.h"
+#include "bench/svg_charts.h"
 #include "engine/vigenere.h"
 
 using namespace tessaplex;
@@ -109,23 +123,201 @@ Outcome Solve(const std::string& cipher, const std::string& key, const AlphabetP
   return outcome;
 }
 
-struct Band {
-  double low, high;
-  int count = 0, right = 0;
-  double confidence_sum = 0;
+// The sweep: random keys of these lengths, capitals, the standard
+// alphabet, texts of these many enciphered characters per key character
+// (the unicity distance is 1.5), closer together where keys begin to be
+// found, so that the bands of middling confidence get keys enough.
+constexpr int kSweepLengths[] = {12, 20, 30};
+constexpr double kSweepRatios[] = {1, 1.5, 2, 2.5, 2.75, 3, 3.25, 3.5, 3.75, 4, 4.5, 5, 6, 8};
+constexpr std::size_t kRatioCount = std::size(kSweepRatios);
+
+// Share of keys found per ratio, for one language, kind and key length.
+struct SweepLine {
+  Language language;
+  std::string kind;
+  int key_length;
+  std::vector<double> success;
 };
+
+struct Tally {
+  std::vector<ConfidenceBand> bands = ReliabilityBands();
+  int verdicts[4][2] = {};  // [verdict][right]
+
+  void Count(const Outcome& outcome) {
+    ++verdicts[static_cast<int>(outcome.verdict)][outcome.right ? 1 : 0];
+    CountKey(bands, outcome.confidence, outcome.right);
+  }
+  void Add(const Tally& other) {
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+      bands[i].keys += other.bands[i].keys;
+      bands[i].right += other.bands[i].right;
+      bands[i].reported_sum += other.bands[i].reported_sum;
+    }
+    for (int v = 0; v < 4; ++v) {
+      for (int r = 0; r < 2; ++r) verdicts[v][r] += other.verdicts[v][r];
+    }
+  }
+};
+
+// The reliability table, the share wrong among sure keys and the verdicts.
+void PrintReliability(const char* what, const Tally& tally) {
+  std::printf("\nReliability over %s (random texts not included)\n\n", what);
+  std::printf(
+      "| reported confidence | keys | mean reported | share right | 95 %% interval of the share |\n"
+      "|---|---|---|---|---|\n");
+  int sure = 0, sure_wrong = 0;
+  for (const ConfidenceBand& band : tally.bands) {
+    if (band.low >= kSureConfidence) {
+      sure += band.keys;
+      sure_wrong += band.keys - band.right;
+    }
+    if (band.keys == 0) {
+      std::printf("| %.0f–%.0f %% | 0 | – | – | – |\n", 100 * band.low, 100 * band.high);
+      continue;
+    }
+    const auto [low, high] = WilsonInterval(band.right, band.keys);
+    std::printf("| %.0f–%.0f %% | %d | %.1f %% | %.1f %% | %.1f–%.1f %% |\n", 100 * band.low, 100 * band.high,
+                band.keys, 100 * band.MeanReported(), 100 * band.ShareRight(), 100 * low, 100 * high);
+  }
+  std::printf("\nReported with at least 95 %%: %d keys, %d wrong (%.1f %%)\n", sure, sure_wrong,
+              sure ? 100.0 * sure_wrong / sure : 0.0);
+  std::printf("\n| verdict | right keys | wrong keys |\n|---|---|---|\n");
+  const char* names[3] = {"key found (sure)", "unsure", "no key found"};
+  for (int v = 0; v < 3; ++v) {
+    std::printf("| %s | %d | %d |\n", names[v], tally.verdicts[v][1], tally.verdicts[v][0]);
+  }
+}
+
+// One line of the sweep: `trials` random keys of `length` per ratio on
+// `corpus` (capitals), counted into `tally`.
+SweepLine SweepOne(Language language, const std::string& kind, std::size_t kind_index, const std::string& corpus,
+                   int length, int trials, unsigned seed, Tally& tally) {
+  const AlphabetPair pair = StandardPair();
+  const PositionTable in_alphabet(pair.plain);
+  SweepLine line{language, kind, length, {}};
+  for (double ratio : kSweepRatios) {
+    const int enciphered = static_cast<int>(std::lround(ratio * length));
+    std::mt19937 random(seed * 7919u + 31337u + static_cast<unsigned>(kind_index) * 104729u +
+                        static_cast<unsigned>(language == kEn) * 15485863u +
+                        static_cast<unsigned>(length * 131 + enciphered));
+    const Cell cell{"sweep", language, kStd, Case::kCapitals, KeyKind::kRandom, length, enciphered};
+    int right = 0;
+    double seconds = 0;
+    for (int t = 0; t < trials; ++t) {
+      const std::string plain = Piece(corpus, in_alphabet, enciphered, random);
+      std::string key;
+      for (int i = 0; i < length; ++i) key.push_back(pair.plain[random() % pair.plain.size()]);
+      std::string cipher;
+      Transformer(pair, key, Direction::kEncrypt).Append(plain, cipher);
+      const Outcome outcome = Solve(cipher, key, pair, cell, &seconds);
+      right += outcome.right;
+      tally.Count(outcome);
+    }
+    line.success.push_back(static_cast<double>(right) / trials);
+  }
+  return line;
+}
+
+// Every line of the sweep, on two threads of its own (the machine's two
+// cores; the results do not depend on the threads).
+std::vector<SweepLine> Sweep(const std::vector<std::string>& kinds, int trials, unsigned seed, Tally& tally) {
+  const std::string data_dir = TESSAPLEX_BENCH_DATA;
+  struct Job {
+    Language language;
+    std::size_t kind;
+    int length;
+  };
+  std::vector<Job> jobs;
+  std::map<std::pair<Language, std::size_t>, std::string> corpora;
+  for (Language language : {kDe, kEn}) {
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+      const std::string corpus = Upper(ReadFile(data_dir + "/" + LanguageCode(language) + "_" + kinds[k] + ".txt"));
+      if (corpus.empty()) continue;
+      corpora[{language, k}] = corpus;
+      for (int length : kSweepLengths) jobs.push_back({language, k, length});
+    }
+  }
+  std::vector<SweepLine> lines(jobs.size());
+  std::vector<Tally> tallies(2);
+  std::atomic<std::size_t> next{0};
+  auto work = [&](Tally& own) {
+    for (std::size_t j = next++; j < jobs.size(); j = next++) {
+      const Job& job = jobs[j];
+      lines[j] = SweepOne(job.language, kinds[job.kind], job.kind, corpora.at({job.language, job.kind}), job.length,
+                          trials, seed, own);
+    }
+  };
+  std::thread other(work, std::ref(tallies[1]));
+  work(tallies[0]);
+  other.join();
+  for (const Tally& own : tallies) tally.Add(own);
+  return lines;
+}
+
+void PrintSweep(const std::vector<SweepLine>& lines, int trials, unsigned seed) {
+  std::printf("\nSuccess in %% against N/L, random keys, capitals, %d texts per point, seed %u\n\n| text | L |", trials,
+              seed);
+  for (double r : kSweepRatios) std::printf(" %g |", r);
+  std::printf("\n|---|---|");
+  for (std::size_t i = 0; i < kRatioCount; ++i) std::printf("---|");
+  std::printf("\n");
+  for (const SweepLine& line : lines) {
+    std::printf("| %s %s | %d |", LanguageCode(line.language), line.kind.c_str(), line.key_length);
+    for (double share : line.success) std::printf(" %.0f |", 100 * share);
+    std::printf("\n");
+  }
+}
+
+// The success chart of the sweep and the reliability diagram of `tally`;
+// false when either cannot be written.
+bool WritePictures(const std::string& dir, const std::vector<SweepLine>& sweep, const Tally& tally,
+                   const std::string& sweep_note, const std::string& tally_note) {
+  LineChart chart;
+  chart.title = "Keys found against text length, random keys";
+  chart.note = sweep_note;
+  chart.x_label = "N / L: enciphered characters per key character";
+  chart.y_label = "keys found";
+  chart.x_max = kSweepRatios[kRatioCount - 1];
+  chart.marker_x = kUnicityPerKeyCharacter;
+  chart.marker_label = "unicity distance";
+  for (int length : kSweepLengths) {
+    ChartPanel panel;
+    panel.title = "key length L = " + std::to_string(length);
+    for (const SweepLine& line : sweep) {
+      if (line.key_length != length) continue;
+      ChartLine drawn;
+      drawn.label = std::string(line.language == kDe ? "German" : "English") + ", " + line.kind;
+      drawn.colour = line.language == kDe ? "#1f5fa8" : "#d2691e";
+      drawn.dashed = line.kind != "help";
+      for (std::size_t i = 0; i < line.success.size(); ++i) drawn.points.emplace_back(kSweepRatios[i], line.success[i]);
+      panel.lines.push_back(std::move(drawn));
+    }
+    chart.panels.push_back(std::move(panel));
+  }
+  const bool success = WriteTextFile(dir + "/analysis-success.svg", LineChartSvg(chart));
+  const bool reliability =
+      WriteTextFile(dir + "/analysis-reliability.svg",
+                    ReliabilitySvg(tally.bands, "How far the reported confidence can be trusted", tally_note));
+  return success && reliability;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   int trials = 30;
+  int sweep_trials = -1;  // as many as --trials
   unsigned seed = 1;
+  std::string svg_dir;
   std::vector<std::string> kinds = {"help", "messages"};
   std::vector<std::string> only;
   const std::string data_dir = TESSAPLEX_BENCH_DATA;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--trials"))
       trials = std::atoi(argv[i + 1]);
+    else if (!std::strcmp(argv[i], "--sweep-trials"))
+      sweep_trials = std::atoi(argv[i + 1]);
+    else if (!std::strcmp(argv[i], "--svg"))
+      svg_dir = argv[i + 1];
     else if (!std::strcmp(argv[i], "--seed"))
       seed = static_cast<unsigned>(std::atoi(argv[i + 1]));
     else if (!std::strcmp(argv[i], "--kinds"))
@@ -134,8 +326,14 @@ int main(int argc, char** argv) {
       only = Split(argv[i + 1], ',');
   }
 
-  int verdicts[4][2] = {};  // [verdict][right]
-  std::vector<Band> bands = {{0.0, 0.5}, {0.5, 0.8}, {0.8, 0.9}, {0.9, 0.95}, {0.95, 0.99}, {0.99, 1.01}};
+  // The sweep runs beside the cells and prints after them.
+  if (sweep_trials < 0) sweep_trials = trials;
+  Tally cells;
+  Tally swept;
+  std::future<std::vector<SweepLine>> sweeping;
+  if (sweep_trials > 0) {
+    sweeping = std::async(std::launch::async, [&] { return Sweep(kinds, sweep_trials, seed, swept); });
+  }
   std::printf("Success in %% (mean CPU ms per solve), %d texts per cell and kind, seed %u\n\n", trials, seed);
   std::printf("| cell |");
   for (const std::string& kind : kinds) std::printf(" %s |", kind.c_str());
@@ -181,14 +379,7 @@ int main(int argc, char** argv) {
         Transformer(pair, key, Direction::kEncrypt).Append(plain, cipher);
         const Outcome outcome = Solve(cipher, key, pair, cell, &seconds);
         right += outcome.right;
-        ++verdicts[static_cast<int>(outcome.verdict)][outcome.right ? 1 : 0];
-        for (Band& band : bands) {
-          if (outcome.confidence >= band.low && outcome.confidence < band.high) {
-            ++band.count;
-            band.right += outcome.right;
-            band.confidence_sum += outcome.confidence;
-          }
-        }
+        cells.Count(outcome);
       }
       all_right += right;
       all_trials += trials;
@@ -197,6 +388,9 @@ int main(int argc, char** argv) {
     }
     std::printf(" %d |\n", all_trials ? (100 * all_right + all_trials / 2) / all_trials : 0);
   }
+
+  std::vector<SweepLine> sweep = sweeping.valid() ? sweeping.get() : std::vector<SweepLine>{};
+  if (!sweep.empty()) PrintSweep(sweep, sweep_trials, seed);
 
   // Texts that read like no language under any key: the best key is
   // nonsense, so any confidence in it is misplaced.
@@ -229,22 +423,27 @@ int main(int argc, char** argv) {
     std::printf("| %s | %.0f %% | %d | %d | %d |\n", n.name, 100 * sum / trials, over_half, over_95, no_key);
   }
 
-  std::printf("\nReliability over every solve above (random texts not included)\n\n");
-  std::printf("| reported confidence | keys | mean reported | share right |\n|---|---|---|---|\n");
-  int sure = 0, sure_wrong = 0;
-  for (const Band& band : bands) {
-    if (band.low >= 0.95) {
-      sure += band.count;
-      sure_wrong += band.count - band.right;
-    }
-    const double share = band.count ? 100.0 * band.right / band.count : 0.0;
-    std::printf("| %.0f–%.0f %% | %d | %.1f %% | %.1f %% |\n", 100 * band.low, std::min(100.0, 100 * band.high),
-                band.count, band.count ? 100 * band.confidence_sum / band.count : 0.0, share);
+  PrintReliability("every solve of the cells", cells);
+  Tally all = cells;
+  if (!sweep.empty()) {
+    all.Add(swept);
+    PrintReliability("every solve of the cells and the sweep", all);
   }
-  std::printf("\nReported with at least 95 %%: %d keys, %d wrong (%.1f %%)\n", sure, sure_wrong,
-              sure ? 100.0 * sure_wrong / sure : 0.0);
-  std::printf("\n| verdict | right keys | wrong keys |\n|---|---|---|\n");
-  const char* names[4] = {"key found (sure)", "unsure", "no key found", "pair unknown"};
-  for (int v = 0; v < 3; ++v) std::printf("| %s | %d | %d |\n", names[v], verdicts[v][1], verdicts[v][0]);
+  if (!svg_dir.empty()) {
+    std::string kind_list;
+    for (const std::string& kind : kinds) kind_list += (kind_list.empty() ? "" : " and ") + kind;
+    const std::string source = "Held-out kinds of text that trained no model (" + kind_list + " in bench/data), seed " +
+                               std::to_string(seed) + "\n";
+    const std::string made = "; made by bench/analysis_eval";
+    const std::string sweep_note =
+        source + std::to_string(sweep_trials) + " texts per point, capitals, standard alphabet" + made;
+    const std::string tally_note = source + "every solve of the cells (" + std::to_string(trials) +
+                                   " texts per cell and kind) and of the sweep (" + std::to_string(sweep_trials) +
+                                   " per point)" + made;
+    if (!WritePictures(svg_dir, sweep, all, sweep_note, tally_note)) {
+      std::fprintf(stderr, "analysis_eval: cannot write the pictures to %s\n", svg_dir.c_str());
+      return 1;
+    }
+  }
   return 0;
 }

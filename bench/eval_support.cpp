@@ -3,6 +3,8 @@
 
 #include <time.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -47,6 +49,37 @@ std::string Piece(const std::string& corpus, const PositionTable& in_alphabet, i
     if (in_alphabet[corpus[i]] != 0) ++count;
   }
   return plain;
+}
+
+std::vector<ConfidenceBand> ReliabilityBands() {
+  std::vector<ConfidenceBand> bands;
+  for (auto [low, high] : {std::pair{0.0, 0.5}, {0.5, 0.8}, {0.8, 0.9}, {0.9, 0.95}, {0.95, 0.99}, {0.99, 1.0}}) {
+    ConfidenceBand band;
+    band.low = low;
+    band.high = high;
+    bands.push_back(band);
+  }
+  return bands;
+}
+
+void CountKey(std::vector<ConfidenceBand>& bands, double confidence, bool right) {
+  for (std::size_t i = 0; i < bands.size(); ++i) {
+    if (confidence < bands[i].high || i + 1 == bands.size()) {
+      ++bands[i].keys;
+      bands[i].right += right ? 1 : 0;
+      bands[i].reported_sum += confidence;
+      return;
+    }
+  }
+}
+
+std::pair<double, double> WilsonInterval(int successes, int trials) {
+  constexpr double z = 1.96;
+  const double n = trials;
+  const double p = successes / n;
+  const double centre = (p + z * z / (2 * n)) / (1 + z * z / n);
+  const double half = z * std::sqrt(p * (1 - p) / n + z * z / (4 * n * n)) / (1 + z * z / n);
+  return {std::max(0.0, centre - half), std::min(1.0, centre + half)};
 }
 
 double ThreadSeconds() {

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the analysis benchmarks share: reading their sample texts, cutting
-// pieces of them, telling whether a found key is the right one, and a
-// clock that counts this thread's work only.
+// pieces of them, telling whether a found key is the right one, counting
+// keys into bands of reported confidence, and a clock that counts this
+// thread's work only.
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/alphabet.h"
@@ -28,6 +30,30 @@ namespace tessaplex::bench {
 // characters that `in_alphabet` marks; wraps round at the end.
 [[nodiscard]] std::string Piece(const std::string& corpus, const PositionTable& in_alphabet, int n,
                                 std::mt19937& random);
+
+// Keys whose reported confidence lies in [low, high), and how many of
+// them were right.
+struct ConfidenceBand {
+  double low = 0, high = 0;
+  int keys = 0, right = 0;
+  double reported_sum = 0;
+
+  [[nodiscard]] double MeanReported() const { return keys ? reported_sum / keys : 0.0; }
+  [[nodiscard]] double ShareRight() const { return keys ? static_cast<double>(right) / keys : 0.0; }
+};
+
+// The bands the reliability tables and pictures use: 0–50, 50–80, 80–90,
+// 90–95, 95–99 and 99–100 %, so that the bands where a key counts as
+// sure (from 95 %) stand apart.
+[[nodiscard]] std::vector<ConfidenceBand> ReliabilityBands();
+
+// Counts one key into the band its confidence falls in (1.0 into the last).
+void CountKey(std::vector<ConfidenceBand>& bands, double confidence, bool right);
+
+// The 95 % Wilson interval of a share of `successes` in `trials` (> 0),
+// as {low, high} in 0..1: how far the share may be from the truth by
+// chance alone.
+[[nodiscard]] std::pair<double, double> WilsonInterval(int successes, int trials);
 
 // CPU seconds of this thread: the machine is shared, so wall time would
 // count other programs' work.

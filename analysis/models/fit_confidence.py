@@ -7,21 +7,28 @@ then measures the confidence on other texts than those it was fitted on).
 Python 3, standard library only. Run from the repository's root after
 make_models.py and a build of the bench preset:
 
-    python3 analysis/models/fit_confidence.py [--work /work/corpora] [--solves 4000]
+    python3 analysis/models/fit_confidence.py [--work /work/corpora] [--solves 5000] [--seed 21] [--jobs 2]
 
 Writes DIR/calib/{de,en}.txt (the held-out kinds less the benchmark's
 samples), runs build-bench/bench/analysis_calibration_data on them
-(DIR/calib/rows.csv; --rows FILE reads rows made before) and prints the
+(DIR/calib/rows.csv; --jobs N splits the solves among N runs with the
+seeds seed, seed + 1, …; --rows FILE reads rows made before) and prints the
 constants for analysis/confidence.cpp:
 
   - the typical score of a right key for each model and case (nats per
     symbol), from which the excess of a key's score is measured;
-  - the logistic model of P(key right) over the features the analysis sees:
+  - for each kind of text (capitals, mixed case, extended alphabet) a
+    logistic model of P(key right) over the features the analysis sees:
     score excess, lead over the runner-up (nats, capped at 8),
-    ln(letters / unicity distance of the key found), the language, the
-    alphabet, ln(scored symbols / letters) (small letters and blanks that
-    pass through give context), and a few products of them;
-  - the reliability of the fit, band by band, on the rows themselves.
+    ln(letters / unicity distance of the key found), ln(the key's length
+    or a word key's worth), the language, the alphabet, ln(scored symbols
+    / letters) (small letters and blanks that pass through give context),
+    whether the key is a word, and a few products of them;
+  - the verdicts and the reliability band by band, each half of the rows
+    judged by a fit on the other half.
+
+Most solves are of texts around the unicity distance of their key, where
+a key is hard to judge (see bench/analysis_calibration_data.cpp).
 """
 
 import argparse
@@ -38,6 +45,16 @@ LEAD_CAP = 30.0
 NO_LANGUAGE = -1.2
 # And below this one when the model also gives less than an even chance.
 POOR_LANGUAGE = -0.8
+# Both only for texts of at least this many scored symbols: in shorter
+# ones a right key's plain text can score that low by chance.
+NO_LANGUAGE_SYMBOLS = 60
+NO_LANGUAGE_PROBABILITY = 0.01
+# The kinds of text with a model of their own: the same evidence means
+# more in some than in others (a lead in a text of capitals is worth more
+# than in one whose small letters pass through).
+KINDS = ("capitals", "mixed", "extended")
+CAPITALS_CONTEXT = 1.6
+BANDS = [(0, .5), (.5, .8), (.8, .9), (.9, .95), (.95, .99), (.99, 1.01)]
 
 
 def calibration_texts(work):
@@ -80,8 +97,48 @@ def features(row, typical):
     english = 1.0 if row["language"] == "en" else 0.0
     extended = 1.0 if row["mode"] == "extended" else 0.0
     capped = min(lead, 8.0)
+    word = 1.0 if int(row["found_size"]) > int(row["length"]) else 0.0
+    key = math.log(length)
     return [1.0, excess, capped, unicity, min(0.0, excess) * unicity, english, extended, context, context * unicity,
-            min(unicity, 0.5), excess * capped / 8.0]
+            min(unicity, 0.5), excess * capped / 8.0, word, key, key * unicity]
+
+
+def kind_of_text(row):
+    """Which of the separately fitted models judges the row: texts of the
+    extended alphabet, standard texts of capitals (scored symbols less than
+    CAPITALS_CONTEXT per letter: word breaks only) and standard texts in
+    mixed case, whose small letters pass through."""
+    if row["mode"] == "extended":
+        return "extended"
+    return "capitals" if float(row["symbols"]) < CAPITALS_CONTEXT * float(row["letters"]) else "mixed"
+
+
+def fit_models(rows, typical):
+    """One weight vector per kind of text."""
+    models = {}
+    for kind in KINDS:
+        sel = [r for r in rows if kind_of_text(r) == kind]
+        models[kind] = fit_logistic([features(r, typical) for r in sel], [int(r["right"]) for r in sel])
+    return models
+
+
+def assess(models, row, typical):
+    """The probability the analysis reports and its verdict, as analysis/confidence.cpp and judgement.cpp draw them."""
+    x = features(row, typical)
+    p = sigmoid(sum(a * b for a, b in zip(models[kind_of_text(row)], x)))
+    if int(row["symbols"]) >= NO_LANGUAGE_SYMBOLS and (x[1] < NO_LANGUAGE or (p < 0.5 and x[1] < POOR_LANGUAGE)):
+        return min(p, NO_LANGUAGE_PROBABILITY), "no key"
+    return p, "sure" if p >= 0.95 else "unsure"
+
+
+def print_bands(judged):
+    """judged: (probability, right) pairs."""
+    print("| band | keys | mean reported | share right |")
+    for lo, hi in BANDS:
+        sel = [(p, y) for p, y in judged if lo <= p < hi]
+        if sel:
+            print(f"| {lo:.2f}-{min(hi, 1):.2f} | {len(sel)} | {sum(p for p, _ in sel) / len(sel):.3f} | "
+                  f"{sum(y for _, y in sel) / len(sel):.3f} |")
 
 
 def sigmoid(z):
@@ -92,7 +149,7 @@ def sigmoid(z):
     return 1 / (1 + math.exp(-z))
 
 
-def fit_logistic(xs, ys, ridge=1e-3, rounds=50):
+def fit_logistic(xs, ys, ridge=0.1, rounds=50):
     """Newton's method with a small ridge; returns the weights."""
     n = len(xs[0])
     w = [0.0] * n
@@ -132,19 +189,33 @@ def solve(a, b):
 def main():
     args = argparse.ArgumentParser()
     args.add_argument("--work", default="/work/corpora")
-    args.add_argument("--solves", type=int, default=4000)
+    args.add_argument("--solves", type=int, default=5000)
     args.add_argument("--seed", type=int, default=21)
+    args.add_argument("--jobs", type=int, default=1)
     args.add_argument("--rows")
     args = args.parse_args()
     rows_path = args.rows
     if not rows_path:
         paths = calibration_texts(args.work)
         rows_path = os.path.join(args.work, "calib", "rows.csv")
+        runs = []
+        for job in range(args.jobs):
+            solves = args.solves // args.jobs + (1 if job < args.solves % args.jobs else 0)
+            part = open(f"{rows_path}.{job}", "w")
+            runs.append((part, subprocess.Popen(
+                ["build-bench/bench/analysis_calibration_data", "--text", "de:" + paths["de"], "--text",
+                 "en:" + paths["en"], "--words", "de:analysis/models/de_words.txt", "--words",
+                 "en:analysis/models/en_words.txt", "--solves", str(solves), "--seed", str(args.seed + job)],
+                stdout=part)))
         with open(rows_path, "w") as out:
-            subprocess.run(["build-bench/bench/analysis_calibration_data", "--text", "de:" + paths["de"], "--text",
-                            "en:" + paths["en"], "--words", "de:analysis/models/de_words.txt", "--words",
-                            "en:analysis/models/en_words.txt", "--solves", str(args.solves), "--seed",
-                            str(args.seed)], stdout=out, check=True)
+            for job, (part, run) in enumerate(runs):
+                if run.wait() != 0:
+                    sys.exit("analysis_calibration_data failed")
+                part.close()
+                with open(f"{rows_path}.{job}") as f:
+                    lines = f.read().splitlines(keepends=True)
+                out.writelines(lines if job == 0 else lines[1:])
+                os.remove(f"{rows_path}.{job}")
     with open(rows_path) as f:
         rows = list(csv.DictReader(f))
     if not rows:
@@ -160,8 +231,7 @@ def main():
 
     xs = [features(r, typical) for r in rows]
     ys = [int(r["right"]) for r in rows]
-    w = fit_logistic(xs, ys)
-    print("weights", [round(v, 4) for v in w])
+    models = fit_models(rows, typical)
 
     # Reads like no language: the excess below which no right key fell.
     right_excess = sorted(x[1] for x, y in zip(xs, ys) if y)
@@ -170,30 +240,30 @@ def main():
           round(right_excess[0], 3))
     print("no-language texts' excess: max", round(wrong_nonsense[-1], 3) if wrong_nonsense else None)
 
-    # The verdicts as the analysis draws them, fitted on one half and
-    # counted on the other, both ways.
+    # The verdicts and bands as the analysis draws them, each half judged
+    # by a fit on the other half, so that no row judges its own fit.
+    judged = []
     for name, fit_rows, count_rows in (("even->odd", rows[0::2], rows[1::2]), ("odd->even", rows[1::2], rows[0::2])):
-        wh = fit_logistic([features(r, typical) for r in fit_rows], [int(r["right"]) for r in fit_rows])
+        wh = fit_models(fit_rows, typical)
         verdicts = {}
         for r in count_rows:
-            x = features(r, typical)
-            p = sigmoid(sum(a * b for a, b in zip(wh, x)))
-            v = "no key" if x[1] < NO_LANGUAGE or (p < 0.5 and x[1] < POOR_LANGUAGE) else "sure" if p >= 0.95 else "unsure"
+            p, v = assess(wh, r, typical)
+            if r["source"] == "text":
+                judged.append((p, int(r["right"]), kind_of_text(r)))
             k = (r["source"] if r["source"] != "text" else "text", v, "right" if r["right"] == "1" else "wrong")
             verdicts[k] = verdicts.get(k, 0) + 1
         print(name, sorted(verdicts.items()))
+    print("Reliability on the texts (no nonsense), each half judged by the other half's fit:")
+    print_bands([(p, y) for p, y, _ in judged])
+    for kind in KINDS:
+        print(kind)
+        print_bands([(p, y) for p, y, k in judged if k == kind])
+    sure = [y for p, y, _ in judged if p >= 0.95]
+    print(f"reported with at least 95 %: {len(sure)}, wrong {len(sure) - sum(sure)}")
 
     print("C++: typical scores", {g: round(v, 4) for g, v in typical.items()})
-    print("C++: weights {" + ", ".join(f"{v:.4f}" for v in w) + "}")
-
-    bands = [(0, .5), (.5, .8), (.8, .9), (.9, .95), (.95, .99), (.99, 1.01)]
-    print("| band | keys | mean p | right |")
-    for lo, hi in bands:
-        sel = [(sigmoid(sum(a * b for a, b in zip(w, x))), y) for x, y in zip(xs, ys)]
-        sel = [(p, y) for p, y in sel if lo <= p < hi]
-        if sel:
-            print(f"| {lo:.2f}-{hi:.2f} | {len(sel)} | {sum(p for p, _ in sel) / len(sel):.3f} | "
-                  f"{sum(y for _, y in sel) / len(sel):.3f} |")
+    for kind in KINDS:
+        print(f"C++: weights {kind} {{" + ", ".join(f"{v:.4f}" for v in models[kind]) + "}")
 
 
 if __name__ == "__main__":

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "analysis/analysis.h"
+#include "analysis/confidence.h"
 #include "analysis_test_text.h"
 #include "engine/messages.h"
 #include "engine/random.h"
@@ -104,6 +105,35 @@ TEST(JudgementTest, TextsThatReadLikeNoLanguageGiveNoKey) {
     EXPECT_LT(result.keys.front().confidence, 0.05) << "never sure of nonsense";
     for (const RankedKey& key : result.keys) {
       EXPECT_LE(key.confidence, result.keys.front().confidence) << "no worse candidate is likelier: " << key.key;
+    }
+  }
+}
+
+TEST(JudgementTest, OnlyATextLongEnoughToBeScoredReadsLikeNoLanguage) {
+  // A plain text scoring 1.5 nats per symbol below right keys' typical
+  // score, under a key of 3 that leads its rivals well.
+  internal::KeyEvidence evidence;
+  evidence.key_length = 3;
+  evidence.key_characters = 3;
+  evidence.lead_nats = 5;
+  evidence.score = -internal::ScoreExcess(evidence, Language::kGerman, internal::SymbolSet::kStandard) - 1.5;
+  struct Case {
+    const char* why;
+    std::size_t symbols;
+    bool no_language;
+  };
+  const Case cases[] = {
+      {"300 symbols: a right key's plain text never scores that low", 300, true},
+      {"20 symbols: a right key's plain text may score that low by chance", 20, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    evidence.letters = c.symbols;
+    evidence.symbols = c.symbols;
+    const internal::KeyAssessment assessment = AssessKey(evidence, Language::kGerman, internal::SymbolSet::kStandard);
+    EXPECT_EQ(assessment.doubt == Doubt::kNoLanguage, c.no_language);
+    if (c.no_language) {
+      EXPECT_LE(assessment.probability, 0.01);
     }
   }
 }

@@ -85,6 +85,26 @@ TEST(KeySearchTest, FindsTheKeyOfHeldOutTextInEveryMode) {
   }
 }
 
+TEST(KeySearchTest, FindsALongKeyOfAShortExtendedText) {
+  // 102 characters under a key of 30 leave 3 or 4 characters to a key
+  // column. A wrong word there ("warern" for "warmen", "Könne" for
+  // "Sonne") takes two or three neighbouring columns to put right at
+  // once: one column at a time, every step reads worse first.
+  const std::string plain =
+      "Die Katze meiner Nachbarin schl\xE4"
+      "ft am liebsten auf dem warmen Dach der Garage, wenn die Sonne scheint.";
+  const std::string key = "}MF'P88Qxw\xF6%f3DXHFS^\xD6:MEkFQGb ";
+  ASSERT_EQ(key.size(), 30u);
+  const AlphabetPair pair = ExtendedPair();
+  AnalysisOptions options;
+  options.mode = AlphabetMode::kExtendedNormal;
+  options.language = Language::kGerman;
+  const AnalysisResult result = Analyse(Encrypt(plain, pair, key), options);
+  ASSERT_FALSE(result.keys.empty());
+  EXPECT_EQ(result.keys[0].key, key);
+  EXPECT_EQ(result.plain_text, plain);
+}
+
 TEST(StartSearchTest, FindsTheStartNumberOfAShuffledTextWithinARange) {
   const AlphabetPair pair = PairOf(AlphabetMode::kStandardRandom, -123456);
   const std::string plain = Piece(Upper(HeldOut("de_heldout.txt")), 12000, 300, kStandardSet);
