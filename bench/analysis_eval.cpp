@@ -123,12 +123,8 @@ Outcome Solve(const std::string& cipher, const std::string& key, const AlphabetP
   return outcome;
 }
 
-// The sweep: random keys of these lengths, capitals, the standard
-// alphabet, texts of these many enciphered characters per key character
-// (the unicity distance is 1.5), closer together where keys begin to be
-// found, so that the bands of middling confidence get keys enough.
-constexpr int kSweepLengths[] = {12, 20, 30};
-constexpr double kSweepRatios[] = {1, 1.5, 2, 2.5, 2.75, 3, 3.25, 3.5, 3.75, 4, 4.5, 5, 6, 8};
+// The sweep's design (kSweepLengths, kSweepRatios) lives in
+// bench/eval_support.h, which the calibration data shares.
 constexpr std::size_t kRatioCount = std::size(kSweepRatios);
 
 // Share of keys found per ratio, for one language, kind and key length.

@@ -31,6 +31,16 @@ namespace tessaplex::bench {
 [[nodiscard]] std::string Piece(const std::string& corpus, const PositionTable& in_alphabet, int n,
                                 std::mt19937& random);
 
+// The sweep of text lengths around the unicity distance: random keys of
+// these lengths, capitals, the standard alphabet, texts of these many
+// enciphered characters per key character (the unicity distance is 1.5),
+// closer together where keys begin to be found, so that the bands of
+// middling confidence get keys enough. The calibration data draws part of
+// its solves the same way, so that the confidence is fitted on the
+// situations it is measured in (on other texts).
+inline constexpr int kSweepLengths[] = {12, 20, 30};
+inline constexpr double kSweepRatios[] = {1, 1.5, 2, 2.5, 2.75, 3, 3.25, 3.5, 3.75, 4, 4.5, 5, 6, 8};
+
 // Keys whose reported confidence lies in [low, high), and how many of
 // them were right.
 struct ConfidenceBand {

@@ -28,7 +28,11 @@ constants for analysis/confidence.cpp:
     judged by a fit on the other half.
 
 Most solves are of texts around the unicity distance of their key, where
-a key is hard to judge (see bench/analysis_calibration_data.cpp).
+a key is hard to judge, and a third of the solves of text are drawn as the
+benchmark's sweep draws its own (capitals, random keys of 12, 20 and 30
+characters): how often a key of middling confidence is right depends on
+the mix of situations, so the fit sees the mix that the reliability is
+measured on, on other texts (see bench/analysis_calibration_data.cpp).
 """
 
 import argparse
