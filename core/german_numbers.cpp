@@ -68,8 +68,12 @@ QString Duration(std::int64_t seconds) {
 }
 
 QString UnicitySentence(std::size_t key_length, std::size_t needed, std::size_t present) {
-  return QString::fromUtf8(messages::kUnicityDistance.data(), static_cast<qsizetype>(messages::kUnicityDistance.size()))
-      .arg(Integer(key_length), Integer(needed), Integer(present));
+  const auto text = [](std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  };
+  QString sentence = text(messages::kUnicityDistance).arg(Integer(key_length), Integer(needed), Integer(present));
+  if (present >= needed) sentence += QStringLiteral(". ") + text(messages::kUnicityInPractice);
+  return sentence;
 }
 
 }  // namespace tessaplex::german

@@ -62,7 +62,8 @@ template <std::integral T>
 
 // messages::kUnicityDistance filled in: a random key of `key_length`
 // characters needs about `needed` enciphered characters; the text has
-// `present`.
+// `present`. When `present` reaches `needed`, messages::kUnicityInPractice
+// follows as a sentence of its own.
 [[nodiscard]] QString UnicitySentence(std::size_t key_length, std::size_t needed, std::size_t present);
 
 }  // namespace tessaplex::german

@@ -39,6 +39,11 @@ inline constexpr std::string_view kKeyNotSure =
 inline constexpr std::string_view kUnicityDistance =
     "Ein zufälliger Schlüssel aus %1 Zeichen braucht in der Theorie etwa %2 verschlüsselte Zeichen Text, "
     "bevor er sich von anderen Schlüsseln abhebt; dieser Text hat %3";
+// After kUnicityDistance when the text has at least what the theory
+// needs: the benchmark finds nine keys in ten only from about three times
+// as many characters, so "more than needed" must not read as "enough".
+inline constexpr std::string_view kUnicityInPractice =
+    "In der Praxis wird ein Schlüssel meist erst ab etwa dreimal so vielen Zeichen sicher erkannt";
 inline constexpr std::string_view kNoGeneratedKey =
     "Kein generierter Schlüssel gefunden: Kein Zustand des Zufallsgenerators ergibt einen lesbaren Text";
 inline constexpr std::string_view kStartNumberUnknown = "Die Startzahl der zufälligen Alphabete ist unbekannt";

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/messages.h"
+
 namespace tessaplex::german {
 namespace {
 
@@ -82,6 +84,25 @@ TEST(GermanNumbers, Durations) {
       {"minutes and seconds under hours have two digits", Duration(3 * 3600 + 5 * 60 + 7), "3:05:07 h"},
       {"a negative span counts as none", Duration(-3), "0:00 min"},
   });
+}
+
+TEST(GermanNumbers, UnicitySentences) {
+  const QString practice = QString::fromUtf8(messages::kUnicityInPractice.data(),
+                                             static_cast<qsizetype>(messages::kUnicityInPractice.size()));
+  struct Case {
+    const char* reason;
+    std::size_t needed, present;
+    bool says_practice;
+  };
+  for (const Case& c : {
+           Case{"a text shorter than the theory needs: the theory alone says why", 23, 20, false},
+           Case{"a text that reaches the theory's length must not read as long enough", 23, 23, true},
+           Case{"a text beyond it is told what practice needs", 23, 65, true},
+       }) {
+    const QString sentence = UnicitySentence(15, c.needed, c.present);
+    EXPECT_TRUE(sentence.contains(QStringLiteral("etwa %1 verschlüsselte").arg(c.needed))) << c.reason;
+    EXPECT_EQ(sentence.contains(practice), c.says_practice) << c.reason;
+  }
 }
 
 }  // namespace
