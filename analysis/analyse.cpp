@@ -110,6 +110,7 @@ struct KeysFound {
   std::vector<std::int32_t> same_pair;  // other start numbers of the same pair
   Doubt doubt = Doubt::kNone;
   std::size_t unicity_letters = 0;
+  bool word_key = false;
   double lead_nats = 0;
 };
 
@@ -147,6 +148,7 @@ KeysFound SearchWithPair(std::string_view text, const AlphabetPair& pair, const 
     found.lead_nats = evidence.lead_nats;
     found.unicity_letters =
         static_cast<std::size_t>(std::ceil(kUnicityPerKeyCharacter * static_cast<double>(evidence.key_length)));
+    found.word_key = fits[0].word;
     // Summed rather than 1 - confidence[0], which rounding can make
     // smaller than one of its parts.
     double others = 0;
@@ -348,6 +350,7 @@ AnalysisResult Analyse(std::string_view held_text, const UnreadRest& unread, con
   result.same_pair_start_numbers = std::move(found.same_pair);
   result.doubt = found.doubt;
   result.unicity_letters = found.unicity_letters;
+  result.word_key = found.word_key;
   result.lead_nats = found.lead_nats;
   result.pair = found.pair.plain.empty() ? pair : found.pair;
   if (!result.keys.empty()) {

@@ -234,6 +234,7 @@ struct [[nodiscard]] AnalysisResult {
   // a random key of its length needs in theory (a word key needs fewer,
   // as there are far fewer words); 0 without a key.
   std::size_t unicity_letters = 0;
+  bool word_key = false;  // the best typed key was found among the words
   // How much better the best typed key fits than the next one, in nats
   // (penalised for their lengths): a small lead means rivals fit about as
   // well. 0 without a key; large without a runner-up.

@@ -67,11 +67,13 @@ QString Duration(std::int64_t seconds) {
   return QStringLiteral("%1:%2:%3 h").arg(seconds / 3600).arg(two(seconds / 60 % 60), two(seconds % 60));
 }
 
-QString UnicitySentence(std::size_t key_length, std::size_t needed, std::size_t present) {
+QString UnicitySentence(std::size_t key_length, std::size_t needed, std::size_t present, bool word_key) {
   const auto text = [](std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
   };
-  QString sentence = text(messages::kUnicityDistance).arg(Integer(key_length), Integer(needed), Integer(present));
+  QString sentence = word_key
+                         ? text(messages::kUnicityDistanceOfWord).arg(Integer(needed), Integer(present))
+                         : text(messages::kUnicityDistance).arg(Integer(key_length), Integer(needed), Integer(present));
   if (present >= needed) sentence += QStringLiteral(". ") + text(messages::kUnicityInPractice);
   return sentence;
 }

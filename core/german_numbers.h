@@ -62,8 +62,10 @@ template <std::integral T>
 
 // messages::kUnicityDistance filled in: a random key of `key_length`
 // characters needs about `needed` enciphered characters; the text has
-// `present`. When `present` reaches `needed`, messages::kUnicityInPractice
+// `present`. For a `word_key` messages::kUnicityDistanceOfWord instead,
+// since a word of that length needs far fewer. When `present` reaches `needed`, messages::kUnicityInPractice
 // follows as a sentence of its own.
-[[nodiscard]] QString UnicitySentence(std::size_t key_length, std::size_t needed, std::size_t present);
+[[nodiscard]] QString UnicitySentence(std::size_t key_length, std::size_t needed, std::size_t present,
+                                      bool word_key = false);
 
 }  // namespace tessaplex::german

@@ -39,6 +39,11 @@ inline constexpr std::string_view kKeyNotSure =
 inline constexpr std::string_view kUnicityDistance =
     "Ein zufälliger Schlüssel aus %1 Zeichen braucht in der Theorie etwa %2 verschlüsselte Zeichen Text, "
     "bevor er sich von anderen Schlüsseln abhebt; dieser Text hat %3";
+// In place of kUnicityDistance for a key found among the words (%1
+// needed, %2 in the text).
+inline constexpr std::string_view kUnicityDistanceOfWord =
+    "Ein Schlüssel, der ein Wort ist, braucht in der Theorie nur etwa %1 verschlüsselte Zeichen Text, "
+    "weil es viel weniger Wörter als zufällige Zeichenfolgen gibt; dieser Text hat %2";
 // After kUnicityDistance when the text has at least what the theory
 // needs: the benchmark finds nine keys in ten only from about three times
 // as many characters, so "more than needed" must not read as "enough".

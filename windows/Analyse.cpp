@@ -300,7 +300,8 @@ void TAnalyse::ShowFound() {
     QString status = QString::fromUtf8(result.reason) + QLatin1Char('.');
     if (result.doubt == analysis::Doubt::kTooShort && !result.keys.empty()) {
       status += QLatin1Char(' ') +
-                german::UnicitySentence(result.keys.front().key.size(), result.unicity_letters, result.enciphered) +
+                german::UnicitySentence(result.keys.front().key.size(), result.unicity_letters, result.enciphered,
+                                        result.word_key) +
                 QLatin1Char('.');
     }
     ShowStatus(status, result.verdict);

@@ -103,6 +103,11 @@ TEST(GermanNumbers, UnicitySentences) {
     EXPECT_TRUE(sentence.contains(QStringLiteral("etwa %1 verschlüsselte").arg(c.needed))) << c.reason;
     EXPECT_EQ(sentence.contains(practice), c.says_practice) << c.reason;
   }
+  // A word key's sentence must not call it a random key of its length:
+  // it needs far fewer characters than one.
+  const QString word = UnicitySentence(9, 5, 4, true);
+  EXPECT_FALSE(word.contains(QStringLiteral("zufälliger Schlüssel"))) << word.toStdString();
+  EXPECT_TRUE(word.contains(QStringLiteral("etwa 5 verschlüsselte"))) << word.toStdString();
 }
 
 }  // namespace
