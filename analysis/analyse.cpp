@@ -129,9 +129,9 @@ struct KeysFound {
 KeysFound SearchWithPair(std::string_view text, const AlphabetPair& pair, const AnalysisOptions& options,
                          const SearchControl& control) {
   const SymbolSet set = SymbolSetOf(options.mode);
-  const Scoring scoring = Scoring::ForSearch(options.language, set);
-  const LanguageModel& model = scoring.model();
   const PreparedText prepared = Prepare(text, pair, set);
+  const Scoring scoring = Scoring::ForSearch(options.language, set, prepared.code_index.size());
+  const LanguageModel& model = scoring.model();
   std::vector<RankedFit> fits = options.key_length
                                     ? std::vector<RankedFit>{SearchLength(prepared, scoring, *options.key_length, -1)}
                                     : SearchKeys(prepared, scoring, options.max_length, control);
@@ -235,7 +235,7 @@ KeysFound SearchUnknownStart(std::string_view text, const AnalysisOptions& optio
   // One quick climb at the likely length for each short-listed pair, then
   // the whole search through the best of them.
   const SymbolSet set = SymbolSetOf(options.mode);
-  const Scoring scoring = Scoring::ForSearch(options.language, set);
+  const Scoring scoring = Scoring::ForSearch(options.language, set, enciphered);
   std::optional<std::int32_t> best_start;
   std::int64_t best_cost = std::numeric_limits<std::int64_t>::max();
   for (const StartCandidate& start : starts) {

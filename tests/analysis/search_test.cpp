@@ -131,7 +131,8 @@ TEST(ExtendedScoringTest, TheSearchPrefersThePlainTextThatReadsAsWords) {
   ASSERT_EQ(misread.size(), plain.size());
   const internal::Scoring alone =
       internal::Scoring::Alone(internal::Model(Language::kGerman, internal::SymbolSet::kExtended));
-  const internal::Scoring search = internal::Scoring::ForSearch(Language::kGerman, internal::SymbolSet::kExtended);
+  const internal::Scoring search =
+      internal::Scoring::ForSearch(Language::kGerman, internal::SymbolSet::kExtended, kMisreadLetters);
   // The fault the reading is there for: the extended model alone prefers
   // the misread text.
   EXPECT_LT(PlainCost(misread, alone), PlainCost(plain, alone));
@@ -153,7 +154,8 @@ TEST(ExtendedScoringTest, RunsOfNonLettersGainNothingFromTheReading) {
   // the standard model never saw in a row. Read as words, such a run must
   // not come out cheaper than letters: else a wrong key that deciphers
   // to punctuation wins.
-  const internal::Scoring search = internal::Scoring::ForSearch(Language::kGerman, internal::SymbolSet::kExtended);
+  const internal::Scoring search = internal::Scoring::ForSearch(Language::kGerman, internal::SymbolSet::kExtended,
+                                                                internal::Scoring::kMostReadLetters);
   const internal::Scoring alone =
       internal::Scoring::Alone(internal::Model(Language::kGerman, internal::SymbolSet::kExtended));
   const std::string word = "Er sagte: das ist gut.";
