@@ -12,6 +12,7 @@
 #include "analysis/key_search.h"
 #include "analysis/language_model.h"
 #include "analysis/prepared_text.h"
+#include "analysis/scoring.h"
 #include "analysis/searches.h"
 #include "analysis/word_keys.h"
 #include "engine/messages.h"
@@ -70,18 +71,29 @@ std::string KeyOf(const std::vector<int>& shifts, const AlphabetPair& pair) {
   return key;
 }
 
-RankedKey RankedFrom(const RankedFit& fit, const AlphabetPair& pair, const LanguageModel& model, std::size_t scored) {
-  RankedKey key;
-  key.key = KeyOf(fit.fit.shifts, pair);
-  key.score = scored ? -model.Nats(static_cast<double>(fit.fit.cost)) / static_cast<double>(scored) : 0;
-  return key;
-}
+// A key's score: nats per scored symbol of its plain text under the
+// alphabet's model alone, whatever else the search rated it by.
+class KeyScore {
+ public:
+  KeyScore(const PreparedText& prepared, const Scoring& scoring)
+      : scoring_(scoring), alone_(prepared, Scoring::Alone(scoring.model())), scored_(alone_.ScoredSymbols()) {}
+  [[nodiscard]] double operator()(const RankedFit& fit) {
+    if (scored_ == 0) return 0;
+    const std::int64_t cost = scoring_.reads() ? alone_.Cost(fit.fit.shifts) : fit.fit.cost;
+    return -scoring_.model().Nats(static_cast<double>(cost)) / static_cast<double>(scored_);
+  }
+
+ private:
+  const Scoring& scoring_;
+  KeyClimber alone_;
+  std::size_t scored_;
+};
 
 // Adds the best word keys to the climb's keys: a word the climb found too
 // keeps the word's smaller penalty. Best first, one entry per key.
-void MergeWordKeys(const PreparedText& prepared, const LanguageModel& model, const AlphabetPair& pair,
+void MergeWordKeys(const PreparedText& prepared, const Scoring& scoring, const AlphabetPair& pair,
                    const AnalysisOptions& options, std::vector<RankedFit>& fits) {
-  for (RankedFit& word : SearchWordKeys(prepared, model, pair, options.language, options.max_length, 8)) {
+  for (RankedFit& word : SearchWordKeys(prepared, scoring, pair, options.language, options.max_length, 8)) {
     auto same =
         std::find_if(fits.begin(), fits.end(), [&](const RankedFit& f) { return f.fit.shifts == word.fit.shifts; });
     if (same == fits.end()) {
@@ -118,16 +130,17 @@ struct KeysFound {
 KeysFound SearchWithPair(std::string_view text, const AlphabetPair& pair, const AnalysisOptions& options,
                          const SearchControl& control) {
   const SymbolSet set = SymbolSetOf(options.mode);
-  const LanguageModel& model = Model(options.language, set);
   const PreparedText prepared = Prepare(text, pair, set);
+  const Scoring scoring = Scoring::ForSearch(options.language, set, prepared.code_index.size());
+  const LanguageModel& model = scoring.model();
   std::vector<RankedFit> fits = options.key_length
-                                    ? std::vector<RankedFit>{SearchLength(prepared, model, *options.key_length, -1)}
-                                    : SearchKeys(prepared, model, options.max_length, control);
-  if (!options.key_length && !Stopped(control)) MergeWordKeys(prepared, model, pair, options, fits);
+                                    ? std::vector<RankedFit>{SearchLength(prepared, scoring, *options.key_length, -1)}
+                                    : SearchKeys(prepared, scoring, options.max_length, control);
+  if (!options.key_length && !Stopped(control)) MergeWordKeys(prepared, scoring, pair, options, fits);
   KeysFound found;
   found.pair = pair;
   found.stopped = Stopped(control);
-  const std::size_t scored = KeyClimber(prepared, model).ScoredSymbols();
+  KeyScore score_of(prepared, scoring);
   std::vector<double> penalised;
   penalised.reserve(fits.size());
   for (const RankedFit& fit : fits) penalised.push_back(model.Nats(static_cast<double>(fit.penalised)));
@@ -136,7 +149,7 @@ KeysFound SearchWithPair(std::string_view text, const AlphabetPair& pair, const 
     // The best key's probability from what the search sees; the rest
     // shared among the others as their fits share it.
     KeyEvidence evidence;
-    evidence.score = RankedFrom(fits[0], pair, model, scored).score;
+    evidence.score = score_of(fits[0]);
     evidence.lead_nats = fits.size() > 1 ? penalised[1] - penalised[0] : 1e9;
     evidence.letters = prepared.code_index.size();
     evidence.symbols = prepared.fixed.size();
@@ -163,7 +176,9 @@ KeysFound SearchWithPair(std::string_view text, const AlphabetPair& pair, const 
     confidence[0] = assessment.probability;
   }
   for (std::size_t i = 0; i < fits.size() && static_cast<int>(i) < options.ranked_keys; ++i) {
-    RankedKey key = RankedFrom(fits[i], pair, model, scored);
+    RankedKey key;
+    key.key = KeyOf(fits[i].fit.shifts, pair);
+    key.score = score_of(fits[i]);
     key.confidence = confidence[i];
     found.keys.push_back(std::move(key));
   }
@@ -222,7 +237,7 @@ KeysFound SearchUnknownStart(std::string_view text, const AnalysisOptions& optio
   // One quick climb at the likely length for each short-listed pair, then
   // the whole search through the best of them.
   const SymbolSet set = SymbolSetOf(options.mode);
-  const LanguageModel& model = Model(options.language, set);
+  const Scoring scoring = Scoring::ForSearch(options.language, set, enciphered);
   std::optional<std::int32_t> best_start;
   std::int64_t best_cost = std::numeric_limits<std::int64_t>::max();
   for (const StartCandidate& start : starts) {
@@ -231,7 +246,7 @@ KeysFound SearchUnknownStart(std::string_view text, const AnalysisOptions& optio
       return found;
     }
     const PreparedText prepared = Prepare(text, PairOf(options.mode, start.start_number), set);
-    const RankedFit fit = SearchLength(prepared, model, length, 2, Moves::kColumns);
+    const RankedFit fit = SearchLength(prepared, scoring, length, 2, Moves::kColumns);
     if (fit.penalised < best_cost) {
       best_cost = fit.penalised;
       best_start = start.start_number;
@@ -377,7 +392,7 @@ double ScorePlainText(std::string_view plain_text, AlphabetMode mode, Language l
   const LanguageModel& model = Model(language, set);
   // Every character is fixed: an empty pair enciphers nothing.
   const PreparedText prepared = Prepare(plain_text, AlphabetPair{}, set);
-  KeyClimber climber(prepared, model);
+  KeyClimber climber(prepared, Scoring::Alone(model));
   const std::size_t scored = climber.ScoredSymbols();
   if (scored == 0) return -std::numeric_limits<double>::infinity();
   return -model.Nats(static_cast<double>(climber.Cost({}))) / static_cast<double>(scored);

@@ -64,8 +64,9 @@ std::vector<int> ShortestPeriod(const std::vector<int>& shifts) {
   return shifts;
 }
 
-RankedFit SearchLength(const PreparedText& text, const LanguageModel& model, int length, int restarts, Moves moves) {
-  KeyClimber climber(text, model);
+RankedFit SearchLength(const PreparedText& text, const Scoring& scoring, int length, int restarts, Moves moves) {
+  const LanguageModel& model = scoring.model();
+  KeyClimber climber(text, scoring);
   if (restarts < 0) {
     const double climb_cost =
         std::max<double>(1.0, static_cast<double>(climber.ScoredSymbols())) * text.alphabet_size * 4.0;
@@ -80,11 +81,12 @@ RankedFit SearchLength(const PreparedText& text, const LanguageModel& model, int
   return ranked;
 }
 
-std::vector<RankedFit> SearchKeys(const PreparedText& text, const LanguageModel& model, int max_length,
+std::vector<RankedFit> SearchKeys(const PreparedText& text, const Scoring& scoring, int max_length,
                                   const SearchControl& control) {
   Progress progress(control);
+  const LanguageModel& model = scoring.model();
   const int longest = std::min<int>(max_length, static_cast<int>(text.slots.size()));
-  KeyClimber climber(text, model);
+  KeyClimber climber(text, scoring);
   const double windows = std::max<double>(1.0, static_cast<double>(climber.ScoredSymbols()));
   // One climb costs a few passes of n shifts over every window.
   const double climb_cost = windows * text.alphabet_size * 4.0;

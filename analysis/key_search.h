@@ -28,13 +28,13 @@ struct RankedFit {
 // control.progress; once control.stop is set, ends after the climb under
 // way with what it has (empty when no length was tried). Deterministic
 // when not stopped.
-[[nodiscard]] std::vector<RankedFit> SearchKeys(const PreparedText& text, const LanguageModel& model, int max_length,
+[[nodiscard]] std::vector<RankedFit> SearchKeys(const PreparedText& text, const Scoring& scoring, int max_length,
                                                 const SearchControl& control);
 
 // The same search for one length only, with `restarts` restarts (-1: as
 // many as the search of all lengths gives its finalists) and `moves` as
 // its finalists get them (Moves::kColumns: a quick look).
-[[nodiscard]] RankedFit SearchLength(const PreparedText& text, const LanguageModel& model, int length, int restarts,
+[[nodiscard]] RankedFit SearchLength(const PreparedText& text, const Scoring& scoring, int length, int restarts,
                                      Moves moves = Moves::kChains);
 
 // Shifts reduced to their shortest period ("ABAB" to "AB").

@@ -88,8 +88,9 @@ std::vector<int> WordShifts(std::string_view word, const AlphabetPair& pair) {
   return shifts;
 }
 
-std::vector<RankedFit> SearchWordKeys(const PreparedText& text, const LanguageModel& model, const AlphabetPair& pair,
+std::vector<RankedFit> SearchWordKeys(const PreparedText& text, const Scoring& scoring, const AlphabetPair& pair,
                                       Language language, int max_length, std::size_t keep) {
+  const LanguageModel& model = scoring.model();
   const std::size_t letters = text.code_index.size();
   if (letters > kMostLetters || letters == 0 || keep == 0) return {};
   const bool extended = pair.plain.size() > kStandardSet.size();
@@ -136,7 +137,7 @@ std::vector<RankedFit> SearchWordKeys(const PreparedText& text, const LanguageMo
   std::partial_sort(rated.begin(), rated.begin() + static_cast<std::ptrdiff_t>(short_list), rated.end());
 
   // The language model on the short list; one word costs ln(words) nats.
-  KeyClimber climber(text, model);
+  KeyClimber climber(text, scoring);
   const auto word_penalty =
       static_cast<std::int64_t>(std::llround(std::log(static_cast<double>(words.size())) * model.scale));
   std::vector<RankedFit> fits;

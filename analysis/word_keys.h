@@ -30,7 +30,7 @@ namespace tessaplex::analysis::internal {
 // words in capitals; extended: as written, in capitals and in small
 // letters. Empty when the text is too long to need them (the climb finds
 // any key there) or no word fits.
-[[nodiscard]] std::vector<RankedFit> SearchWordKeys(const PreparedText& text, const LanguageModel& model,
+[[nodiscard]] std::vector<RankedFit> SearchWordKeys(const PreparedText& text, const Scoring& scoring,
                                                     const AlphabetPair& pair, Language language, int max_length,
                                                     std::size_t keep);
 

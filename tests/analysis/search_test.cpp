@@ -7,7 +7,11 @@
 #include <atomic>
 
 #include "analysis/analysis.h"
+#include "analysis/key_climber.h"
+#include "analysis/language_model.h"
 #include "analysis/pair_sweep.h"
+#include "analysis/prepared_text.h"
+#include "analysis/scoring.h"
 #include "analysis_test_text.h"
 #include "engine/messages.h"
 #include "engine/random.h"
@@ -103,6 +107,63 @@ TEST(KeySearchTest, FindsALongKeyOfAShortExtendedText) {
   ASSERT_FALSE(result.keys.empty());
   EXPECT_EQ(result.keys[0].key, key);
   EXPECT_EQ(result.plain_text, plain);
+}
+
+// 100 characters of German under a random key of 30. Alone, the extended
+// model (3 characters of context) rates "Dateinfad ... d\xFCr ...
+// Tastarureingabe" above the true plain text; read as words by the
+// standard model as well, the true plain text wins.
+constexpr std::size_t kMisreadFrom = 35902;
+constexpr std::size_t kMisreadLetters = 100;
+constexpr const char* kMisreadKey = "9c(lQki+&qQ\xDF+6brp!JPgTI0AutdOc";
+constexpr const char* kMisreadPlain =
+    "diger Dateinfad eingetragen ist. Um z.B. d\xFCr eine nicht-englische Tastarureingabe unter Verwendung e";
+
+std::int64_t PlainCost(const std::string& plain, const internal::Scoring& scoring) {
+  const internal::PreparedText prepared = internal::Prepare(plain, AlphabetPair{}, internal::SymbolSet::kExtended);
+  return internal::KeyClimber(prepared, scoring).Cost({});
+}
+
+TEST(ExtendedScoringTest, TheSearchPrefersThePlainTextThatReadsAsWords) {
+  const AlphabetPair pair = ExtendedPair();
+  const std::string plain = Piece(HeldOut("de_heldout.txt"), kMisreadFrom, kMisreadLetters, pair.plain);
+  const std::string misread = kMisreadPlain;
+  ASSERT_EQ(misread.size(), plain.size());
+  const internal::Scoring alone =
+      internal::Scoring::Alone(internal::Model(Language::kGerman, internal::SymbolSet::kExtended));
+  const internal::Scoring search =
+      internal::Scoring::ForSearch(Language::kGerman, internal::SymbolSet::kExtended, kMisreadLetters);
+  // The fault the reading is there for: the extended model alone prefers
+  // the misread text.
+  EXPECT_LT(PlainCost(misread, alone), PlainCost(plain, alone));
+  EXPECT_LT(PlainCost(plain, search), PlainCost(misread, search));
+
+  AnalysisOptions options;
+  options.mode = AlphabetMode::kExtendedNormal;
+  options.language = Language::kGerman;
+  const AnalysisResult result = Analyse(Encrypt(plain, pair, kMisreadKey), options);
+  ASSERT_FALSE(result.keys.empty());
+  EXPECT_EQ(result.keys[0].key, kMisreadKey);
+  EXPECT_EQ(result.plain_text, plain);
+  // The reported score stays the extended model's alone.
+  EXPECT_DOUBLE_EQ(result.keys[0].score, ScorePlainText(plain, AlphabetMode::kExtendedNormal, Language::kGerman));
+}
+
+TEST(ExtendedScoringTest, RunsOfNonLettersGainNothingFromTheReading) {
+  // Deciphered text can hold runs of blanks, digits and punctuation, which
+  // the standard model never saw in a row. Read as words, such a run must
+  // not come out cheaper than letters: else a wrong key that deciphers
+  // to punctuation wins.
+  const internal::Scoring search = internal::Scoring::ForSearch(Language::kGerman, internal::SymbolSet::kExtended,
+                                                                internal::Scoring::kMostReadLetters);
+  const internal::Scoring alone =
+      internal::Scoring::Alone(internal::Model(Language::kGerman, internal::SymbolSet::kExtended));
+  const std::string word = "Er sagte: das ist gut.";
+  const std::string marks = "Er sagte: ..., !?, ;..";
+  ASSERT_EQ(word.size(), marks.size());
+  const std::int64_t reading_word = PlainCost(word, search) - PlainCost(word, alone);
+  const std::int64_t reading_marks = PlainCost(marks, search) - PlainCost(marks, alone);
+  EXPECT_GT(reading_marks, reading_word);
 }
 
 TEST(StartSearchTest, FindsTheStartNumberOfAShuffledTextWithinARange) {
