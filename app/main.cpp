@@ -16,7 +16,7 @@
 #include "windows/HilfeRegeln.h"
 #include "windows/Info.h"
 #include "windows/Morvel2.h"
-#include "windows/ProgramIcon.h"
+#include "windows/program_icon.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);

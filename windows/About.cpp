@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The author window TAutor ("Der Autor"), opened by a click on the copyright line of the about window; not the about window (Info.*).
 #include "windows/About.h"
 
 #include <QHelpEvent>
@@ -6,8 +7,8 @@
 #include <QToolTip>
 
 #include "ui_About.h"
-#include "windows/AuthorSettings.h"
-#include "windows/HelpWindowFrame.h"
+#include "windows/author_settings.h"
+#include "windows/help_window_frame.h"
 
 namespace tessaplex {
 namespace {

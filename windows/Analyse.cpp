@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The analysis window TAnalyse ("Schlüssel knacken"), opened by Schlüsselwort › knacken ….
 #include "windows/Analyse.h"
 
 #include <QColor>
@@ -20,7 +21,7 @@
 #include "toolkit/fonts.h"
 #include "toolkit/window_placement.h"
 #include "ui_Analyse.h"
-#include "windows/ProgramIcon.h"
+#include "windows/program_icon.h"
 #include "windows/analyse_charts.h"
 #include "windows/analyse_controller.h"
 #include "windows/analyse_models.h"

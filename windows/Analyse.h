@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The analysis window TAnalyse ("Schlüssel knacken"), opened by Schlüsselwort › knacken ….
 #pragma once
 // The analysis window: shows how a Vigenère cipher text falls (Friedman's
 // index of coincidence, Kasiski's repeats, the key column by column, the

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The instructions window TRegelnBox ("Anleitung"), opened by Hilfe › Tips.
 #include "windows/HilfeRegeln.h"
 
 #include "ui_HilfeRegeln.h"
-#include "windows/HelpWindowFrame.h"
+#include "windows/help_window_frame.h"
 
 namespace tessaplex {
 

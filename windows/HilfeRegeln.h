@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The instructions window TRegelnBox ("Anleitung"), opened by Hilfe › Tips.
 #pragma once
 // The instructions window: the Vigenère method with its table and a worked
 // example on the sample texts the main window starts with. Hilfe › Tips

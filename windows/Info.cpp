@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The about window TInfoBox ("Über das Programm"), opened by Hilfe › Info; not the author window (About.*).
 #include "windows/Info.h"
 
 #include <QDesktopServices>
@@ -8,8 +9,8 @@
 
 #include "toolkit/link_label.h"
 #include "ui_Info.h"
-#include "windows/AuthorSettings.h"
-#include "windows/HelpWindowFrame.h"
+#include "windows/author_settings.h"
+#include "windows/help_window_frame.h"
 
 namespace tessaplex {
 namespace {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The about window TInfoBox ("Über das Programm"), opened by Hilfe › Info; not the author window (About.*).
 #pragma once
 // The about window: program name, version, the author line that opens the
 // author window, a note, and two links, to the author's web page and to

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The main window TMorvel: the key word, input and output fields, the menus and their commands.
 #include "windows/Morvel2.h"
 
 #include <QCloseEvent>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The main window TMorvel: the key word, input and output fields, the menus and their commands.
 #pragma once
 // The main window: the key field, the input and output fields, the menu of
 // directions, alphabets and key commands, and Start. It owns all of the

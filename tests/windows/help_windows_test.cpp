@@ -34,12 +34,12 @@
 #include "modal_answer.h"
 #include "toolkit/fonts.h"
 #include "windows/About.h"
-#include "windows/AuthorSettings.h"
-#include "windows/HelpWindowFrame.h"
+#include "windows/author_settings.h"
+#include "windows/help_window_frame.h"
 #include "windows/HilfeRegeln.h"
 #include "windows/Info.h"
 #include "windows/Morvel2.h"
-#include "windows/ProgramIcon.h"
+#include "windows/program_icon.h"
 
 using tessaplex::testing::ModalAnswer;
 using tessaplex::testing::WaitUntil;

@@ -24,7 +24,7 @@
 #include "windows/HilfeRegeln.h"
 #include "windows/Info.h"
 #include "windows/Morvel2.h"
-#include "windows/ProgramIcon.h"
+#include "windows/program_icon.h"
 
 namespace tessaplex {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "windows/HelpWindowFrame.h"
+#include "windows/help_window_frame.h"
 
 #include <QDialog>
 #include <QKeyEvent>
@@ -12,7 +12,7 @@
 
 #include "toolkit/fonts.h"
 #include "toolkit/window_placement.h"
-#include "windows/ProgramIcon.h"
+#include "windows/program_icon.h"
 
 namespace tessaplex::help {
 namespace {

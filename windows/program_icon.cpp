@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "windows/ProgramIcon.h"
+#include "windows/program_icon.h"
 
 // Q_INIT_RESOURCE must be used outside any namespace.
 static void InitHelpWindowResources() { Q_INIT_RESOURCE(help_windows); }
