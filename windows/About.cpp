@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The author window TAutor ("Der Autor"), opened by a click on the copyright line of the about window; not the about window (Info.*).
+// The author window TAutor ("Der Autor"), opened by a click on the copyright line of the about window; not the about
+// window (Info.*).
 #include "windows/About.h"
 
 #include <QHelpEvent>

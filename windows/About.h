@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The author window TAutor ("Der Autor"), opened by a click on the copyright line of the about window; not the about window (Info.*).
+// The author window TAutor ("Der Autor"), opened by a click on the copyright line of the about window; not the about
+// window (Info.*).
 #pragma once
 // The author window: the author's picture with a one-word hint. A click on
 // the author line of the about window shows it modally; only its title bar

@@ -21,13 +21,13 @@
 #include "toolkit/fonts.h"
 #include "toolkit/window_placement.h"
 #include "ui_Analyse.h"
-#include "windows/program_icon.h"
 #include "windows/analyse_charts.h"
 #include "windows/analyse_controller.h"
 #include "windows/analyse_models.h"
 #include "windows/analyse_status.h"
 #include "windows/column_page.h"
 #include "windows/key_columns.h"
+#include "windows/program_icon.h"
 
 namespace tessaplex {
 namespace {

@@ -34,11 +34,11 @@
 #include "modal_answer.h"
 #include "toolkit/fonts.h"
 #include "windows/About.h"
-#include "windows/author_settings.h"
-#include "windows/help_window_frame.h"
 #include "windows/HilfeRegeln.h"
 #include "windows/Info.h"
 #include "windows/Morvel2.h"
+#include "windows/author_settings.h"
+#include "windows/help_window_frame.h"
 #include "windows/program_icon.h"
 
 using tessaplex::testing::ModalAnswer;
