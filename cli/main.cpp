@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <new>
+#include <string>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -52,7 +53,7 @@ int Run(const QStringList& arguments) {
     PrintError(tessaplex::messages::WithClosingPeriod(tessaplex::cp1252::ToUtf8(error.message())));
     return kExitFailure;
   } catch (const std::bad_alloc&) {
-    PrintError("Zu wenig Speicher für diesen Text.");
+    PrintError(tessaplex::messages::WithClosingPeriod(std::string(tessaplex::messages::kOutOfMemory)));
     return kExitFailure;
   }
 }
