@@ -71,6 +71,8 @@ int main(int argc, char* argv[]) {
   tessaplex::InstallGermanTranslations(app);
   // A file size limit makes a write fail instead of ending the program.
   tessaplex::IgnoreFileSizeLimitSignal();
+  // Ctrl+C, SIGTERM and SIGHUP remove the temporary file of -o first.
+  tessaplex::HandleTerminationSignals();
 #ifdef _WIN32
   return Run(QCoreApplication::arguments());
 #else
