@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <new>
+#include <stdexcept>
+#include <system_error>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -27,7 +29,10 @@ namespace {
 
 using namespace tessaplex::cli;
 
-void PrintError(const std::string& message_utf8) { std::fprintf(stderr, "tessaplex-cli: %s\n", message_utf8.c_str()); }
+// A file's name or text in a message shows its control characters escaped.
+void PrintError(const std::string& message_utf8) {
+  std::fprintf(stderr, "tessaplex-cli: %s\n", ForTerminal(message_utf8).c_str());
+}
 
 int Run(const QStringList& arguments) {
   try {
@@ -53,6 +58,14 @@ int Run(const QStringList& arguments) {
     return kExitFailure;
   } catch (const std::bad_alloc&) {
     PrintError("Zu wenig Speicher für diesen Text.");
+    return kExitFailure;
+  } catch (const std::system_error& error) {
+    // The analysis could not start its threads (Analyse says so).
+    PrintError("Die Suche kann nicht starten: " + std::string(error.what()) + ".");
+    return kExitFailure;
+  } catch (const std::invalid_argument& error) {
+    // A fault of the program, not of the input: said as it is.
+    PrintError("Interner Fehler: " + std::string(error.what()) + ".");
     return kExitFailure;
   }
 }
