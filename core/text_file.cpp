@@ -207,7 +207,8 @@ std::optional<int> DescriptorOfName(const std::string& path) {
     const ssize_t length = ::readlink(current.c_str(), link.data(), link.size());
     if (length <= 0 || static_cast<std::size_t>(length) >= link.size()) return std::nullopt;
     link.resize(static_cast<std::size_t>(length));
-    current = link.front() == '/' ? link : FolderOf(current) + "/" + link;
+    if (link.front() != '/') link.insert(0, FolderOf(current) + "/");
+    current = std::move(link);
   }
   return std::nullopt;
 }
