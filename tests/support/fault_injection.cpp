@@ -6,6 +6,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -174,6 +175,15 @@ int close(int fd) {
     return -1;
   }
   return real(fd);
+}
+
+int fchmod(int fd, mode_t mode) {
+  static const auto real = Next<int (*)(int, mode_t)>("fchmod");
+  if (Fails("fchmod", PathOf(fd))) {
+    errno = FaultErrno();
+    return -1;
+  }
+  return real(fd, mode);
 }
 
 int ftruncate(int fd, off_t length) {

@@ -3,8 +3,8 @@
 // Makes the system calls of a save fail on purpose, as a full disk or a
 // failing device would, without root and without a real small disk.
 //
-// The calls write, fsync, fdatasync, close, rename, renameat, ftruncate and
-// fallocate are wrapped, either
+// The calls write, fsync, fdatasync, close, rename, renameat, ftruncate,
+// fchmod and fallocate are wrapped, either
 // by linking the library `tessaplex_fault_injection` into a test (its
 // definitions take precedence over the C library's) or, for another
 // program, by LD_PRELOAD of `tessaplex_fault_injection_preload`. Without
@@ -12,7 +12,7 @@
 //
 // Environment:
 //   TESSAPLEX_FAULT        the failing call: write, fsync, fdatasync, close,
-//                          rename (renameat too) or ftruncate
+//                          rename (renameat too), ftruncate or fchmod
 //   TESSAPLEX_FAULT_DIR    only files in this folder are affected (the
 //                          descriptor's file, or rename's new name)
 //   TESSAPLEX_FAULT_NAME   if set, only the file of this name in the folder

@@ -119,6 +119,26 @@ TEST_F(SaveFailureTest, ReplacedFileKeepsItsModeAndOwner) {
   }
 }
 
+TEST_F(SaveFailureTest, ModeThatCannotBeKeptFailsTheSave) {
+  // The new file would lose the old one's mode: refused before any byte.
+  Write("geteilt.cod", kOld);
+  ASSERT_EQ(::chmod(Native("geteilt.cod").c_str(), 0640), 0);
+  InjectFault("fchmod", root_.toStdString(), "EIO");
+  EXPECT_EQ(ErrorOf([&] { SaveFieldText(Path("geteilt.cod"), "NEU\r\n"); }),
+            "Datei " + Path("geteilt.cod").toStdString() + " kann nicht erstellt werden");
+  ClearFault();
+  EXPECT_EQ(Read("geteilt.cod"), kOld);
+  EXPECT_EQ(Stat("geteilt.cod").st_mode & 07777, 0640u);
+  EXPECT_EQ(Entries(), "geteilt.cod");
+
+  // A new file takes the umask from the system, which the save never
+  // changes (another thread may create files meanwhile).
+  const mode_t old_mask = ::umask(027);
+  SaveFieldText(Path("neu.cod"), "NEU\r\n");
+  ::umask(old_mask);
+  EXPECT_EQ(Stat("neu.cod").st_mode & 07777, 0640u);
+}
+
 TEST_F(SaveFailureTest, RegularFileIsReplacedWholeWhereverItLies) {
   // A longer old file: written in place without emptying it, its end
   // would survive behind the new bytes.
