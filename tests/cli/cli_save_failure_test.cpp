@@ -220,6 +220,30 @@ TEST_F(CliSaveFailureTest, NamesThatCannotBeSavedSayWhyAtOnce) {
   EXPECT_EQ(Entries(), QStringList());
 }
 
+TEST_F(CliSaveFailureTest, GroupFileThatFailsInPlaceKeepsItsOldText) {
+  if (::geteuid() != 0) GTEST_SKIP() << "changing to another user needs root";
+  if (RunShell("command -v setpriv", root_).exit_code != 0) GTEST_SKIP() << "no setpriv";
+  ASSERT_EQ(RunShell("chown root:nogroup . && chmod 0775 .", root_).exit_code, 0);
+  const QByteArray old_text = kOld + QByteArray(3000, 'O') + "\r\n";
+  for (const testing::SaveFault& fault : testing::kInPlaceSaveFaults) {
+    const std::size_t size = 16384;  // the key file of a key of 16 382 characters
+    const std::string why = testing::Describe(fault, size);
+    Write("k.swd", old_text);
+    QStringList environment = Fault(fault.call, fault.error, testing::FaultAfter(fault, size));
+    if (fault.target_only) environment << "TESSAPLEX_FAULT_NAME=k.swd";
+    if (fault.count != 0) environment << "TESSAPLEX_FAULT_COUNT=" + QString::number(fault.count);
+    if (fault.no_fallocate) environment << "TESSAPLEX_NO_FALLOCATE=1";
+    const CliRun run = RunShell(
+        R"(chown root:nogroup k.swd && chmod 0664 k.swd &&
+           setpriv --reuid=nobody --regid=nogroup --groups=nogroup "$CLI" key -n 16382 --seed 1 -o k.swd)",
+        root_, environment);
+    EXPECT_EQ(run.exit_code, 1) << why;
+    EXPECT_EQ(run.err, "tessaplex-cli: Stream-Schreibfehler.\n") << why;
+    EXPECT_EQ(Read("k.swd"), old_text) << why;
+    EXPECT_EQ(Entries(), QStringList{"k.swd"}) << why << ": no temporary file is left";
+  }
+}
+
 TEST_F(CliSaveFailureTest, FileSizeLimitIsAWriteErrorNotADeath) {
   Write("k.swd", kOld);
   // ulimit -f counts blocks of 1024 bytes: 8 KiB may be written.
