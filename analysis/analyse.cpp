@@ -11,6 +11,7 @@
 #include "analysis/judgement.h"
 #include "analysis/key_search.h"
 #include "analysis/language_model.h"
+#include "analysis/parallel_scan.h"
 #include "analysis/prepared_text.h"
 #include "analysis/scoring.h"
 #include "analysis/searches.h"
@@ -226,7 +227,8 @@ KeysFound SearchUnknownStart(std::string_view text, const AnalysisOptions& optio
   const int length = options.key_length.value_or(LikelyLength(friedman, enciphered));
   const std::vector<StartCandidate> starts =
       SearchStartNumbers(text, options.mode, options.language, length, *options.unknown_start,
-                         StartShortList(enciphered), 0, ProgressPart(control, 0.0, kScanShare), &stopped);
+                         StartShortList(enciphered, ScanRangeOf(*options.unknown_start).count), 0,
+                         ProgressPart(control, 0.0, kScanShare), &stopped);
   KeysFound found;
   found.stopped = stopped || Stopped(control);
   // A stop ends the search here: the short list and the full search that

@@ -31,9 +31,10 @@
 // than the sample's, but a climb rates whole words, where they do no
 // better).
 //
-// --whole LETTERS runs one text of LETTERS letters under an 8-letter key
-// over all 2^32 start numbers on every core and reports the wall time, the
-// CPU time and the true start number's rank.
+// --whole LETTERS (alone) runs one text of LETTERS letters under an
+// 8-letter key over all 2^32 start numbers on every core and reports the
+// wall time, the CPU time and the true start number's rank in the short
+// list.
 #include <time.h>
 
 #include <algorithm>
@@ -209,7 +210,7 @@ Outcome Sampled(const Sample& s, AlphabetMode mode, int letters, int bits, std::
   }
   const double b = -(count * sxy - sx * sy) / (count * sxx - sx * sx);
   const double a = (sy + b * sx) / count;
-  const double listed = static_cast<double>(StartShortList(static_cast<std::size_t>(letters)));
+  const double listed = static_cast<double>(StartShortList(static_cast<std::size_t>(letters), std::uint64_t{1} << 32));
   const double bar = a - b * (std::log(listed) - (32 - bits) * std::log(2.0));
   out.in_short_list = rank == 0 ? true_score > bar : rank * scale < listed;
   if (out.in_short_list) {
