@@ -251,9 +251,10 @@ int main(int argc, char** argv) {
       kinds = NameList(argv[++i]);
     else if (!std::strcmp(argv[i], "--lengths") && value)
       lengths = NumberList(argv[++i]);
-    else if (!std::strcmp(argv[i], "--whole") && value)
+    else if (!std::strcmp(argv[i], "--whole") && value) {
       whole = std::atoi(argv[++i]);
-    else if (!std::strcmp(argv[i], "--speed-only"))
+      speed = success = false;
+    } else if (!std::strcmp(argv[i], "--speed-only"))
       success = false;
     else if (!std::strcmp(argv[i], "--standard-only"))
       extended = false;
