@@ -4,7 +4,7 @@
 // text (bench/data/de_KIND.txt, kinds that trained no model). Prints
 // Markdown tables.
 //
-//   start_search_bench [--trials N] [--bits S] [--seed N] [--seconds S] [--kinds help,messages]
+//   analysis_start_bench [--trials N] [--bits S] [--seed N] [--seconds S] [--kinds help,messages]
 //                      [--lengths 100,150,200,300] [--speed-only] [--success-only] [--standard-only]
 //                      [--whole LETTERS]
 //
