@@ -11,6 +11,7 @@
 #include "analysis/judgement.h"
 #include "analysis/key_search.h"
 #include "analysis/language_model.h"
+#include "analysis/parallel_scan.h"
 #include "analysis/prepared_text.h"
 #include "analysis/scoring.h"
 #include "analysis/searches.h"
@@ -28,9 +29,6 @@ using namespace internal;
 
 // Below this many enciphered characters no key length can be told apart.
 constexpr std::size_t kFewestEnciphered = 12;
-// How many start numbers the start number search short-lists for a climb.
-constexpr std::size_t kShortList = 32;
-
 AlphabetPair PairOf(AlphabetMode mode, std::int32_t start_number) {
   Generator generator;
   return PairForMode(mode, generator, start_number);
@@ -200,10 +198,11 @@ int LikelyLength(const FriedmanTable& friedman, std::size_t enciphered) {
   return 1;
 }
 
-// The share of the progress that the start number scan takes; the key
-// search through the best pair reports the rest, so that the progress
-// never goes back.
-constexpr double kScanShare = 0.9;
+// The share of the progress that the start number scan takes, then the
+// climbs of its short list; the key search through the best pair reports
+// the rest, so that the progress never goes back.
+constexpr double kScanShare = 0.85;
+constexpr double kClimbsShare = 0.9;
 
 // `control` with its progress mapped into from..to.
 SearchControl ProgressPart(const SearchControl& control, double from, double to) {
@@ -222,7 +221,8 @@ KeysFound SearchUnknownStart(std::string_view text, const AnalysisOptions& optio
   bool stopped = false;
   const int length = options.key_length.value_or(LikelyLength(friedman, enciphered));
   const std::vector<StartCandidate> starts =
-      SearchStartNumbers(text, options.mode, options.language, length, *options.unknown_start, kShortList, 0,
+      SearchStartNumbers(text, options.mode, options.language, length, *options.unknown_start,
+                         StartShortList(enciphered, ScanRangeOf(*options.unknown_start).count), 0,
                          ProgressPart(control, 0.0, kScanShare), &stopped);
   KeysFound found;
   found.stopped = stopped || StopRequested(control);
@@ -235,11 +235,14 @@ KeysFound SearchUnknownStart(std::string_view text, const AnalysisOptions& optio
   const Scoring scoring = Scoring::ForSearch(options.language, set, enciphered);
   std::optional<std::int32_t> best_start;
   std::int64_t best_cost = std::numeric_limits<std::int64_t>::max();
-  for (const StartCandidate& start : starts) {
+  const SearchControl climbs = ProgressPart(control, kScanShare, kClimbsShare);
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    const StartCandidate& start = starts[i];
     if (StopRequested(control)) {
       found.stopped = true;
       return found;
     }
+    if (climbs.progress && i % 16 == 0) climbs.progress(static_cast<double>(i) / static_cast<double>(starts.size()));
     const PreparedText prepared = Prepare(text, PairOf(options.mode, start.start_number), set);
     const RankedFit fit = SearchLength(prepared, scoring, length, 2, Moves::kColumns);
     if (fit.penalised < best_cost) {
@@ -251,7 +254,7 @@ KeysFound SearchUnknownStart(std::string_view text, const AnalysisOptions& optio
   AnalysisOptions known = options;
   known.start_number = best_start;
   const AlphabetPair pair = PairOf(options.mode, *best_start);
-  found = SearchWithPair(text, pair, known, ProgressPart(control, kScanShare, 1.0));
+  found = SearchWithPair(text, pair, known, ProgressPart(control, kClimbsShare, 1.0));
   for (RankedKey& key : found.keys) key.start_number = best_start;
   for (const StartCandidate& start : starts) {
     if (start.start_number != *best_start && PairOf(options.mode, start.start_number) == pair) {
