@@ -129,7 +129,7 @@ struct KeysFound {
 // The climb for a known pair.
 KeysFound SearchWithPair(std::string_view text, const AlphabetPair& pair, const AnalysisOptions& options,
                          const SearchControl& control) {
-  const SymbolSet set = SymbolSetOf(options.mode);
+  const SymbolSet set = SymbolSetOf(options.mode, text);
   const PreparedText prepared = Prepare(text, pair, set);
   const Scoring scoring = Scoring::ForSearch(options.language, set, prepared.code_index.size());
   const LanguageModel& model = scoring.model();
@@ -236,7 +236,7 @@ KeysFound SearchUnknownStart(std::string_view text, const AnalysisOptions& optio
   if (found.stopped) return found;
   // One quick climb at the likely length for each short-listed pair, then
   // the whole search through the best of them.
-  const SymbolSet set = SymbolSetOf(options.mode);
+  const SymbolSet set = SymbolSetOf(options.mode, text);
   const Scoring scoring = Scoring::ForSearch(options.language, set, enciphered);
   std::optional<std::int32_t> best_start;
   std::int64_t best_cost = std::numeric_limits<std::int64_t>::max();
@@ -388,7 +388,7 @@ std::string Decipher(std::string_view text, const AlphabetPair& pair, std::strin
 }
 
 double ScorePlainText(std::string_view plain_text, AlphabetMode mode, Language language) {
-  const SymbolSet set = SymbolSetOf(mode);
+  const SymbolSet set = SymbolSetOf(mode, plain_text);
   const LanguageModel& model = Model(language, set);
   // Every character is fixed: an empty pair enciphers nothing.
   const PreparedText prepared = Prepare(plain_text, AlphabetPair{}, set);

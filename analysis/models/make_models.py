@@ -37,7 +37,10 @@ at most 255. P interpolates the orders K..1 (Witten-Bell) with add-one
 smoothing below.
 
 Symbols: standard, 27: A..Z (small letters folded to capitals) and one
-word-boundary symbol for any run of other characters. Extended, 105: the
+word-boundary symbol for any run of other characters. Letters, 27: the
+same letters with nothing between them (umlauts as AE, OE, UE, ß as SS,
+everything else left out), as text is written in the textbook form; the
+27th symbol ends a paragraph only. Extended, 105: the
 104 characters of the extended set in its order, and one symbol for any
 run of other characters (line breaks among them).
 """
@@ -107,6 +110,7 @@ def fetch(work):
         versions[p] = os.path.basename(deb).split("_")[1]
         target = os.path.join(work, "x", p)
         if not os.path.isdir(target):
+            os.makedirs(os.path.dirname(target), exist_ok=True)
             subprocess.run(["dpkg-deb", "-x", deb, target], check=True)
     return versions
 
@@ -401,6 +405,20 @@ def standard_symbols(text):
     return out
 
 
+TRANSLITERATION = {"Ä": "AE", "Ö": "OE", "Ü": "UE", "ä": "AE", "ö": "OE", "ü": "UE", "ß": "SS"}
+
+
+def letters_symbols(text):
+    """The letters of the text without anything between them, as text is written in the textbook form:
+    capitals only, umlauts as AE, OE, UE and ß as SS, no blanks, no punctuation."""
+    out = []
+    for c in text:
+        for u in TRANSLITERATION.get(c, c.upper()):
+            if "A" <= u <= "Z" and len(u) == 1:
+                out.append(ord(u) - 65)
+    return out
+
+
 def extended_symbols(text):
     index = {c: i for i, c in enumerate(EXTENDED)}
     out = []
@@ -541,7 +559,8 @@ def main():
         with open(os.path.join(root, f"analysis/models/{lang}_words.txt"), "wb") as f:
             f.write(("\n".join(prior) + "\n").encode("cp1252"))
         print(f"{lang} words tried as keys: {len(prior)}")
-        for kind, fn, size, order in (("standard", standard_symbols, 27, 4), ("extended", extended_symbols, 105, 3)):
+        for kind, fn, size, order in (("standard", standard_symbols, 27, 4), ("letters", letters_symbols, 27, 4),
+                                      ("extended", extended_symbols, 105, 3)):
             data, n = build(training, fn, size, order, 16)
             path = os.path.join(root, f"analysis/models/{lang}_{kind}.bin")
             with open(path, "wb") as f:

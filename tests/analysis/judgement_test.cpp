@@ -8,6 +8,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/confidence.h"
+#include "analysis/language_model.h"
 #include "analysis_test_text.h"
 #include "engine/messages.h"
 #include "engine/random.h"
@@ -165,6 +166,74 @@ TEST(JudgementTest, WordKeysAreFoundInTextsTooShortForARandomKey) {
     ASSERT_FALSE(result.keys.empty());
     EXPECT_EQ(result.keys.front().key, c.enciphers);
     EXPECT_EQ(result.plain_text, plain);
+  }
+}
+
+// Text as textbooks write it for the cipher: letters only, umlauts as AE,
+// OE, UE and ß as SS, run together or in groups of five. Its letters are
+// read without word breaks; prose keeps its own reading.
+TEST(JudgementTest, TheTextbookFormIsReadAsLettersWithoutWordBreaks) {
+  using internal::SymbolSet;
+  struct Case {
+    const char* why;
+    AlphabetMode mode;
+    const char* text;
+    SymbolSet set;
+  };
+  const Case cases[] = {
+      {"letters run together", AlphabetMode::kStandardNormal, "WIRTREFFENUNSAMBAHNHOF\r\n", SymbolSet::kLetters},
+      {"groups of five, the last shorter", AlphabetMode::kStandardNormal, "WIRTR EFFEN UNSAM BAHNH OF\r\n",
+       SymbolSet::kLetters},
+      {"groups of five over lines", AlphabetMode::kStandardRandom, "WIRTR EFFEN\r\nUNSAM BAHNH\r\nOF",
+       SymbolSet::kLetters},
+      {"lines of letters of any width", AlphabetMode::kStandardNormal, "WIRTREFFENUNS\r\nAMBAHNHOF\r\n",
+       SymbolSet::kLetters},
+      {"prose in capitals: words of many lengths", AlphabetMode::kStandardNormal, "WIR TREFFEN UNS AM BAHNHOF",
+       SymbolSet::kStandard},
+      {"a group longer than the others", AlphabetMode::kStandardNormal, "WIRTR EFFEN UNSAMB AHNHO F",
+       SymbolSet::kStandard},
+      {"punctuation is prose", AlphabetMode::kStandardNormal, "WIRTREFFENUNS.", SymbolSet::kStandard},
+      {"small letters pass through: prose", AlphabetMode::kStandardNormal, "WIRTREFFENuns", SymbolSet::kStandard},
+      {"the extended alphabet enciphers its blanks", AlphabetMode::kExtendedNormal, "WIRTREFFENUNS",
+       SymbolSet::kExtended},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(internal::SymbolSetOf(c.mode, c.text), c.set) << c.why;
+  }
+}
+
+TEST(JudgementTest, TheTextbookFormIsBrokenLikeProse) {
+  // Sentences of our own (no model saw them), in the textbook form.
+  struct Case {
+    const char* why;
+    Language language;
+    const char* plain;
+    const char* key;
+    bool groups;
+  };
+  const Case cases[] = {
+      {"a German sentence of 75 letters, run together", Language::kGerman,
+       "MORGENFRUEHHOLENWIRDIEGROSSMUTTERVOMBAHNHOFABUNDGEHENDANACHZUSAMMENEISESSEN", "LAMPE", false},
+      {"German in groups of five under ZITRONE", Language::kGerman,
+       "LIEBERPAULDERAUSFLUGZUMSEEFAELLTLEIDERINSWASSERWEILESSEITGESTERNSTUERMTUNDREGNETWIRHOLENIHNAMNAECHSTENWOCHENEN"
+       "DENACHWENNDASWETTERBESSERISTBRINGBITTEDEINFAHRRADUNDETWASZUESSENMIT",
+       "ZITRONE", true},
+      {"English in groups of five", Language::kEnglish,
+       "DEARANNATHEPARCELARRIVEDTHISMORNINGANDTHECHILDRENOPENEDITATONCETHEYLOVETHEBOOKSYOUCHOSEANDREADUNTILDINNER",
+       "HARBOUR", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::string cipher = Encrypt(c.plain, StandardPair(), c.key);
+    if (c.groups) {
+      std::string grouped;
+      for (std::size_t i = 0; i < cipher.size(); ++i) grouped += (i > 0 && i % 5 == 0 ? " " : "") + cipher.substr(i, 1);
+      cipher = grouped;
+    }
+    const AnalysisResult result = Analyse(cipher + "\r\n", Options(AlphabetMode::kStandardNormal, c.language));
+    ASSERT_FALSE(result.keys.empty());
+    EXPECT_EQ(result.keys.front().key, c.key);
+    EXPECT_EQ(result.verdict, Verdict::kKeyFound) << result.reason;
   }
 }
 
