@@ -167,11 +167,13 @@ KeysFound SearchWithPair(std::string_view text, const AlphabetPair& pair, const 
     double others = 0;
     for (std::size_t i = 1; i < confidence.size(); ++i) others += confidence[i];
     for (std::size_t i = 1; i < confidence.size(); ++i) {
-      double share = others > 0 ? (1 - assessment.probability) * confidence[i] / others : 0;
-      // When the best key reads like no language, the worse ones read no
-      // better: none of them is likelier than it.
-      if (assessment.doubt == Doubt::kNoLanguage) share = std::min(share, assessment.probability);
-      confidence[i] = std::clamp(share, 0.0, 1.0);
+      // The rest of the probability, shared as the fits share it, but no
+      // worse key is likelier than the best: the search ranks it first
+      // (and when it reads like no language, the worse ones read no
+      // better), so that the list is in the order of its confidences and
+      // those of one text add up to at most 1.
+      const double share = others > 0 ? (1 - assessment.probability) * confidence[i] / others : 0;
+      confidence[i] = std::clamp(std::min(share, assessment.probability), 0.0, 1.0);
     }
     confidence[0] = assessment.probability;
   }

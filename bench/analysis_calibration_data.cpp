@@ -10,7 +10,9 @@
 //   analysis_calibration_data --text de:FILE --text en:FILE [--words de:FILE --words en:FILE]
 //                             [--solves N] [--seed N]
 //
-// One text solve in three is drawn as the benchmark's sweep draws them.
+// One text solve in three is drawn as the benchmark's sweep draws them; of
+// the other solves of capitals one in three is in the textbook form
+// (case "letters": letters only, run together or in groups of five).
 // Of the others, with word lists, one in four is enciphered with a word of the list
 // (in capitals, or as written in the extended alphabet). The length of a
 // row is the key's worth in random key characters, as the analysis counts
@@ -43,15 +45,23 @@ using namespace tessaplex::bench;
 namespace {
 
 // Symbols the models score in `text`: each character of the model's
-// alphabet, and each run of other characters once (as the models count).
-std::size_t ScoredSymbols(const std::string& text, AlphabetMode mode) {
+// alphabet (an umlaut or ß that passes through the standard alphabet as
+// its two letters), and each run of other characters once (as the models
+// count); in the textbook form the letters alone.
+std::size_t ScoredSymbols(const std::string& text, AlphabetMode mode, bool textbook) {
   const bool extended = mode == AlphabetMode::kExtendedNormal || mode == AlphabetMode::kExtendedRandom;
   const PositionTable in_set(extended ? ExtendedSet() : kStandardSet);
   std::size_t count = 0;
   bool in_other = false;
   for (char c : text) {
     const char folded = !extended && c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-    if (in_set[folded] != 0) {
+    const auto b = static_cast<unsigned char>(c);
+    if (!extended && (b == 0xC4 || b == 0xD6 || b == 0xDC || b == 0xE4 || b == 0xF6 || b == 0xFC || b == 0xDF)) {
+      count += 2;
+      in_other = false;
+    } else if (textbook && in_set[folded] == 0) {
+      continue;
+    } else if (in_set[folded] != 0) {
       ++count;
       in_other = false;
     } else if (!in_other) {
@@ -109,6 +119,9 @@ int main(int argc, char** argv) {
     const int variant = sweep ? 0 : static_cast<int>(random() % 4);  // 0,1 capitals; 2 mixed; 3 extended
     AlphabetMode mode = variant == 3 ? AlphabetMode::kExtendedNormal : AlphabetMode::kStandardNormal;
     const bool capitals = variant < 2;
+    // One solve of capitals in three (not the sweep's) in the textbook
+    // form: letters only, run together or in groups of five.
+    const bool textbook = capitals && !sweep && !nonsense && random() % 3 == 0;
     // Key length uniform in 1..30, a third of them at most 8.
     const int key_length =
         sweep ? kSweepLengths[random() % std::size(kSweepLengths)]
@@ -139,7 +152,8 @@ int main(int argc, char** argv) {
     options.mode = mode;
     if (!nonsense) {
       std::string corpus = capitals ? Upper(texts[lang]) : texts[lang];
-      const std::string plain = Piece(corpus, PositionTable(pair.plain), letters, random);
+      std::string plain = Piece(corpus, PositionTable(pair.plain), letters, random);
+      if (textbook) plain = Textbook(plain, static_cast<std::size_t>(letters), random() % 2 == 0);
       Transformer(pair, key, Direction::kEncrypt).Append(plain, cipher);
     } else {
       const int how = static_cast<int>(random() % 3);
@@ -177,10 +191,14 @@ int main(int argc, char** argv) {
     const std::size_t runner_length = result.keys.size() > 1 ? result.keys[1].key.size() : 0;
     std::printf(
         "%s,%s,%s,%s,%zu,%d,%zu,%.5f,%.4f,%zu,%.6f,%d,%zu,%zu\n", lang ? "en" : "de",
-        mode == AlphabetMode::kExtendedNormal ? "extended" : "standard", capitals ? "capitals" : "mixed", source,
-        result.enciphered, static_cast<int>(key.size()),
+        mode == AlphabetMode::kExtendedNormal ? "extended" : "standard",
+        textbook   ? "letters"
+        : capitals ? "capitals"
+                   : "mixed",
+        source, result.enciphered, static_cast<int>(key.size()),
         static_cast<std::size_t>(std::lround(static_cast<double>(result.unicity_letters) / kUnicityPerKeyCharacter)),
-        best.score, lead, runner_length, best.confidence, right ? 1 : 0, ScoredSymbols(cipher, mode), best.key.size());
+        best.score, lead, runner_length, best.confidence, right ? 1 : 0, ScoredSymbols(cipher, mode, textbook),
+        best.key.size());
     std::fflush(stdout);
   }
   return 0;

@@ -347,7 +347,10 @@ int main(int argc, char** argv) {
   if (sweep_trials > 0) {
     sweeping = std::async(std::launch::async, [&] { return Sweep(kinds, sweep_trials, seed, swept); });
   }
-  std::printf("Success in %% (mean CPU ms per solve), %d texts per cell and kind, seed %u\n\n", trials, seed);
+  std::printf(
+      "Success in %% (mean CPU ms per solve) [texts answered \"no key found\"], %d texts per cell and kind, seed "
+      "%u\n\n",
+      trials, seed);
   std::printf("| cell |");
   for (const std::string& kind : kinds) std::printf(" %s |", kind.c_str());
   std::printf(" all |\n|---|");
@@ -379,7 +382,7 @@ int main(int argc, char** argv) {
       const bool textbook = cell.text_case == Case::kLetters || cell.text_case == Case::kGroups;
       std::mt19937 random(seed * 7919u + static_cast<unsigned>(k) * 104729u +
                           static_cast<unsigned>(cell.key_length * 131 + cell.enciphered));
-      int right = 0;
+      int right = 0, no_key = 0;
       double seconds = 0;
       for (int t = 0; t < trials; ++t) {
         std::string plain = Piece(corpus, in_alphabet, cell.enciphered, random);
@@ -394,11 +397,12 @@ int main(int argc, char** argv) {
         Transformer(pair, key, Direction::kEncrypt).Append(plain, cipher);
         const Outcome outcome = Solve(cipher, key, pair, cell, &seconds);
         right += outcome.right;
+        no_key += outcome.verdict == Verdict::kNoKey;
         cells.Count(outcome);
       }
       all_right += right;
       all_trials += trials;
-      std::printf(" %d (%.0f) |", (100 * right + trials / 2) / trials, 1000 * seconds / trials);
+      std::printf(" %d (%.0f) [%d] |", (100 * right + trials / 2) / trials, 1000 * seconds / trials, no_key);
       std::fflush(stdout);
     }
     std::printf(" %d |\n", all_trials ? (100 * all_right + all_trials / 2) / all_trials : 0);

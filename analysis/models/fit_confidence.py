@@ -87,7 +87,8 @@ def calibration_texts(work):
 
 
 def group(row):
-    return (row["language"], row["mode"])
+    """The model that scored the row: the textbook form has a letters' model of its own."""
+    return (row["language"], "letters" if row["case"] == "letters" else row["mode"])
 
 
 def features(row, typical):

@@ -36,8 +36,10 @@ chi-squared); then S^K bytes, entry (s1..sK) at index
 at most 255. P interpolates the orders K..1 (Witten-Bell) with add-one
 smoothing below.
 
-Symbols: standard, 27: A..Z (small letters folded to capitals) and one
-word-boundary symbol for any run of other characters. Letters, 27: the
+Symbols: standard, 27: A..Z (small letters folded to capitals; umlauts
+and ß written out as AE, OE, UE, SS, as the analysis reads them where they
+pass through the standard alphabet) and one word-boundary symbol for any
+run of other characters. Letters, 27: the
 same letters with nothing between them (umlauts as AE, OE, UE, ß as SS,
 everything else left out), as text is written in the textbook form; the
 27th symbol ends a paragraph only. Extended, 105: the
@@ -394,18 +396,18 @@ def prior_words(work, lang, paragraphs):
 
 # ------------------------------------------------------------ models
 
+TRANSLITERATION = {"Ä": "AE", "Ö": "OE", "Ü": "UE", "ä": "AE", "ö": "OE", "ü": "UE", "ß": "SS"}
+
+
 def standard_symbols(text):
     out = []
     for c in text:
-        u = c.upper()
-        if "A" <= u <= "Z" and len(u) == 1:
-            out.append(ord(u) - 65)
-        elif not out or out[-1] != 26:
-            out.append(26)
+        for u in TRANSLITERATION.get(c, c.upper()):
+            if "A" <= u <= "Z" and len(u) == 1:
+                out.append(ord(u) - 65)
+            elif not out or out[-1] != 26:
+                out.append(26)
     return out
-
-
-TRANSLITERATION = {"Ä": "AE", "Ö": "OE", "Ü": "UE", "ä": "AE", "ö": "OE", "ü": "UE", "ß": "SS"}
 
 
 def letters_symbols(text):

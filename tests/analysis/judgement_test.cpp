@@ -63,6 +63,16 @@ TEST(JudgementTest, SureOnlyWhenTheTextIsLongEnoughForItsKey) {
     ASSERT_FALSE(result.keys.empty());
     EXPECT_EQ(result.verdict, c.verdict) << "best key " << result.keys.front().key << ", confidence "
                                          << result.keys.front().confidence;
+    // The list agrees with itself: in the order of what it shows, and
+    // the keys of one text add up to at most 100 %.
+    double sum = 0;
+    for (std::size_t i = 0; i < result.keys.size(); ++i) {
+      sum += result.keys[i].confidence;
+      if (i > 0) {
+        EXPECT_LE(result.keys[i].confidence, result.keys[i - 1].confidence) << result.keys[i].key;
+      }
+    }
+    EXPECT_LE(sum, 1.0 + 1e-9);
     if (c.verdict == Verdict::kKeyFound) {
       EXPECT_EQ(result.keys.front().key, c.key);
       EXPECT_GE(result.keys.front().confidence, kSureConfidence);
@@ -166,6 +176,67 @@ TEST(JudgementTest, WordKeysAreFoundInTextsTooShortForARandomKey) {
     ASSERT_FALSE(result.keys.empty());
     EXPECT_EQ(result.keys.front().key, c.enciphers);
     EXPECT_EQ(result.plain_text, plain);
+  }
+}
+
+// "No language" is for text that is not language: real text with five or
+// more letters per key letter never gets it, with names, umlauts (which
+// pass through the standard alphabet) and without blanks. Sentences of our
+// own, which no model saw.
+TEST(JudgementTest, RealTextWithFiveLettersPerKeyLetterNeverReadsLikeNoLanguage) {
+  struct Case {
+    const char* why;
+    const char* plain;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"104 letters with two names and umlauts, capitals, under a random key of 20",
+       "ALS J\xDCRGEN UND M\xC4RTHE \xDC"
+       "BER DIE BR\xDC"
+       "CKE GINGEN, SAGTE ER LEISE: \x84MORGEN FR\xDCH FAHREN WIR ENDLICH ANS MEER, NUR WIR ZWEI, UND BLEIBEN "
+       "DORT BIS ZUM HERBST.\x93",
+       "QWMZKTBXRPLDVHNGJFCS"},
+      {"a German sentence of 60 letters without blanks, under a random key of 6",
+       "HEUTEABENDKOCHENWIRNUDELNMITTOMATENUNDDANACHSPIELENWIRKARTEN", "KQZDRW"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const AnalysisResult result =
+        Analyse(Encrypt(c.plain, StandardPair(), c.key) + "\r\n", Options(AlphabetMode::kStandardNormal));
+    ASSERT_FALSE(result.keys.empty());
+    EXPECT_NE(result.doubt, Doubt::kNoLanguage) << result.reason;
+    EXPECT_NE(result.verdict, Verdict::kNoKey) << result.reason;
+    EXPECT_EQ(result.keys.front().key, c.key);
+  }
+}
+
+// Ä, Ö, Ü and ß pass through the standard alphabets unenciphered: they are
+// plain letters known for certain, and the search reads them as German
+// writes them with A-Z, never as word breaks ("GEF HL").
+TEST(JudgementTest, UmlautsThatPassThroughAreReadAsTheirLetters) {
+  struct Case {
+    const char* why;
+    const char* with_umlauts;
+    const char* written_out;
+  };
+  const Case cases[] = {
+      {"capital umlauts", "DAS GEF\xDCHL F\xDCR K\xC4SE UND \xD6L", "DAS GEFUEHL FUER KAESE UND OEL"},
+      {"small umlauts and sharp s in mixed case",
+       "Gr\xFC\xDF"
+       "e aus der Stra\xDF"
+       "e",
+       "Gruesse aus der Strasse"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const double umlauts = ScorePlainText(c.with_umlauts, AlphabetMode::kStandardNormal, Language::kGerman);
+    EXPECT_DOUBLE_EQ(umlauts, ScorePlainText(c.written_out, AlphabetMode::kStandardNormal, Language::kGerman));
+    std::string broken = c.with_umlauts;
+    for (char& ch : broken) {
+      if (static_cast<unsigned char>(ch) >= 0xC4) ch = ' ';
+    }
+    EXPECT_GT(umlauts, ScorePlainText(broken, AlphabetMode::kStandardNormal, Language::kGerman))
+        << "read as word breaks, the words fall apart";
   }
 }
 
