@@ -27,6 +27,9 @@ Kinds (each a different way of writing):
   help      the GNOME user help (desktop help pages)
   messages  message texts of programs (German .mo translations and their
             English originals)
+  stories   the story texts of a game (Wesnoth): descriptions of its
+            figures, dialogue and narration of its tutorial and scenarios
+            (German translations and their English originals)
 
 Model file: "TXLM", then little-endian u32 version (1), symbols S, order K,
 scale Q; S float32 letter frequencies (the share of each alphabet symbol
@@ -64,9 +67,17 @@ PACKAGES = [
     "developers-reference-de", "maint-guide", "maint-guide-de", "installation-guide-amd64", "debian-faq",
     "manpages", "manpages-de", "trans-de-en", "gnome-user-docs",
     "apt", "coreutils", "dpkg", "gnupg-l10n", "libc-l10n", "tar", "wget", "wngerman", "wamerican",
+    "wesnoth-1.16-data",
 ]
 MO_PACKAGES = ["apt", "coreutils", "dpkg", "gnupg-l10n", "libc-l10n", "tar", "wget"]
-KINDS = ["docs", "manpages", "dict", "help", "messages"]
+KINDS = ["docs", "manpages", "dict", "help", "messages", "stories"]
+# The story texts of a game: descriptions of its figures, its tutorial's
+# and its scenarios' dialogue and narration (English and their German
+# translations), an everyday register beside the technical kinds.
+STORY_DOMAINS = ["wesnoth-units", "wesnoth-tutorial", "wesnoth-multiplayer", "wesnoth-anl", "wesnoth-wc"]
+# Kinds that choose no key words, so that the benchmark's key words stay
+# those of the technical kinds.
+NO_KEYWORDS = {"stories"}
 # Each training kind adds at most this many characters, so that no kind
 # outweighs the others.
 KIND_CAP = 3_000_000
@@ -334,6 +345,17 @@ def kind_paragraphs(work, kind, lang):
         d = "de" if lang == "de" else "C"
         for f in sorted(glob.glob(f"{x}/gnome-user-docs/usr/share/help/{d}/*/*.page")):
             raw += markup_paragraphs(f)
+    elif kind == "stories":
+        locale = f"{x}/wesnoth-1.16-data/usr/share/games/wesnoth/1.16/locale/de/LC_MESSAGES"
+        seen = set()
+        for domain in STORY_DOMAINS:
+            for orig, trans in mo_messages(f"{locale}/{domain}.mo"):
+                text = trans if lang == "de" else orig
+                text = re.sub(r"<[^>]*>|\{[^}]*\}|\$\w+(\|)?|\[[^\]]*\]", " ", text)
+                text = " ".join(text.split())
+                if len(text) >= 60 and text not in seen:
+                    seen.add(text)
+                    raw.append(text)
     elif kind == "messages":
         seen = set()
         for p in MO_PACKAGES:
@@ -521,7 +543,7 @@ def sample(paragraphs, seed):
 def main():
     args = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     args.add_argument("--work", default="/work/corpora")
-    args.add_argument("--held-out", default="help,messages")
+    args.add_argument("--held-out", default="help,messages,stories")
     args.add_argument("--samples-only", action="store_true", help="write the samples and key words, no model")
     args = args.parse_args()
     held_out = [k for k in args.held_out.split(",") if k]
@@ -543,7 +565,8 @@ def main():
             size = sum(len(p) for p in paragraphs)
             with open(os.path.join(args.work, "text", f"{lang}_{kind}.txt"), "w", encoding="utf-8") as f:
                 f.write("\n".join(paragraphs) + "\n")
-            everything += paragraphs
+            if kind not in NO_KEYWORDS:
+                everything += paragraphs
             role = "held out" if kind in held_out else "training"
             print(f"{lang} {kind}: {len(paragraphs)} paragraphs, {size} characters, {role}")
             if kind in held_out:

@@ -162,6 +162,8 @@ TEST(JudgementTest, WordKeysAreFoundInTextsTooShortForARandomKey) {
       {"a German word, 20 letters", "de_heldout.txt", Language::kGerman, 3000, 20, "GEHEIMNIS", "GEHEIMNIS"},
       {"an English word, 20 letters", "en_heldout.txt", Language::kEnglish, 5000, 20, "MOUNTAIN", "MOUNTAIN"},
       {"a word of 12 letters in 30", "de_heldout.txt", Language::kGerman, 9000, 30, "SONNENSCHEIN", "SONNENSCHEIN"},
+      {"a word with an umlaut as a learner types it in the standard alphabet", "de_heldout.txt", Language::kGerman,
+       21000, 25, "FRUEHLING", "FRUEHLING"},
       // Ö and ß are no standard letters: the cipher takes them as A.
       {"umlauts typed into a standard key", "de_heldout.txt", Language::kGerman, 15000, 40,
        "GR\xD6\xDF"
