@@ -8,11 +8,12 @@
 // are rows whose key is never right. Uses the public interface only.
 //
 //   analysis_calibration_data --text de:FILE --text en:FILE [--words de:FILE --words en:FILE]
-//                             [--solves N] [--seed N]
+//                             [--solves N] [--seed N] [--textbook]
 //
 // One text solve in three is drawn as the benchmark's sweep draws them; of
 // the other solves of capitals one in three is in the textbook form
-// (case "letters": letters only, run together or in groups of five).
+// (case "letters": letters only, run together or in groups of five);
+// --textbook makes every solve of text one of capitals in that form.
 // Of the others, with word lists, one in four is enciphered with a word of the list
 // (in capitals, or as written in the extended alphabet). The length of a
 // row is the key's worth in random key characters, as the analysis counts
@@ -77,9 +78,15 @@ std::size_t ScoredSymbols(const std::string& text, AlphabetMode mode, bool textb
 int main(int argc, char** argv) {
   int solves = 2000;
   unsigned seed = 7;
+  bool textbook_only = false;
   std::string texts[2];
   std::vector<std::string> words[2];
-  for (int i = 1; i + 1 < argc; i += 2) {
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--textbook")) {
+      textbook_only = true;
+      continue;
+    }
+    if (i + 1 == argc) break;
     if (!std::strcmp(argv[i], "--solves")) {
       solves = std::atoi(argv[i + 1]);
     } else if (!std::strcmp(argv[i], "--seed")) {
@@ -94,6 +101,7 @@ int main(int argc, char** argv) {
         if (!w.empty()) words[arg.rfind("en:", 0) == 0 ? 1 : 0].push_back(w);
       }
     }
+    ++i;  // the option's value
   }
   if (texts[0].empty() || texts[1].empty()) {
     std::fprintf(stderr, "needs --text de:FILE and --text en:FILE\n");
@@ -116,12 +124,13 @@ int main(int argc, char** argv) {
     // of middling confidence is right depends on the mix of situations, so
     // the fit sees the mix that the reliability is measured on.
     const bool sweep = !nonsense && random() % 3 == 0;
-    const int variant = sweep ? 0 : static_cast<int>(random() % 4);  // 0,1 capitals; 2 mixed; 3 extended
+    const int variant =
+        sweep || textbook_only ? 0 : static_cast<int>(random() % 4);  // 0,1 capitals; 2 mixed; 3 extended
     AlphabetMode mode = variant == 3 ? AlphabetMode::kExtendedNormal : AlphabetMode::kStandardNormal;
     const bool capitals = variant < 2;
     // One solve of capitals in three (not the sweep's) in the textbook
     // form: letters only, run together or in groups of five.
-    const bool textbook = capitals && !sweep && !nonsense && random() % 3 == 0;
+    const bool textbook = capitals && !nonsense && (textbook_only || (!sweep && random() % 3 == 0));
     // Key length uniform in 1..30, a third of them at most 8.
     const int key_length =
         sweep ? kSweepLengths[random() % std::size(kSweepLengths)]
