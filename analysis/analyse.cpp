@@ -14,6 +14,7 @@
 #include "analysis/prepared_text.h"
 #include "analysis/scoring.h"
 #include "analysis/searches.h"
+#include "analysis/stop.h"
 #include "analysis/word_keys.h"
 #include "engine/messages.h"
 #include "engine/random.h"
@@ -34,8 +35,6 @@ AlphabetPair PairOf(AlphabetMode mode, std::int32_t start_number) {
   Generator generator;
   return PairForMode(mode, generator, start_number);
 }
-
-bool Stopped(const SearchControl& control) { return control.stop && control.stop->load(); }
 
 void CheckEnough(std::size_t enciphered) {
   if (enciphered == 0) throw InputError(messages::Windows1252Of(messages::kNoAlphabetCharacter));
@@ -78,9 +77,7 @@ class KeyScore {
   KeyScore(const PreparedText& prepared, const Scoring& scoring)
       : scoring_(scoring), alone_(prepared, Scoring::Alone(scoring.model())), scored_(alone_.ScoredSymbols()) {}
   [[nodiscard]] double operator()(const RankedFit& fit) {
-    if (scored_ == 0) return 0;
-    const std::int64_t cost = scoring_.reads() ? alone_.Cost(fit.fit.shifts) : fit.fit.cost;
-    return -scoring_.model().Nats(static_cast<double>(cost)) / static_cast<double>(scored_);
+    return scoring_.model().ScorePerSymbol(scoring_.reads() ? alone_.Cost(fit.fit.shifts) : fit.fit.cost, scored_);
   }
 
  private:
@@ -103,9 +100,7 @@ void MergeWordKeys(const PreparedText& prepared, const Scoring& scoring, const A
       same->word = true;
     }
   }
-  std::stable_sort(fits.begin(), fits.end(), [](const RankedFit& a, const RankedFit& b) {
-    return a.penalised != b.penalised ? a.penalised < b.penalised : a.fit.length < b.fit.length;
-  });
+  std::stable_sort(fits.begin(), fits.end(), RanksBefore);
 }
 
 // A word key is worth as many random key characters as its choice among
@@ -136,10 +131,10 @@ KeysFound SearchWithPair(std::string_view text, const AlphabetPair& pair, const 
   std::vector<RankedFit> fits = options.key_length
                                     ? std::vector<RankedFit>{SearchLength(prepared, scoring, *options.key_length, -1)}
                                     : SearchKeys(prepared, scoring, options.max_length, control);
-  if (!options.key_length && !Stopped(control)) MergeWordKeys(prepared, scoring, pair, options, fits);
+  if (!options.key_length && !StopRequested(control)) MergeWordKeys(prepared, scoring, pair, options, fits);
   KeysFound found;
   found.pair = pair;
-  found.stopped = Stopped(control);
+  found.stopped = StopRequested(control);
   KeyScore score_of(prepared, scoring);
   std::vector<double> penalised;
   penalised.reserve(fits.size());
@@ -232,7 +227,7 @@ KeysFound SearchUnknownStart(std::string_view text, const AnalysisOptions& optio
       SearchStartNumbers(text, options.mode, options.language, length, *options.unknown_start, kShortList, 0,
                          ProgressPart(control, 0.0, kScanShare), &stopped);
   KeysFound found;
-  found.stopped = stopped || Stopped(control);
+  found.stopped = stopped || StopRequested(control);
   // A stop ends the search here: the short list and the full search that
   // follow would take seconds.
   if (found.stopped) return found;
@@ -243,7 +238,7 @@ KeysFound SearchUnknownStart(std::string_view text, const AnalysisOptions& optio
   std::optional<std::int32_t> best_start;
   std::int64_t best_cost = std::numeric_limits<std::int64_t>::max();
   for (const StartCandidate& start : starts) {
-    if (Stopped(control)) {
+    if (StopRequested(control)) {
       found.stopped = true;
       return found;
     }
@@ -395,9 +390,7 @@ double ScorePlainText(std::string_view plain_text, AlphabetMode mode, Language l
   // Every character is fixed: an empty pair enciphers nothing.
   const PreparedText prepared = Prepare(plain_text, AlphabetPair{}, set);
   KeyClimber climber(prepared, Scoring::Alone(model));
-  const std::size_t scored = climber.ScoredSymbols();
-  if (scored == 0) return -std::numeric_limits<double>::infinity();
-  return -model.Nats(static_cast<double>(climber.Cost({}))) / static_cast<double>(scored);
+  return model.ScorePerSymbol(climber.Cost({}), climber.ScoredSymbols());
 }
 
 CodeText ReadCodeText(std::string_view field_text, AlphabetMode mode, std::optional<std::int32_t> typed_start_number) {

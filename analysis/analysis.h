@@ -303,6 +303,19 @@ struct UnreadRest {
 // as long as the text it was made for. Needs result.pair.
 [[nodiscard]] std::string KeyForWholeText(const AnalysisResult& result, const RankedKey& key);
 
+// The numbers of the unicity sentence (messages::kUnicityDistance and its
+// kin) that follows the reason of a result whose best key the text was too
+// short for.
+struct UnicityNote {
+  std::size_t key_characters = 0;  // of the best key
+  std::size_t needed = 0;          // AnalysisResult::unicity_letters
+  std::size_t present = 0;         // AnalysisResult::enciphered
+  bool word_key = false;
+};
+// The note when the window and the command-line tool add the sentence:
+// a best key whose doubt is Doubt::kTooShort; none otherwise.
+[[nodiscard]] std::optional<UnicityNote> UnicityToShow(const AnalysisResult& result);
+
 // The score of a plain text as the search rates it: log-likelihood per
 // scored symbol in nats (higher is more like the language), for the
 // alphabet of `mode`. A text with nothing to score gives -infinity.

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "analysis/key_search.h"
+
 namespace tessaplex::bench {
 
 std::string ReadFile(const std::string& path) {
@@ -29,14 +31,7 @@ std::vector<int> Period(const std::string& key, const AlphabetPair& pair) {
     const std::size_t at = pair.code.find(c);
     shifts.push_back(at == std::string::npos ? 0 : static_cast<int>(at));
   }
-  const std::size_t n = shifts.size();
-  for (std::size_t p = 1; p < n; ++p) {
-    if (n % p != 0) continue;
-    bool periodic = true;
-    for (std::size_t i = p; i < n && periodic; ++i) periodic = shifts[i] == shifts[i - p];
-    if (periodic) return std::vector<int>(shifts.begin(), shifts.begin() + static_cast<std::ptrdiff_t>(p));
-  }
-  return shifts;
+  return analysis::internal::ShortestPeriod(shifts);
 }
 
 std::string Piece(const std::string& corpus, const PositionTable& in_alphabet, int n, std::mt19937& random) {

@@ -216,15 +216,10 @@ std::string Keys(const AnalysisResult& result) {
   return out;
 }
 
-// "Auch die Startzahl 5 ergibt dieselben Alphabete."
+// "Auch die Startzahl 5 ergibt dieselben Alphabete.", indented.
 std::string SamePair(const AnalysisResult& result) {
-  const auto& numbers = result.same_pair_start_numbers;
-  if (numbers.empty()) return {};
-  std::vector<std::string> shown;
-  shown.reserve(numbers.size());
-  for (std::int32_t n : numbers) shown.push_back(StartNumber(n));
-  return numbers.size() == 1 ? "  Auch die Startzahl " + shown.front() + " ergibt dieselben Alphabete.\n"
-                             : "  Auch die Startzahlen " + Listed(shown) + " ergeben dieselben Alphabete.\n";
+  if (result.same_pair_start_numbers.empty()) return {};
+  return "  " + german::SamePairSentence(result.same_pair_start_numbers).toStdString() + "\n";
 }
 
 std::string PlainText(const AnalysisResult& result) {

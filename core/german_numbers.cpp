@@ -78,4 +78,15 @@ QString UnicitySentence(std::size_t key_length, std::size_t needed, std::size_t 
   return sentence;
 }
 
+QString SamePairSentence(const std::vector<std::int32_t>& start_numbers) {
+  if (start_numbers.empty()) return {};
+  QString listed;
+  for (std::size_t i = 0; i < start_numbers.size(); ++i) {
+    if (i > 0) listed += i + 1 == start_numbers.size() ? QStringLiteral(" und ") : QStringLiteral(", ");
+    listed += QString::number(start_numbers[i]);  // as typed: digits and a hyphen-minus, ungrouped
+  }
+  return start_numbers.size() == 1 ? QStringLiteral("Auch die Startzahl %1 ergibt dieselben Alphabete.").arg(listed)
+                                   : QStringLiteral("Auch die Startzahlen %1 ergeben dieselben Alphabete.").arg(listed);
+}
+
 }  // namespace tessaplex::german

@@ -310,5 +310,37 @@ TEST(JudgementTest, TheTextbookFormIsBrokenLikeProse) {
   }
 }
 
+TEST(Judgement, UnicityNoteOnlyForAKeyTheTextIsTooShortFor) {
+  AnalysisResult result;
+  result.enciphered = 20;
+  result.unicity_letters = 23;
+  result.word_key = true;
+  result.keys.push_back(RankedKey{});
+  result.keys.front().key = "SCHLUESSEL";
+  struct Case {
+    const char* reason;
+    Doubt doubt;
+    bool with_key;
+    bool noted;
+  };
+  for (const Case& c : {
+           Case{"too short for the best key: the sentence says how short", Doubt::kTooShort, true, true},
+           Case{"no key at all: nothing to measure the text against", Doubt::kTooShort, false, false},
+           Case{"reads like no language: length is not the reason", Doubt::kNoLanguage, true, false},
+           Case{"sure: nothing to explain", Doubt::kNone, true, false},
+       }) {
+    AnalysisResult r = result;
+    r.doubt = c.doubt;
+    if (!c.with_key) r.keys.clear();
+    const std::optional<UnicityNote> note = UnicityToShow(r);
+    ASSERT_EQ(note.has_value(), c.noted) << c.reason;
+    if (!note) continue;
+    EXPECT_EQ(note->key_characters, 10u) << c.reason;
+    EXPECT_EQ(note->needed, 23u) << c.reason;
+    EXPECT_EQ(note->present, 20u) << c.reason;
+    EXPECT_TRUE(note->word_key) << c.reason;
+  }
+}
+
 }  // namespace
 }  // namespace tessaplex::analysis

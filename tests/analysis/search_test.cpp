@@ -154,8 +154,8 @@ TEST(ExtendedScoringTest, RunsOfNonLettersGainNothingFromTheReading) {
   // the standard model never saw in a row. Read as words, such a run must
   // not come out cheaper than letters: else a wrong key that deciphers
   // to punctuation wins.
-  const internal::Scoring search = internal::Scoring::ForSearch(Language::kGerman, internal::SymbolSet::kExtended,
-                                                                internal::Scoring::kMostReadLetters);
+  const internal::Scoring search =
+      internal::Scoring::ForSearch(Language::kGerman, internal::SymbolSet::kExtended, internal::kMostShortTextLetters);
   const internal::Scoring alone =
       internal::Scoring::Alone(internal::Model(Language::kGerman, internal::SymbolSet::kExtended));
   const std::string word = "Er sagte: das ist gut.";

@@ -112,5 +112,22 @@ TEST(GermanNumbers, UnicitySentences) {
   EXPECT_TRUE(word.contains(QStringLiteral("etwa 5 verschlüsselte"))) << word.toStdString();
 }
 
+TEST(GermanNumbers, SamePairSentence) {
+  struct Case {
+    const char* reason;
+    std::vector<std::int32_t> numbers;
+    const char* expected;
+  };
+  for (const Case& c : {
+           Case{"no other number: nothing to say", {}, ""},
+           Case{"one number takes the singular", {5}, "Auch die Startzahl 5 ergibt dieselben Alphabete."},
+           Case{"more take the plural, the last joined by und; numbers as typed, never grouped or with a real minus",
+                {5, -815, 123456},
+                "Auch die Startzahlen 5, -815 und 123456 ergeben dieselben Alphabete."},
+       }) {
+    EXPECT_EQ(SamePairSentence(c.numbers).toStdString(), c.expected) << c.reason;
+  }
+}
+
 }  // namespace
 }  // namespace tessaplex::german
