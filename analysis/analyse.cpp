@@ -122,7 +122,7 @@ struct KeysFound {
 // The climb for a known pair.
 KeysFound SearchWithPair(std::string_view text, const AlphabetPair& pair, const AnalysisOptions& options,
                          const SearchControl& control) {
-  const SymbolSet set = SymbolSetOf(options.mode);
+  const SymbolSet set = SymbolSetOf(options.mode, text);
   const PreparedText prepared = Prepare(text, pair, set);
   const Scoring scoring = Scoring::ForSearch(options.language, set, prepared.code_index.size());
   const LanguageModel& model = scoring.model();
@@ -160,11 +160,13 @@ KeysFound SearchWithPair(std::string_view text, const AlphabetPair& pair, const 
     double others = 0;
     for (std::size_t i = 1; i < confidence.size(); ++i) others += confidence[i];
     for (std::size_t i = 1; i < confidence.size(); ++i) {
-      double share = others > 0 ? (1 - assessment.probability) * confidence[i] / others : 0;
-      // When the best key reads like no language, the worse ones read no
-      // better: none of them is likelier than it.
-      if (assessment.doubt == Doubt::kNoLanguage) share = std::min(share, assessment.probability);
-      confidence[i] = std::clamp(share, 0.0, 1.0);
+      // The rest of the probability, shared as the fits share it, but no
+      // worse key is likelier than the best: the search ranks it first
+      // (and when it reads like no language, the worse ones read no
+      // better), so that the list is in the order of its confidences and
+      // those of one text add up to at most 1.
+      const double share = others > 0 ? (1 - assessment.probability) * confidence[i] / others : 0;
+      confidence[i] = std::clamp(std::min(share, assessment.probability), 0.0, 1.0);
     }
     confidence[0] = assessment.probability;
   }
@@ -231,7 +233,7 @@ KeysFound SearchUnknownStart(std::string_view text, const AnalysisOptions& optio
   if (found.stopped) return found;
   // One quick climb at the likely length for each short-listed pair, then
   // the whole search through the best of them.
-  const SymbolSet set = SymbolSetOf(options.mode);
+  const SymbolSet set = SymbolSetOf(options.mode, text);
   const Scoring scoring = Scoring::ForSearch(options.language, set, enciphered);
   std::optional<std::int32_t> best_start;
   std::int64_t best_cost = std::numeric_limits<std::int64_t>::max();
@@ -386,7 +388,7 @@ std::string Decipher(std::string_view text, const AlphabetPair& pair, std::strin
 }
 
 double ScorePlainText(std::string_view plain_text, AlphabetMode mode, Language language) {
-  const SymbolSet set = SymbolSetOf(mode);
+  const SymbolSet set = SymbolSetOf(mode, plain_text);
   const LanguageModel& model = Model(language, set);
   // Every character is fixed: an empty pair enciphers nothing.
   const PreparedText prepared = Prepare(plain_text, AlphabetPair{}, set);

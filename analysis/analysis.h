@@ -222,8 +222,10 @@ struct [[nodiscard]] AnalysisResult {
   KasiskiTable kasiski;
   int chosen_length = 0;             // the key length the search settled on
   std::vector<ColumnTable> columns;  // for chosen_length (shifts against `pair`)
-  std::vector<RankedKey> keys;       // best first; empty only when stopped early
-  std::string plain_text;            // the text deciphered with keys[0]
+  // Best first, in the order of their confidences, which add up to at
+  // most 1; empty only when stopped early.
+  std::vector<RankedKey> keys;
+  std::string plain_text;  // the text deciphered with keys[0]
   // With a start number search: other start numbers found that make the
   // very same pair (neighbours in the generator's order often do).
   std::vector<std::int32_t> same_pair_start_numbers;

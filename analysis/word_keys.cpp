@@ -52,7 +52,22 @@ std::vector<std::string> Candidates(Language language, bool extended) {
     std::string capitals = word, small = word;
     std::transform(capitals.begin(), capitals.end(), capitals.begin(), Capital);
     out.push_back(capitals);
-    if (!extended) continue;
+    if (!extended) {
+      // The standard alphabet has no umlauts: a learner types SCHLÜSSEL as
+      // SCHLUESSEL and GRÜßE as GRUESSE (typed as they are, they encipher
+      // as A, which the word above tries).
+      std::string written;
+      for (const char c : capitals) {
+        const std::string_view out_of = WrittenOut(c);
+        if (out_of.empty()) {
+          written.push_back(c);
+        } else {
+          written += out_of;
+        }
+      }
+      if (written != capitals) out.push_back(written);
+      continue;
+    }
     std::transform(small.begin(), small.end(), small.begin(), Small);
     if (word != capitals) out.push_back(word);
     if (small != word) out.push_back(small);

@@ -46,6 +46,40 @@ std::string Piece(const std::string& corpus, const PositionTable& in_alphabet, i
   return plain;
 }
 
+std::string Textbook(const std::string& plain, std::size_t letters, bool groups) {
+  std::string written;
+  for (const char c : plain) {
+    switch (static_cast<unsigned char>(c)) {
+      case 0xC4:
+      case 0xE4:
+        written += "AE";
+        break;
+      case 0xD6:
+      case 0xF6:
+        written += "OE";
+        break;
+      case 0xDC:
+      case 0xFC:
+        written += "UE";
+        break;
+      case 0xDF:
+        written += "SS";
+        break;
+      default:
+        if (c >= 'a' && c <= 'z') written.push_back(static_cast<char>(c - 32));
+        if (c >= 'A' && c <= 'Z') written.push_back(c);
+    }
+  }
+  if (written.size() > letters) written.resize(letters);
+  if (!groups) return written;
+  std::string grouped;
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    if (i > 0 && i % 5 == 0) grouped.push_back(' ');
+    grouped.push_back(written[i]);
+  }
+  return grouped;
+}
+
 std::vector<ConfidenceBand> ReliabilityBands() {
   std::vector<ConfidenceBand> bands;
   for (auto [low, high] : {std::pair{0.0, 0.5}, {0.5, 0.8}, {0.8, 0.9}, {0.9, 0.95}, {0.95, 0.99}, {0.99, 1.0}}) {

@@ -74,7 +74,7 @@ QString UnicitySentence(std::size_t key_length, std::size_t needed, std::size_t 
   QString sentence = word_key
                          ? text(messages::kUnicityDistanceOfWord).arg(Integer(needed), Integer(present))
                          : text(messages::kUnicityDistance).arg(Integer(key_length), Integer(needed), Integer(present));
-  if (present >= needed) sentence += QStringLiteral(". ") + text(messages::kUnicityInPractice);
+  if (present >= needed) sentence += QStringLiteral(". ") + text(messages::kUnicityInPractice).arg(Integer(3 * needed));
   return sentence;
 }
 

@@ -61,11 +61,12 @@ template <std::integral T>
 // "1:02:03 h".
 [[nodiscard]] QString Duration(std::int64_t seconds);
 
-// messages::kUnicityDistance filled in: a random key of `key_length`
-// characters needs about `needed` enciphered characters; the text has
-// `present`. For a `word_key` messages::kUnicityDistanceOfWord instead,
-// since a word of that length needs far fewer. When `present` reaches `needed`, messages::kUnicityInPractice
-// follows as a sentence of its own.
+// messages::kUnicityDistance filled in: the best key, a random key of
+// `key_length` characters, needs about `needed` enciphered characters;
+// the text has `present`. For a `word_key` messages::kUnicityDistanceOfWord
+// instead, since a word of that length needs far fewer. When `present`
+// reaches `needed`, messages::kUnicityInPractice follows as a sentence of
+// its own, with three times `needed`.
 [[nodiscard]] QString UnicitySentence(std::size_t key_length, std::size_t needed, std::size_t present,
                                       bool word_key = false);
 

@@ -309,7 +309,7 @@ void TAnalyse::ShowFound() {
     return;
   }
   const analysis::RankedKey& best = result.keys.front();
-  QString status = QStringLiteral("Bester Schlüssel mit %1 Sicherheit.").arg(german::Percent(best.confidence, 0));
+  QString status = QStringLiteral("Bester Schlüssel mit %1 Gewissheit.").arg(german::Percent(best.confidence, 0));
   if (!result.same_pair_start_numbers.empty())
     status += QLatin1Char(' ') + german::SamePairSentence(result.same_pair_start_numbers);
   ShowStatus(status);

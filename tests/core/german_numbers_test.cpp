@@ -87,8 +87,6 @@ TEST(GermanNumbers, Durations) {
 }
 
 TEST(GermanNumbers, UnicitySentences) {
-  const QString practice = QString::fromUtf8(messages::kUnicityInPractice.data(),
-                                             static_cast<qsizetype>(messages::kUnicityInPractice.size()));
   struct Case {
     const char* reason;
     std::size_t needed, present;
@@ -100,8 +98,12 @@ TEST(GermanNumbers, UnicitySentences) {
            Case{"a text beyond it is told what practice needs", 23, 65, true},
        }) {
     const QString sentence = UnicitySentence(15, c.needed, c.present);
+    // The sentence speaks of the key it doubts, not of keys in general.
+    EXPECT_TRUE(sentence.startsWith(QStringLiteral("Der beste Schlüssel hat 15 Zeichen."))) << c.reason;
     EXPECT_TRUE(sentence.contains(QStringLiteral("etwa %1 verschlüsselte").arg(c.needed))) << c.reason;
-    EXPECT_EQ(sentence.contains(practice), c.says_practice) << c.reason;
+    EXPECT_EQ(sentence.contains(QStringLiteral("In der Praxis wird ein solcher Schlüssel meist erst ab etwa 69 ")),
+              c.says_practice)
+        << c.reason << ": " << sentence.toStdString();
   }
   // A word key's sentence must not call it a random key of its length:
   // it needs far fewer characters than one.
