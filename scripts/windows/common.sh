@@ -1,0 +1,99 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Shared by scripts/windows/*.sh (sourced, not run): the packages the Windows
+# build needs, the Qt for MinGW-w64 they share, and where it is cached.
+
+windows_scripts_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+repo_dir=$(cd "$windows_scripts_dir/../.." && pwd)
+
+# The cache of Qt builds, outside every checkout, so that later runs and
+# other checkouts on the machine reuse it.
+cache_root=${TESSAPLEX_WINDOWS_CACHE:-/var/cache/tessaplex-windows}
+
+windows_packages=(
+  cmake ninja-build dpkg-dev xz-utils
+  # The cross compiler, its C++ runtime and the POSIX thread model.
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  # Host Qt: moc, rcc and uic run on the build host for the Windows build.
+  qt6-base-dev qt6-base-dev-tools
+  # Qt's German translations (architecture-independent .qm files, shipped as they are).
+  qt6-translations-l10n
+  # The installer, and Wine with an X server to test the programs.
+  nsis wine wine64 xvfb xdotool xauth zip unzip
+  # The tests' own framework, compiled for Windows from its source.
+  googletest
+)
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+
+# Installs what is missing of the packages named, the deb-src entry for Debian's
+# source archive (qtbase's source comes from there) when asked.
+install_packages() {
+  local missing=() p
+  for p in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$p")
+    fi
+  done
+  if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=900 update -q
+    "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends "${missing[@]}"
+  fi
+}
+
+# Adds a deb-src entry beside Debian's deb entries when no source entry exists.
+ensure_deb_src() {
+  if grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    return
+  fi
+  echo "Adding Debian's source archive (deb-src) to apt's sources"
+  local suite
+  suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+  "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/tessaplex-deb-src.sources >/dev/null <<SOURCES
+# Added by Tessaplex's scripts/windows/build.sh: Debian's source archive, for qtbase.
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: $suite $suite-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+  "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=900 update -q
+}
+
+# Qt's configuration for MinGW-w64: only what the program and its tests use
+# (Core, Gui, Widgets, Concurrent, Test; the Windows, offscreen and minimal
+# platform plugins). Changing this list starts a new Qt build in a new folder.
+qt_flags=(
+  -DCMAKE_BUILD_TYPE=Release
+  -DBUILD_SHARED_LIBS=ON
+  -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_BENCHMARKS=OFF
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+  -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF -DFEATURE_xml=OFF
+  # Without OpenGL: only switching the feature off leaves the Windows platform plugin uncompilable.
+  -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF
+  # Debian's source leaves out the Windows tablet header.
+  -DFEATURE_tabletevent=OFF
+  -DFEATURE_zstd=OFF -DFEATURE_openssl=OFF -DFEATURE_jpeg=OFF -DFEATURE_androiddeployqt=OFF
+  # Qt's own copies of these libraries, compiled in.
+  -DFEATURE_freetype=ON -DFEATURE_system_freetype=OFF -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF
+  -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_doubleconversion=OFF
+)
+
+# The Debian version of qtbase's source and of the cross compiler, with a hash
+# of the flags: the cache folder's name.
+qt_source_version() {
+  apt-cache showsrc qt6-base 2>/dev/null | awk '/^Version:/ {print $2; exit}'
+}
+
+qt_cache_dir() {
+  local version mingw_version key
+  version=$(qt_source_version)
+  if [ -z "$version" ]; then
+    version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+  fi
+  mingw_version=$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix 2>/dev/null || echo none)
+  key=$(printf '%s\n' "${qt_flags[@]}" "mingw $mingw_version" | sha256sum | cut -c1-12)
+  echo "$cache_root/qt-${version//[:+~]/_}-$key"
+}
