@@ -97,3 +97,45 @@ qt_cache_dir() {
   key=$(printf '%s\n' "${qt_flags[@]}" "mingw $mingw_version" | sha256sum | cut -c1-12)
   echo "$cache_root/qt-${version//[:+~]/_}-$key"
 }
+
+# The Windows build folder of this checkout and the folder the packages go to.
+windows_build_dir=${TESSAPLEX_WINDOWS_BUILD_DIR:-$repo_dir/build-windows}
+windows_out_dir=${TESSAPLEX_WINDOWS_OUT_DIR:-$repo_dir/out/windows}
+
+mingw_triple=x86_64-w64-mingw32
+# Wine's 64-bit loader: Debian keeps it in Wine's library folder.
+wine64=${TESSAPLEX_WINE64:-/usr/lib/wine/wine64}
+
+project_version() {
+  sed -n 's/^project(Tessaplex VERSION \([0-9.]*\).*/\1/p' "$repo_dir/CMakeLists.txt"
+}
+
+# The folders holding the DLLs the programs load: Qt's, the MinGW C++
+# runtime's and the thread library's.
+mingw_dll_dirs() {
+  local qt_dir=$1
+  echo "$qt_dir/install/bin"
+  dirname "$($mingw_triple-g++-posix -print-file-name=libstdc++-6.dll)"
+  dirname "$($mingw_triple-g++-posix -print-file-name=libwinpthread-1.dll)"
+  echo "/usr/$mingw_triple/lib"
+}
+
+# Qt's German translations (Debian's, architecture-independent) where the
+# cached Qt looks for them, for the tests run under Wine.
+ensure_qt_translations() {
+  local qt_dir=$1
+  mkdir -p "$qt_dir/install/translations"
+  if [ ! -f "$qt_dir/install/translations/qtbase_de.qm" ]; then
+    cp /usr/share/qt6/translations/qtbase_de.qm "$qt_dir/install/translations/"
+  fi
+}
+
+# Writes the uninstaller's list (NSIS) of the files and folders in `stage`:
+# each file by name, then each folder from the deepest, removed only when empty.
+write_uninstall_list() {
+  local stage=$1 out=$2
+  {
+    (cd "$stage" && find . -type f | LC_ALL=C sort) | sed 's|^\./||; s|/|\\|g; s|.*|  Delete "$INSTDIR\\&"|'
+    (cd "$stage" && find . -mindepth 1 -type d | LC_ALL=C sort -r) | sed 's|^\./||; s|/|\\|g; s|.*|  RMDir "$INSTDIR\\&"|'
+  } >"$out"
+}
