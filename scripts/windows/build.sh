@@ -12,6 +12,7 @@
 #      Tessaplex-<version>-windows-x64.zip
 #      Tessaplex-<version>-setup.exe   (NSIS installer)
 set -euo pipefail
+# shellcheck source=scripts/windows/common.sh
 . "$(dirname "$0")/common.sh"
 
 start=$(date +%s)
@@ -76,9 +77,9 @@ while ((${#queue[@]})); do
     [ -z "$path" ] && continue  # a DLL of Windows
     cp "$path" "$stage/"
     queue+=("$stage/$dll")
-  done < <($mingw_triple-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p')
+  done < <("$mingw_triple-objdump" -p "$file" | sed -n 's/^\s*DLL Name: //p')
 done
-$mingw_triple-strip --strip-unneeded "$stage"/*.exe "$stage"/*.dll "$stage"/*/*.dll
+"$mingw_triple-strip" --strip-unneeded "$stage"/*.exe "$stage"/*.dll "$stage"/*/*.dll
 
 # --- the zip and the installer ---
 # Fixed times and order, so that the same sources give the same zip.
@@ -100,4 +101,6 @@ end=$(date +%s)
 echo
 echo "Qt: $qt_dir ($((qt_ready - start)) s this run)"
 echo "Programs and packages: $((end - qt_ready)) s"
-ls -l "$zip_file" "$setup_file" | awk '{printf "%s  %.1f MB\n", $NF, $5 / 1048576}'
+for f in "$zip_file" "$setup_file"; do
+  echo "$f  $(stat -c %s "$f" | awk '{printf "%.1f MB", $1 / 1048576}')"
+done

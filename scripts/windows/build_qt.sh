@@ -14,6 +14,7 @@
 #   scripts/windows/build_qt.sh --background  # start it, return at once; tail build.log
 #   scripts/windows/build_qt.sh --print-dir   # only print the cache folder
 set -euo pipefail
+# shellcheck source=scripts/windows/common.sh
 . "$(dirname "$0")/common.sh"
 
 mode=${1:-}

@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash disable=SC2034  # the variables are the callers'
 # Shared by scripts/windows/*.sh (sourced, not run): the packages the Windows
 # build needs, the Qt for MinGW-w64 they share, and where it is cached.
 
@@ -134,6 +135,7 @@ ensure_qt_translations() {
 # each file by name, then each folder from the deepest, removed only when empty.
 write_uninstall_list() {
   local stage=$1 out=$2
+  # shellcheck disable=SC2016  # $INSTDIR is NSIS's
   {
     (cd "$stage" && find . -type f | LC_ALL=C sort) | sed 's|^\./||; s|/|\\|g; s|.*|  Delete "$INSTDIR\\&"|'
     (cd "$stage" && find . -mindepth 1 -type d | LC_ALL=C sort -r) | sed 's|^\./||; s|/|\\|g; s|.*|  RMDir "$INSTDIR\\&"|'

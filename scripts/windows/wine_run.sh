@@ -5,6 +5,7 @@
 # (CMAKE_CROSSCOMPILING_EMULATOR) and scripts/windows/test.sh's runner.
 #   scripts/windows/wine_run.sh PROGRAM.exe [ARGUMENT...]
 set -euo pipefail
+# shellcheck source=scripts/windows/common.sh
 . "$(dirname "$0")/common.sh"
 
 qt_dir=${TESSAPLEX_WINDOWS_QT:-$(qt_cache_dir)}
