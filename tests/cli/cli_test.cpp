@@ -212,7 +212,7 @@ TEST_F(CliTest, OutputFileIsReplacedWholeOrNotAtAll) {
   EXPECT_EQ(no_folder.exit_code, 1);
   // The name as the system writes it: "missing\out.txt" on Windows.
   EXPECT_TRUE(no_folder.err.contains(
-      QStringLiteral("Datei %1 kann nicht erstellt werden.").arg(QDir::toNativeSeparators("missing/out.txt"))))
+      QStringLiteral("Datei %1 kann nicht erstellt werden.").arg(QDir::toNativeSeparators("missing/out.txt")).toUtf8()))
       << no_folder.err.toStdString();
 }
 
