@@ -52,34 +52,8 @@ cp /usr/share/qt6/translations/qtbase_de.qm "$stage/translations/"
 printf '[Paths]\r\nPrefix = .\r\nPlugins = .\r\nTranslations = translations\r\n' >"$stage/qt.conf"
 sed 's/$/\r/' "$repo_dir/LICENSE" >"$stage/LICENSE.txt"
 
-# Every DLL that a program or plugin loads and that is not Windows' own,
-# found by its imports, transitively.
-mapfile -t dll_dirs < <(mingw_dll_dirs "$qt_dir")
-find_dll() {
-  local d
-  for d in "${dll_dirs[@]}"; do
-    if [ -f "$d/$1" ]; then
-      echo "$d/$1"
-      return
-    fi
-  done
-}
-queue=("$stage"/*.exe "$stage"/platforms/*.dll "$stage"/styles/*.dll)
-declare -A seen=()
-while ((${#queue[@]})); do
-  file=${queue[0]}
-  queue=("${queue[@]:1}")
-  while read -r dll; do
-    key=${dll,,}
-    [ -n "${seen[$key]:-}" ] && continue
-    seen[$key]=1
-    path=$(find_dll "$dll")
-    [ -z "$path" ] && continue  # a DLL of Windows
-    cp "$path" "$stage/"
-    queue+=("$stage/$dll")
-  done < <("$mingw_triple-objdump" -p "$file" | sed -n 's/^\s*DLL Name: //p')
-done
-"$mingw_triple-strip" --strip-unneeded "$stage"/*.exe "$stage"/*.dll "$stage"/*/*.dll
+deploy_dlls "$stage" "$qt_dir"
+find "$stage" \( -name '*.exe' -o -name '*.dll' \) -exec "$mingw_triple-strip" --strip-unneeded {} +
 
 # --- the zip and the installer ---
 # Fixed times and order, so that the same sources give the same zip.

@@ -141,3 +141,33 @@ write_uninstall_list() {
     (cd "$stage" && find . -mindepth 1 -type d | LC_ALL=C sort -r) | sed 's|^\./||; s|/|\\|g; s|.*|  RMDir "$INSTDIR\\&"|'
   } >"$out"
 }
+
+# Copies into `stage` every DLL that its programs and plugins load and that
+# is not Windows' own (Qt's, the MinGW runtime's), found by their imports,
+# transitively.
+deploy_dlls() {
+  local stage=$1 qt_dir=$2 file dll key path d
+  local -a dll_dirs queue
+  local -A seen=()
+  mapfile -t dll_dirs < <(mingw_dll_dirs "$qt_dir")
+  mapfile -t queue < <(find "$stage" \( -name '*.exe' -o -name '*.dll' \))
+  while ((${#queue[@]})); do
+    file=${queue[0]}
+    queue=("${queue[@]:1}")
+    while read -r dll; do
+      key=${dll,,}
+      [ -n "${seen[$key]:-}" ] && continue
+      seen[$key]=1
+      path=
+      for d in "${dll_dirs[@]}"; do
+        if [ -f "$d/$dll" ]; then
+          path=$d/$dll
+          break
+        fi
+      done
+      [ -z "$path" ] && continue # a DLL of Windows
+      cp "$path" "$stage/"
+      queue+=("$stage/$dll")
+    done < <("$mingw_triple-objdump" -p "$file" | sed -n 's/^\s*DLL Name: //p')
+  done
+}
