@@ -33,8 +33,8 @@ QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), stat
 const QString kNichtsZuVerarbeiten = Text(messages::kNothingToProcess);
 
 // The texts of the progress box of a long fill.
-const QString kDateiLaden = kDateiLaden;
-const QString kErgebnisEintragen = kErgebnisEintragen;
+const QString kDateiLaden = QStringLiteral("Die Datei wird geladen …");
+const QString kErgebnisEintragen = QStringLiteral("Das Ergebnis wird eingetragen …");
 const QString kSchluesselEintragen = QStringLiteral("Der Schlüssel wird eingetragen …");
 
 // The file types of the file commands, "description|pattern|...", each

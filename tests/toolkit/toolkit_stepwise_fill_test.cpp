@@ -47,7 +47,9 @@ TEST(StepwiseFill, GivesTheTextAndParagraphsOfASetInOneStep) {
     EXPECT_EQ(FieldText(field), c.text) << c.why;
     EXPECT_EQ(FieldTextSize(field), c.text.size()) << c.why;
     EXPECT_EQ(field.document()->blockCount(), c.paragraphs) << c.why;
-    if (c.wraps) EXPECT_EQ(field.wordWrapMode(), QTextOption::WrapAnywhere) << c.why;
+    if (c.wraps) {
+      EXPECT_EQ(field.wordWrapMode(), QTextOption::WrapAnywhere) << c.why;
+    }
   }
 }
 
