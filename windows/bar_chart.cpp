@@ -71,7 +71,7 @@ void DrawLegend(QPainter& painter, const LegendLayout& layout, const QRect& area
       } else {
         painter.setPen(QPen(entry.colour.darker(120), 1));
         painter.setBrush(entry.colour);
-        painter.drawRect(QRectF(x + 0.5, middle - kMarker / 2 + 0.5, kMarker - 1, kMarker - 1));
+        painter.drawRect(QRectF(x + 0.5, middle - kMarker / 2.0 + 0.5, kMarker - 1, kMarker - 1));
       }
       painter.setPen(text);
       painter.drawText(QRect(x + kMarker + 4, y, width, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
