@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QSessionManager>
+#include <QStringList>
 #include <QTimer>
 
 #include "core/text_file.h"
@@ -56,6 +57,12 @@ int main(int argc, char* argv[]) {
 #endif
 
   morvel.show();
+  // A file the program is started with (a double-click on a .cod or .swd
+  // file on Windows) is opened once the window shows.
+  const QStringList arguments = QCoreApplication::arguments();
+  if (arguments.size() > 1) {
+    QTimer::singleShot(0, &morvel, [&morvel, name = arguments.at(1)] { morvel.OpenFile(name); });
+  }
   app.exec();
   return 0;
 }

@@ -11,6 +11,9 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
+
+#include <cstdlib>
 #endif
 
 #include <QCoreApplication>
@@ -71,6 +74,22 @@ int Run(const QStringList& arguments) {
   }
 }
 
+#ifdef _WIN32
+// The console's code page before the program set it to UTF-8.
+UINT previous_output_code_page = 0;
+
+void RestoreConsoleCodePage() { SetConsoleOutputCP(previous_output_code_page); }
+
+// The messages are UTF-8, as a Linux terminal shows them: the console shows
+// them so while the program runs, and gets its own code page back at the end.
+void ShowUtf8InConsole() {
+  previous_output_code_page = GetConsoleOutputCP();
+  if (previous_output_code_page != 0 && previous_output_code_page != CP_UTF8 && SetConsoleOutputCP(CP_UTF8)) {
+    std::atexit(RestoreConsoleCodePage);
+  }
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -78,6 +97,7 @@ int main(int argc, char* argv[]) {
   // Texts are bytes: no CR LF translation and no end of text at Ctrl+Z.
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
+  ShowUtf8InConsole();
 #endif
   // The application object reads the arguments in the terminal's encoding
   // and lets Qt's argument parser speak German.

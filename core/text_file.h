@@ -19,6 +19,8 @@
 #include "engine/defaults.h"
 #include "engine/text_lines.h"
 
+class QSaveFile;
+
 namespace tessaplex {
 
 // How many file bytes a reader takes at a time.
@@ -201,7 +203,7 @@ class FieldTextWriter {
   std::string target_path_;  // native bytes; the name in folder_ after the constructor
   std::string temp_path_;    // the temporary file's name in folder_; empty when writing directly
 #ifdef _WIN32
-  std::unique_ptr<class QSaveFile> save_file_;
+  std::unique_ptr<QSaveFile> save_file_;
 #endif
 };
 

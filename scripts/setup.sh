@@ -8,7 +8,6 @@ set -euo pipefail
 packages=(
   cmake g++ make ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-  qt6-charts-dev libqt6opengl6-dev
   fonts-liberation fonts-comic-neue fonts-dejavu-core fonts-dejavu-extra
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev

@@ -36,7 +36,10 @@ void InstallFontSubstitutes() {
                                             QStringLiteral("DejaVu Sans")});
   QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
                              {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
-  QFont::insertSubstitutions(QStringLiteral("Kids"), {QStringLiteral("Comic Neue")});
+  // On Windows "MS Sans Serif" and "Times New Roman" are there and used as
+  // they are; "Kids" is on neither system, and Windows has Comic Sans MS,
+  // which Comic Neue was drawn after.
+  QFont::insertSubstitutions(QStringLiteral("Kids"), {QStringLiteral("Comic Neue"), QStringLiteral("Comic Sans MS")});
 }
 
 QFont WithCharacterHeight(QFont font, int pixels) {
@@ -45,8 +48,9 @@ QFont WithCharacterHeight(QFont font, int pixels) {
   if (ms_sans_serif && !MsSansSerifHasHeight(pixels)) {
     // Drawn narrower than its height (see above): Liberation Sans Narrow
     // keeps each line of the instructions (15 pixels) on one line, as the
-    // original did.
-    font.setFamilies({QStringLiteral("Liberation Sans Narrow"), kMsSansSerif});
+    // original did; on Windows Arial Narrow, of the same widths, where
+    // Office installed it.
+    font.setFamilies({QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial Narrow"), kMsSansSerif});
   }
   return font;
 }

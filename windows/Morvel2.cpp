@@ -215,12 +215,22 @@ void TMorvel::LoadFieldFromFile(QPlainTextEdit& field) {
     ShowMessageBox(this, BoxKind::kError, QStringLiteral("Es wurde keine Datei gewählt!"), kButtonOk);
     return;
   }
+  LoadFieldFromName(field, *name);
+}
+
+void TMorvel::OpenFile(const QString& name) {
+  QPlainTextEdit& field =
+      name.endsWith(QStringLiteral(".swd"), Qt::CaseInsensitive) ? *ui->SchluesselWort : *ui->Eingabe;
+  RunWithErrorBox([this, &field, &name] { LoadFieldFromName(field, name); });
+}
+
+void TMorvel::LoadFieldFromName(QPlainTextEdit& field, const QString& name) {
   // A file that cannot be read, or is too long, throws before the field
   // changes, so the field keeps its text.
   // A pipe without a writer would hang the window: only regular files and
   // devices are read.
-  auto load = [name = *name] { return LoadFieldText(name, kFieldCapacity, ReadableFiles::kRegularOrDevice); };
-  if (QFileInfo(*name).size() > static_cast<qint64>(kOneStepFill)) {
+  auto load = [name] { return LoadFieldText(name, kFieldCapacity, ReadableFiles::kRegularOrDevice); };
+  if (QFileInfo(name).size() > static_cast<qint64>(kOneStepFill)) {
     // Read and converted on another thread while the window answers.
     static_cast<void>(Fill(field, std::function<std::string()>(load), kDateiLaden));
     return;

@@ -51,6 +51,13 @@ class TMorvel : public QMainWindow {
   // The alphabet mode of the checked item of the Alphabet menu.
   AlphabetMode CurrentMode() const;
 
+  // Opens the file `name` that the program was started with (Windows opens
+  // .cod and .swd files so): a key file (.swd) into Schlüsselwort as
+  // Schlüsselwort › Laden does, any other into Original as Datei › Öffnen
+  // does. A file that cannot be read shows the error box, and the fields
+  // keep their texts.
+  void OpenFile(const QString& name);
+
   // Asks the close question of the window (for the end of the desktop
   // session). Returns true when the user answered Ja; then the goodbye has
   // been shown and a later close of the window asks no more.
@@ -95,6 +102,8 @@ class TMorvel : public QMainWindow {
   // Shows DateiLesen and loads the chosen file into `field`; a cancelled
   // dialog is reported and changes nothing.
   void LoadFieldFromFile(QPlainTextEdit& field);
+  // Loads the file `name` into `field`; throws Error when it cannot.
+  void LoadFieldFromName(QPlainTextEdit& field, const QString& name);
   // Saves `field` to a file chosen in DateiSpeichern with `filter` and
   // `default_extension`; a field without lines is refused first ("Keine
   // Daten!"), a cancelled dialog is reported.

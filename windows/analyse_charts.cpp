@@ -1,18 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/analyse_charts.h"
 
-#include <QLocale>
-#include <QtCharts/QBarCategoryAxis>
-#include <QtCharts/QBarSeries>
-#include <QtCharts/QBarSet>
-#include <QtCharts/QChart>
-#include <QtCharts/QChartView>
-#include <QtCharts/QLineSeries>
-#include <QtCharts/QStackedBarSeries>
-#include <QtCharts/QValueAxis>
 #include <algorithm>
 
 #include "core/german_numbers.h"
+#include "windows/bar_chart.h"
 #include "windows/chart_access.h"
 
 namespace tessaplex {
@@ -22,62 +14,21 @@ const QColor kBarColour(96, 128, 176);
 const QColor kChosenColour(220, 60, 40);
 const QColor kLanguageColour(40, 150, 60);
 
-QChart* NewChart(QChartView* view, const QString& title) {
-  auto* chart = new QChart();
-  chart->setTitle(title);
-  // Animations would make every key letter change a short film, and
-  // pictures taken at once would catch them half done.
-  chart->setAnimationOptions(QChart::NoAnimation);
-  chart->legend()->setAlignment(Qt::AlignBottom);
-  chart->setMargins(QMargins(4, 4, 4, 4));
-  // Axis labels in German form: a decimal comma, no group separator (the
-  // labels stay below five digits). Whole numbers are formatted "%.0f":
-  // Qt Charts 6.4 draws no labels for "%d" once numbers are localised.
-  QLocale german(QLocale::German, QLocale::Germany);
-  german.setNumberOptions(QLocale::OmitGroupSeparator);
-  chart->setLocale(german);
-  chart->setLocalizeNumbers(true);
-  // The view made a chart of its own and lets go of it here.
-  QChart* const made_by_view = view->chart();
-  view->setChart(chart);
-  delete made_by_view;
-  view->setRenderHint(QPainter::Antialiasing);
+// The charts stand in a column of the window's page: high enough for the
+// bars to be read.
+void Prepare(BarChart* view, const QString& title) {
+  view->SetTitle(title);
   view->setMinimumHeight(220);
-  return chart;
 }
 
-QBarSet* NewSet(const QString& name, const QColor& colour) {
-  auto* set = new QBarSet(name);
-  set->setColor(colour);
-  set->setBorderColor(colour.darker(120));
-  return set;
-}
-
-// Fills a two-set stacked series whose bar at index L stands for key
-// length L, so that only the bar of `chosen` is in the second set.
-// `by_length[L]` is the value of length L; lengths below the first one
-// hold 0.
-void SplitChosen(const std::vector<double>& by_length, int chosen, QBarSet* others, QBarSet* chosen_set) {
-  others->remove(0, others->count());
-  chosen_set->remove(0, chosen_set->count());
-  for (std::size_t length = 0; length < by_length.size(); ++length) {
-    const bool is_chosen = static_cast<int>(length) == chosen;
-    others->append(is_chosen ? 0.0 : by_length[length]);
-    chosen_set->append(is_chosen ? by_length[length] : 0.0);
+// Key lengths as numbers from `first` to `last`: forty labels side by side
+// would not fit under their bars, so every fifth length is labelled.
+QStringList LengthLabels(int first, int last) {
+  QStringList labels;
+  for (int length = first; length <= last; ++length) {
+    labels << (length % 5 == 0 ? german::Integer(length) : QString());
   }
-}
-
-// Key lengths as numbers: forty category labels side by side would not
-// fit under their bars, so every fifth length is labelled. The bar of
-// length L stands at L.
-QValueAxis* NewLengthAxis() {
-  auto* axis = new QValueAxis();
-  axis->setTitleText(QStringLiteral("Schlüssellänge"));
-  axis->setLabelFormat(QStringLiteral("%.0f"));
-  axis->setTickType(QValueAxis::TicksDynamic);
-  axis->setTickAnchor(0);
-  axis->setTickInterval(5);
-  return axis;
+  return labels;
 }
 
 // A value as the German reader writes it: "0,071".
@@ -87,49 +38,31 @@ QString Decimal(double value, int places) { return german::Decimal(value, places
 
 // --- Friedman ---
 
-FriedmanChart::FriedmanChart(QChartView* view)
-    : view_(view), chart_(NewChart(view, QStringLiteral("Koinzidenzindex der Spalten je Schlüssellänge"))) {
+FriedmanChart::FriedmanChart(BarChart* view) : view_(view) {
+  Prepare(view, QStringLiteral("Koinzidenzindex der Spalten je Schlüssellänge"));
   PresentChart(view, QStringLiteral("Friedman-Diagramm"));
-  others_ = NewSet(QStringLiteral("Koinzidenzindex"), kBarColour);
-  chosen_ = NewSet(QStringLiteral("gewählte Länge"), kChosenColour);
-  auto* bars = new QStackedBarSeries();
-  bars->append(others_);
-  bars->append(chosen_);
-  bars->setBarWidth(0.8);
-  language_ = new QLineSeries();
-  language_->setColor(kLanguageColour);
-  random_ = new QLineSeries();
-  random_->setColor(Qt::gray);
-  chart_->addSeries(bars);
-  chart_->addSeries(language_);
-  chart_->addSeries(random_);
-  lengths_ = NewLengthAxis();
-  values_ = new QValueAxis();
-  values_->setLabelFormat(QStringLiteral("%.2f"));
-  chart_->addAxis(lengths_, Qt::AlignBottom);
-  chart_->addAxis(values_, Qt::AlignLeft);
-  for (QAbstractSeries* series : chart_->series()) {
-    series->attachAxis(lengths_);
-    series->attachAxis(values_);
-  }
+  view->SetChosen(-1, QStringLiteral("gewählte Länge"), kChosenColour);
 }
 
 void FriedmanChart::Show(const analysis::FriedmanTable& table, int chosen_length) {
   table_ = table;
-  const int count = static_cast<int>(table.lengths.size());
-  lengths_->setRange(0.5, count + 0.5);
+  // The bar of length L stands in slot L - 1.
+  int count = 0;
+  for (const analysis::LengthCoincidence& l : table.lengths) count = std::max(count, l.length);
+  std::vector<double> by_length(count, 0.0);
   double top = std::max(table.language_index, table.random_index);
-  for (const analysis::LengthCoincidence& l : table.lengths) top = std::max(top, l.mean_index);
-  values_->setRange(0, top * 1.1);
-  values_->applyNiceNumbers();
-  language_->setName(QStringLiteral("Sprache %1").arg(german::Decimal(table.language_index, 3)));
-  random_->setName(QStringLiteral("Zufallstext %1").arg(german::Decimal(table.random_index, 3)));
-  language_->clear();
-  random_->clear();
-  language_->append(0.5, table.language_index);
-  language_->append(count + 0.5, table.language_index);
-  random_->append(0.5, table.random_index);
-  random_->append(count + 0.5, table.random_index);
+  for (const analysis::LengthCoincidence& l : table.lengths) {
+    if (l.length >= 1) by_length[l.length - 1] = l.mean_index;
+    top = std::max(top, l.mean_index);
+  }
+  view_->SetSlots(LengthLabels(1, count), QStringLiteral("Schlüssellänge"));
+  view_->SetBars({{QStringLiteral("Koinzidenzindex"), kBarColour, std::move(by_length)}}, 0.8);
+  view_->SetLevels({
+      {QStringLiteral("Sprache %1").arg(german::Decimal(table.language_index, 3)), kLanguageColour,
+       table.language_index},
+      {QStringLiteral("Zufallstext %1").arg(german::Decimal(table.random_index, 3)), Qt::gray, table.random_index},
+  });
+  view_->SetValueAxis(top * 1.1, 2, QString());
   Choose(chosen_length);
   Describe();
 }
@@ -151,43 +84,29 @@ void FriedmanChart::Describe() {
   SetChartValues(view_, description, std::move(values));
 }
 
-void FriedmanChart::Choose(int chosen_length) {
-  std::vector<double> by_length(table_.lengths.size() + 1, 0.0);
-  for (const analysis::LengthCoincidence& l : table_.lengths) {
-    if (l.length >= 1 && l.length < static_cast<int>(by_length.size())) by_length[l.length] = l.mean_index;
-  }
-  SplitChosen(by_length, chosen_length, others_, chosen_);
-}
+void FriedmanChart::Choose(int chosen_length) { view_->SetChosenSlot(chosen_length >= 1 ? chosen_length - 1 : -1); }
 
 // --- Kasiski ---
 
-KasiskiChart::KasiskiChart(QChartView* view)
-    : view_(view), chart_(NewChart(view, QStringLiteral("Wie viele Abstände durch jede Länge teilbar sind"))) {
+KasiskiChart::KasiskiChart(BarChart* view) : view_(view) {
+  Prepare(view, QStringLiteral("Wie viele Abstände durch jede Länge teilbar sind"));
   PresentChart(view, QStringLiteral("Kasiski-Diagramm"));
-  others_ = NewSet(QStringLiteral("durch die Länge teilbare Abstände"), kBarColour);
-  chosen_ = NewSet(QStringLiteral("gewählte Länge"), kChosenColour);
-  auto* bars = new QStackedBarSeries();
-  bars->append(others_);
-  bars->append(chosen_);
-  bars->setBarWidth(0.8);
-  chart_->addSeries(bars);
-  lengths_ = NewLengthAxis();
-  values_ = new QValueAxis();
-  values_->setLabelFormat(QStringLiteral("%.0f"));
-  chart_->addAxis(lengths_, Qt::AlignBottom);
-  chart_->addAxis(values_, Qt::AlignLeft);
-  bars->attachAxis(lengths_);
-  bars->attachAxis(values_);
+  view->SetChosen(-1, QStringLiteral("gewählte Länge"), kChosenColour);
 }
 
 void KasiskiChart::Show(const analysis::KasiskiTable& table, int chosen_length) {
   table_ = table;
-  const int last = static_cast<int>(table.divisor_counts.size()) - 1;
-  lengths_->setRange(1.5, std::max(last, 2) + 0.5);
+  // Lengths from 2: the bar of length L stands in slot L - 2.
+  const int last = std::max(static_cast<int>(table.divisor_counts.size()) - 1, 2);
+  std::vector<double> by_length;
   std::size_t top = 1;
-  for (std::size_t c : table.divisor_counts) top = std::max(top, c);
-  values_->setRange(0, static_cast<double>(top));
-  values_->applyNiceNumbers();
+  for (std::size_t length = 2; length < table.divisor_counts.size(); ++length) {
+    by_length.push_back(static_cast<double>(table.divisor_counts[length]));
+    top = std::max(top, table.divisor_counts[length]);
+  }
+  view_->SetSlots(LengthLabels(2, last), QStringLiteral("Schlüssellänge"));
+  view_->SetBars({{QStringLiteral("durch die Länge teilbare Abstände"), kBarColour, std::move(by_length)}}, 0.8);
+  view_->SetValueAxis(static_cast<double>(top), 0, QString());
   Choose(chosen_length);
   Describe();
 }
@@ -207,55 +126,31 @@ void KasiskiChart::Describe() {
   SetChartValues(view_, description, std::move(values));
 }
 
-void KasiskiChart::Choose(int chosen_length) {
-  std::vector<double> by_length;
-  for (std::size_t count : table_.divisor_counts) by_length.push_back(static_cast<double>(count));
-  SplitChosen(by_length, chosen_length, others_, chosen_);
-}
+void KasiskiChart::Choose(int chosen_length) { view_->SetChosenSlot(chosen_length >= 2 ? chosen_length - 2 : -1); }
 
 // --- one column ---
 
-ColumnChart::ColumnChart(QChartView* view) : view_(view), chart_(NewChart(view, QString())) {
+ColumnChart::ColumnChart(BarChart* view) : view_(view) {
+  Prepare(view, QString());
   PresentChart(view, QStringLiteral("Spalten-Diagramm"));
-  column_ = NewSet(QStringLiteral("Spalte, entschlüsselt"), kChosenColour);
-  language_ = NewSet(QStringLiteral("Sprache"), kLanguageColour);
-  auto* bars = new QBarSeries();
-  bars->append(column_);
-  bars->append(language_);
-  bars->setBarWidth(0.9);
-  chart_->addSeries(bars);
-  letters_ = new QBarCategoryAxis();
-  values_ = new QValueAxis();
-  // Shares in percent: "20 %".
-  values_->setLabelFormat(QStringLiteral("%.0f\u00A0%"));
-  chart_->addAxis(letters_, Qt::AlignBottom);
-  chart_->addAxis(values_, Qt::AlignLeft);
-  bars->attachAxis(letters_);
-  bars->attachAxis(values_);
 }
 
 void ColumnChart::Show(const QStringList& letters, const std::vector<double>& column,
                        const std::vector<double>& language) {
-  if (letters != shown_letters_) {
-    shown_letters_ = letters;
-    letters_->setCategories(letters);
-    column_->remove(0, column_->count());
-    language_->remove(0, language_->count());
-    for (int i = 0; i < letters.size(); ++i) {
-      column_->append(0.0);
-      language_->append(0.0);
-    }
-  }
+  // Shares in percent: "20 %".
+  std::vector<double> column_percent(letters.size(), 0.0);
+  std::vector<double> language_percent(letters.size(), 0.0);
   double top = 5;
   for (int i = 0; i < letters.size(); ++i) {
-    const double c = 100 * (i < static_cast<int>(column.size()) ? column[i] : 0.0);
-    const double l = 100 * (i < static_cast<int>(language.size()) ? language[i] : 0.0);
-    column_->replace(i, c);
-    language_->replace(i, l);
-    top = std::max({top, c, l});
+    column_percent[i] = 100 * (i < static_cast<int>(column.size()) ? column[i] : 0.0);
+    language_percent[i] = 100 * (i < static_cast<int>(language.size()) ? language[i] : 0.0);
+    top = std::max({top, column_percent[i], language_percent[i]});
   }
-  values_->setRange(0, top * 1.1);
-  values_->applyNiceNumbers();
+  view_->SetSlots(letters, QString());
+  view_->SetBars({{QStringLiteral("Spalte, entschlüsselt"), kChosenColour, std::move(column_percent)},
+                  {QStringLiteral("Sprache"), kLanguageColour, std::move(language_percent)}},
+                 0.9);
+  view_->SetValueAxis(top * 1.1, 0, QStringLiteral("\u00A0%"));
 
   ChartValues values{{QStringLiteral("Zeichen"), QStringLiteral("Spalte"), QStringLiteral("Sprache")}, {}};
   int most = -1;
@@ -273,10 +168,10 @@ void ColumnChart::Show(const QStringList& letters, const std::vector<double>& co
 }
 
 void ColumnChart::SetTitle(const QString& title) {
-  chart_->setTitle(title);
+  view_->SetTitle(title);
   Describe();
 }
 
-void ColumnChart::Describe() { SetChartValues(view_, chart_->title() + column_most_, column_values_); }
+void ColumnChart::Describe() { SetChartValues(view_, view_->Title() + column_most_, column_values_); }
 
 }  // namespace tessaplex

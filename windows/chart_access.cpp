@@ -3,22 +3,21 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QChartView>
 #include <QHash>
-#include <QPen>
+#include <QWidget>
 #include <utility>
 
 namespace tessaplex {
 namespace {
 
-// The values of one chart view, kept as its child.
+// The values of one chart, kept as its child.
 class ValuesHolder : public QObject {
  public:
   using QObject::QObject;
   ChartValues values;
 };
 
-ValuesHolder* HolderOf(const QChartView* view) {
+ValuesHolder* HolderOf(const QWidget* view) {
   for (QObject* child : view->children()) {
     if (auto* holder = dynamic_cast<ValuesHolder*>(child)) return holder;
   }
@@ -70,15 +69,15 @@ class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellI
   int column_;
 };
 
-// The chart view as a read-only table of its values.
+// The chart as a read-only table of its values.
 class ChartAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
  public:
-  explicit ChartAccessible(QChartView* view) : QAccessibleWidget(view, QAccessible::Table) {}
+  explicit ChartAccessible(QWidget* view) : QAccessibleWidget(view, QAccessible::Table) {}
   ~ChartAccessible() override { DropCells(); }
 
   const ChartValues& Values() const {
     static const ChartValues kNone;
-    const ValuesHolder* holder = HolderOf(static_cast<QChartView*>(widget()));
+    const ValuesHolder* holder = HolderOf(widget());
     return holder ? holder->values : kNone;
   }
 
@@ -146,46 +145,23 @@ QString CellAccessible::text(QAccessible::Text kind) const {
   return values.rows.value(row_).value(column_);
 }
 
-// Shows the focus on a chart view, which draws none of its own: while the
-// view has it, the chart's frame is drawn in the highlight colour.
-class FocusFrame : public QObject {
- public:
-  using QObject::QObject;
-
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    auto* view = qobject_cast<QChartView*>(watched);
-    if (!view || !view->chart()) return false;
-    if (event->type() == QEvent::FocusIn) {
-      unfocused_ = view->chart()->backgroundPen();
-      view->chart()->setBackgroundPen(QPen(view->palette().color(QPalette::Highlight), 3));
-    } else if (event->type() == QEvent::FocusOut) {
-      view->chart()->setBackgroundPen(unfocused_);
-    }
-    return false;
-  }
-
- private:
-  QPen unfocused_;
-};
-
-// The dynamic property that marks the chart views of PresentChart.
+// The dynamic property that marks the charts of PresentChart.
 constexpr char kChartProperty[] = "tessaplexChart";
 
 QAccessibleInterface* ChartFactory(const QString& /*class_name*/, QObject* object) {
-  auto* view = qobject_cast<QChartView*>(object);
+  auto* view = qobject_cast<QWidget*>(object);
   if (!view || !view->property(kChartProperty).toBool()) return nullptr;
   return new ChartAccessible(view);
 }
 
 }  // namespace
 
-void PresentChart(QChartView* view, const QString& name) {
+void PresentChart(QWidget* view, const QString& name) {
   static const bool installed = (QAccessible::installFactory(ChartFactory), true);
   (void)installed;
   view->setProperty(kChartProperty, true);
   view->setAccessibleName(name);
   view->setFocusPolicy(Qt::StrongFocus);
-  view->installEventFilter(new FocusFrame(view));
   if (!HolderOf(view)) new ValuesHolder(view);
   // An interface made before would stay in use: drop it, so that the next
   // one asked for is the table.
@@ -194,7 +170,7 @@ void PresentChart(QChartView* view, const QString& name) {
   }
 }
 
-void SetChartValues(QChartView* view, const QString& description, ChartValues values) {
+void SetChartValues(QWidget* view, const QString& description, ChartValues values) {
   ValuesHolder* holder = HolderOf(view);
   if (!holder) return;
   // Cells of the old values must not outlive them.
@@ -205,7 +181,7 @@ void SetChartValues(QChartView* view, const QString& description, ChartValues va
   QAccessible::updateAccessibility(&reset);
 }
 
-ChartValues ChartValuesOf(const QChartView* view) {
+ChartValues ChartValuesOf(const QWidget* view) {
   const ValuesHolder* holder = HolderOf(view);
   return holder ? holder->values : ChartValues{};
 }

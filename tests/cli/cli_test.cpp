@@ -210,7 +210,10 @@ TEST_F(CliTest, OutputFileIsReplacedWholeOrNotAtAll) {
 
   const CliRun no_folder = Run({"alphabet", "-o", "missing/out.txt"});
   EXPECT_EQ(no_folder.exit_code, 1);
-  EXPECT_TRUE(no_folder.err.contains("Datei missing/out.txt kann nicht erstellt werden."));
+  // The name as the system writes it: "missing\out.txt" on Windows.
+  EXPECT_TRUE(no_folder.err.contains(
+      QStringLiteral("Datei %1 kann nicht erstellt werden.").arg(QDir::toNativeSeparators("missing/out.txt")).toUtf8()))
+      << no_folder.err.toStdString();
 }
 
 #ifndef _WIN32  // named pipes and /dev/full

@@ -17,8 +17,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QThreadPool>
-#include <QtCharts/QChart>
-#include <QtCharts/QChartView>
 
 #include "analyse_sample.h"
 #include "engine/random.h"
@@ -27,6 +25,7 @@
 #include "main_window_fixture.h"
 #include "toolkit/message_box.h"
 #include "windows/Analyse.h"
+#include "windows/bar_chart.h"
 #include "windows/key_strip.h"
 
 namespace tessaplex {
@@ -155,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(NormalAlphabets, AnalyseWindowModeTest,
                          [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.mode); });
 
 // What the window shows of numbers is German: a decimal comma, a real
-// minus, a no-break space before "%", and the charts localise their axes.
+// minus, a no-break space before "%", also in the charts' legends and axes.
 TEST_F(AnalyseWindowTest, NumbersAreWrittenTheGermanWay) {
   LoadCipherText();
   ASSERT_TRUE(Knacken([](TAnalyse& window) {
@@ -164,8 +163,13 @@ TEST_F(AnalyseWindowTest, NumbersAreWrittenTheGermanWay) {
       QString text;
     };
     std::vector<Shown> shown = {{"the status line", Child<QLabel>(window, "LabelStand")->text()}};
-    QChart* friedman = Child<QChartView>(window, "FriedmanDiagramm")->chart();
-    for (QAbstractSeries* series : friedman->series()) shown.push_back({"a Friedman legend entry", series->name()});
+    auto* friedman = Child<BarChart>(window, "FriedmanDiagramm");
+    for (const QString& name : friedman->LegendNames()) shown.push_back({"a Friedman legend entry", name});
+    for (const char* chart : {"FriedmanDiagramm", "KasiskiDiagramm", "SpaltenDiagramm"}) {
+      for (const QString& label : Child<BarChart>(window, chart)->ValueLabels()) {
+        shown.push_back({"a label of a chart's value axis", label});
+      }
+    }
     QAbstractItemModel* keys = Child<QTableView>(window, "Schluesselliste")->model();
     for (int column = 0; column < keys->columnCount(); ++column) {
       shown.push_back({"a cell of the key list", keys->data(keys->index(0, column)).toString()});
@@ -179,21 +183,21 @@ TEST_F(AnalyseWindowTest, NumbersAreWrittenTheGermanWay) {
     }
     EXPECT_TRUE(Child<QLabel>(window, "LabelStand")->text().contains(QStringLiteral("\u00A0%")))
         << "the confidence in the status line";
-    EXPECT_TRUE(friedman->series().at(1)->name().contains(QRegularExpression(QStringLiteral(R"(^Sprache 0,\d{3}$)"))))
+    EXPECT_TRUE(friedman->LegendNames().indexOf(QRegularExpression(QStringLiteral(R"(^Sprache 0,\d{3}$)"))) >= 0)
         << "the language's index in the legend";
-    for (const char* name : {"FriedmanDiagramm", "KasiskiDiagramm"}) {
-      QChart* chart = Child<QChartView>(window, name)->chart();
-      EXPECT_TRUE(chart->localizeNumbers() && chart->locale().decimalPoint() == QStringLiteral(","))
-          << name << " labels its axes with a decimal comma";
-    }
+    EXPECT_TRUE(friedman->ValueLabels().last().contains(QStringLiteral(",")))
+        << "the Friedman chart labels its axis with a decimal comma: "
+        << friedman->ValueLabels().join(QStringLiteral(" ")).toStdString();
   }));
 }
 
 TEST_F(AnalyseWindowTest, EnglischAnalysesWithTheEnglishLetterShares) {
   LoadCipherText(kEnglishPlainText, kEnglishKey);
   ASSERT_TRUE(Knacken([](TAnalyse& window) {
-    QChart* friedman = Child<QChartView>(window, "FriedmanDiagramm")->chart();
-    auto language_line = [friedman] { return friedman->series().at(1)->name(); };
+    auto* friedman = Child<BarChart>(window, "FriedmanDiagramm");
+    auto language_line = [friedman] {
+      return friedman->LegendNames().filter(QRegularExpression(QStringLiteral("^Sprache "))).value(0);
+    };
     const QString german = language_line();
     Choose(Child<QComboBox>(window, "Sprache"), "Englisch");
     ASSERT_TRUE(Settled(window));
@@ -280,14 +284,14 @@ TEST_F(AnalyseWindowTest, AChangedKeyLetterChangesColumnChartAndPreview) {
     auto* tabs = Child<QTabWidget>(window, "Abschnitte");
     tabs->setCurrentWidget(Child<QWidget>(window, "SeiteSpalten"));
     auto* strip = Child<KeyStrip>(window, "SchluesselLeiste");
-    auto* chart = Child<QChartView>(window, "SpaltenDiagramm")->chart();
+    auto* chart = Child<BarChart>(window, "SpaltenDiagramm");
     const QString preview = Preview(window);
     strip->setFocus();
     QTest::keyClick(strip, Qt::Key_Right);
-    EXPECT_TRUE(chart->title().startsWith("Stelle 2 von 11")) << chart->title().toStdString();
+    EXPECT_TRUE(chart->Title().startsWith("Stelle 2 von 11")) << chart->Title().toStdString();
     QTest::keyClick(strip, Qt::Key_Up);
     EXPECT_EQ(ShownKey(window), "WJNTERABEND");
-    EXPECT_TRUE(chart->title().contains("„J“")) << chart->title().toStdString();
+    EXPECT_TRUE(chart->Title().contains("„J“")) << chart->Title().toStdString();
     Transformer decrypt(StandardPair(), "WJNTERABEND", Direction::kDecrypt);
     EXPECT_TRUE(Preview(window).startsWith(QString::fromLatin1(decrypt.Line(SplitLines(cipher_start).front()))));
     QTest::keyClick(strip, Qt::Key_Down);

@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
-#include <QChartView>
+#include <QImage>
+#include <QPixmap>
 #include <QTest>
 
 #include "analysis/analysis.h"
 #include "windows/analyse_charts.h"
+#include "windows/bar_chart.h"
 
 namespace tessaplex {
 namespace {
@@ -22,7 +24,7 @@ QString Cell(QAccessibleInterface* chart, int row, int column) {
 }
 
 TEST(ChartAccess, AChartIsANamedTableOfItsValuesThatTheKeyboardReaches) {
-  QChartView view;
+  BarChart view;
   PresentChart(&view, QStringLiteral("Probe-Diagramm"));
   EXPECT_EQ(view.focusPolicy(), Qt::StrongFocus);
   QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(&view);
@@ -47,19 +49,29 @@ TEST(ChartAccess, AChartIsANamedTableOfItsValuesThatTheKeyboardReaches) {
   EXPECT_EQ(Cell(chart, 0, 0), QStringLiteral("7"));
 }
 
+// The colour the chart's frame is drawn in, read from a picture of it:
+// halfway down its left edge.
+QColor FrameColour(BarChart& view) {
+  const QImage picture = view.grab().toImage();
+  return picture.pixelColor(7 * picture.width() / view.width(), picture.height() / 2);
+}
+
 TEST(ChartAccess, TheFocusedChartIsFramedInTheHighlightColour) {
-  QChartView view;
+  BarChart view;
   PresentChart(&view, QStringLiteral("Probe-Diagramm"));
+  view.resize(300, 240);
   view.show();
   view.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
   view.clearFocus();
-  const QPen unfocused = view.chart()->backgroundPen();
+  const QColor highlight = view.palette().color(QPalette::Highlight);
+  const QColor unfocused = FrameColour(view);
+  EXPECT_NE(unfocused, highlight);
   view.setFocus(Qt::TabFocusReason);
   ASSERT_TRUE(view.hasFocus());
-  EXPECT_EQ(view.chart()->backgroundPen().color(), view.palette().color(QPalette::Highlight));
+  EXPECT_EQ(FrameColour(view), highlight);
   view.clearFocus();
-  EXPECT_EQ(view.chart()->backgroundPen(), unfocused);
+  EXPECT_EQ(FrameColour(view), unfocused);
 }
 
 TEST(ChartAccess, FriedmanAndKasiskiSayWhichLengthStandsOut) {
@@ -69,22 +81,25 @@ TEST(ChartAccess, FriedmanAndKasiskiSayWhichLengthStandsOut) {
   for (int length = 1; length <= 8; ++length) {
     friedman.lengths.push_back({.length = length, .mean_index = length == 7 ? 0.071 : 0.04});
   }
-  QChartView friedman_view;
+  BarChart friedman_view;
   FriedmanChart friedman_chart(&friedman_view);
   friedman_chart.Show(friedman, 0);
   EXPECT_EQ(friedman_view.accessibleDescription(),
             QStringLiteral("Friedman: Länge 7 am höchsten, 0,071; Sprache 0,074, Zufallstext 0,038"));
   EXPECT_EQ(ChartValuesOf(&friedman_view).rows.size(), 8);
   EXPECT_EQ(ChartValuesOf(&friedman_view).rows.at(6), (QStringList{"7", "0,071"}));
+  EXPECT_EQ(friedman_view.ValueLabels(), (QStringList{"0,00", "0,02", "0,04", "0,06", "0,08", "0,10"}))
+      << "the axis reaches past the language's index in nice steps, with a decimal comma";
 
   analysis::KasiskiTable kasiski;
   kasiski.divisor_counts = {0, 0, 9, 4, 5, 1, 12, 2};
-  QChartView kasiski_view;
+  BarChart kasiski_view;
   KasiskiChart kasiski_chart(&kasiski_view);
   kasiski_chart.Show(kasiski, 0);
   EXPECT_EQ(kasiski_view.accessibleDescription(),
             QStringLiteral("Kasiski: Durch die Länge 6 sind die meisten Abstände teilbar (12)"));
   EXPECT_EQ(ChartValuesOf(&kasiski_view).rows.size(), 6) << "lengths 2 to 7";
+  EXPECT_EQ(kasiski_view.ValueLabels(), (QStringList{"0", "5", "10", "15"})) << "counts in whole steps";
 }
 
 }  // namespace

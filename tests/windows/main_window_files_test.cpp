@@ -94,6 +94,25 @@ TEST_F(FileCommands, MissingFileShowsTheErrorBoxAndKeepsTheField) {
   EXPECT_EQ(Text("Eingabe"), before);
 }
 
+// A file the program is started with, as Windows passes a double-clicked
+// .cod or .swd file.
+TEST_F(FileCommands, AFileGivenAtTheStartOpensInItsField) {
+  Write("brief.cod", "GEHEIM\r\n");
+  Write("wort.SWD", "SCHLUESSEL\r\n");
+  const std::string key = Text("SchluesselWort");
+  window_->OpenFile(Path("brief.cod"));
+  EXPECT_EQ(Text("Eingabe"), "GEHEIM\r\n") << "a code file goes into Original";
+  EXPECT_EQ(Text("SchluesselWort"), key);
+  window_->OpenFile(Path("wort.SWD"));
+  EXPECT_EQ(Text("SchluesselWort"), "SCHLUESSEL\r\n") << "a key file goes into Schlüsselwort, whatever its case";
+
+  testing::ModalAnswer error(ApplicationTitle(), testing::ModalAnswer::Press("OK"));
+  window_->OpenFile(Path("fehlt.cod"));
+  EXPECT_TRUE(error.answered());
+  EXPECT_EQ(error.text(), "Datei " + Path("fehlt.cod") + " kann nicht geöffnet werden.");
+  EXPECT_EQ(Text("Eingabe"), "GEHEIM\r\n") << "the field keeps its text";
+}
+
 TEST_F(FileCommands, TooLongFileIsRefusedAndTheFieldKeepsItsText) {
   Write("gross.txt", std::string(kFieldCapacity + 1, 'A'));
   const std::string before = Text("Eingabe");
