@@ -4,11 +4,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <algorithm>
 #include <cmath>
 #include <concepts>
 #include <cstdio>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 #include "core/german_numbers.h"
@@ -286,6 +288,42 @@ QJsonArray KeysJson(const std::vector<analysis::RankedKey>& keys) {
   return array;
 }
 
+const char* VerdictName(analysis::Verdict verdict) {
+  switch (verdict) {
+    case analysis::Verdict::kKeyFound:
+      return "key_found";
+    case analysis::Verdict::kUnsure:
+      return "unsure";
+    case analysis::Verdict::kNoKey:
+      return "no_key";
+    case analysis::Verdict::kPairUnknown:
+      return "pair_unknown";
+  }
+  return "";
+}
+
+const char* DoubtName(analysis::Doubt doubt) {
+  switch (doubt) {
+    case analysis::Doubt::kNone:
+      return "none";
+    case analysis::Doubt::kTooShort:
+      return "too_short";
+    case analysis::Doubt::kNoLanguage:
+      return "no_language";
+  }
+  return "";
+}
+
+// The numbers of the unicity sentence, or null when none is shown.
+QJsonValue UnicityJson(const AnalysisResult& result) {
+  const std::optional<analysis::UnicityNote> note = analysis::UnicityToShow(result);
+  if (!note) return QJsonValue::Null;
+  return QJsonObject{{"key_characters", static_cast<qint64>(note->key_characters)},
+                     {"needed", static_cast<qint64>(note->needed)},
+                     {"present", static_cast<qint64>(note->present)},
+                     {"word_key", note->word_key}};
+}
+
 }  // namespace
 
 std::string ReportText(const AnalysisResult& result, const ReportContext& context) {
@@ -317,6 +355,10 @@ std::string ResultJson(const AnalysisResult& result, const ReportContext& contex
       {"analysed_characters", static_cast<qint64>(result.analysed_characters)},
       {"total_characters", static_cast<qint64>(result.total_characters)},
       {"key_found", result.verdict == analysis::Verdict::kKeyFound},
+      {"verdict", VerdictName(result.verdict)},
+      {"doubt", DoubtName(result.doubt)},
+      {"reason", QString::fromStdString(result.reason)},
+      {"unicity", UnicityJson(result)},
       {"stopped", result.stopped},
       {"plain_alphabet", JsonText(result.pair.plain)},
       {"code_alphabet", JsonText(result.pair.code)},
