@@ -22,6 +22,16 @@ inline constexpr std::string_view kCannotCreate = "Datei %s kann nicht erstellt 
 inline constexpr std::string_view kNotAnInteger = "'%s' ist kein gültiger Integerwert";
 inline constexpr std::string_view kOutOfMemory = "Zu wenig Arbeitsspeicher";
 
+// Why a file cannot be saved, after kCannotCreate or kStreamWriteError
+// and a colon (the file layer and tessaplex-cli). These came after the
+// texts above and follow the house style for German texts.
+inline constexpr std::string_view kNameTooLong = "Der Name ist länger als 255 Bytes";
+inline constexpr std::string_view kFolderNotWritable =
+    "Im Ordner dürfen keine Dateien angelegt werden, und gespeichert wird über eine neue Datei daneben";
+// "%s" stands for the file that holds the old text of a file written over in place.
+inline constexpr std::string_view kOldTextKeptIn = "Der alte Text steht in %s";
+inline constexpr std::string_view kReplacedMeanwhile = "Die Datei wurde während des Speicherns ersetzt";
+
 // The analysis: its refusals of a text (the first "%s" stands for the
 // count of alphabet characters the text has, the second for the fewest it
 // needs) and what it says when it finds no key. These came after the

@@ -210,6 +210,60 @@ TEST_F(CliAnalyseTest, CtrlCEndsTheSearchAndLeavesTheKeyFileAsItWas) {
 }
 #endif
 
+TEST_F(CliAnalyseTest, AKeyFileThatCannotBeWrittenIsFoundBeforeTheSearch) {
+  Write("plain.txt", HeldOutCapitals(0, 600) + "\r\n");
+  ASSERT_EQ(
+      Run({"encrypt", "-a", "standard-random", "-s", "4711", "-k", "TAFEL", "-o", "sr.cod", "plain.txt"}).exit_code, 0);
+  // A search of every start number takes hours: refused at once instead.
+  const CliRun missing = Run({"analyse", "-a", "standard-random", "--unknown-start", "-o", "fehlt/key.swd", "sr.cod"});
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_EQ(missing.err, "tessaplex-cli: Datei fehlt/key.swd kann nicht erstellt werden.\n");
+  EXPECT_EQ(missing.out, "");
+}
+
+#ifndef _WIN32
+TEST_F(CliAnalyseTest, AKeyFileThatFailsAtTheEndLeavesTheReport) {
+  Write("plain.txt", HeldOutCapitals(0, 600) + "\r\n");
+  ASSERT_EQ(Run({"encrypt", "-k", "TAFEL", "-o", "brief.cod", "plain.txt"}).exit_code, 0);
+  Write("key.swd", "OLDKEY\r\n");
+  const CliRun run =
+      testing::RunShell(R"("$CLI" analyse -o key.swd brief.cod)", dir_.path(),
+                        {"LD_PRELOAD=" TESSAPLEX_FAULT_LIBRARY,
+                         "ASAN_OPTIONS=" + qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0",
+                         "TESSAPLEX_FAULT=rename", "TESSAPLEX_FAULT_DIR=" + dir_.path(), "TESSAPLEX_FAULT_ERRNO=EIO"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "tessaplex-cli: Stream-Schreibfehler.\n");
+  EXPECT_TRUE(run.out.contains("TAFEL")) << "the report is printed all the same";
+  EXPECT_EQ(Read("key.swd"), "OLDKEY\r\n");
+}
+
+TEST_F(CliAnalyseTest, CtrlCWhileReadingSaysTheKeyFileStays) {
+  // The text comes through a pipe whose writer pauses: Ctrl+C comes while
+  // it is still read.
+  Write("key.swd", "OLDKEY\r\n");
+  const CliRun run = testing::RunShell(R"(mkfifo rohr
+      { printf 'ABCDEFGHIJKLMNOP\r\n'; sleep 2; } > rohr &
+      "$CLI" analyse -o key.swd rohr &
+      cli=$!
+      sleep 0.5; kill -INT $cli; wait $cli; echo $?; rm rohr)",
+                                       dir_.path());
+  EXPECT_EQ(run.out, "1\n");
+  EXPECT_EQ(run.err,
+            "tessaplex-cli: Abgebrochen, bevor ein Schlüssel gefunden war. Die Datei key.swd bleibt, wie sie war.\n");
+  EXPECT_EQ(Read("key.swd"), "OLDKEY\r\n");
+}
+
+TEST_F(CliAnalyseTest, ControlCharactersOfTheTextAreShownEscaped) {
+  Write("plain.txt", "\x1B[2J\x07" + HeldOutCapitals(0, 600) + "\r\n");
+  ASSERT_EQ(Run({"encrypt", "-k", "TAFEL", "-o", "brief.cod", "plain.txt"}).exit_code, 0);
+  const CliRun run = Run({"analyse", "brief.cod"});
+  EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+  EXPECT_FALSE(run.out.contains('\x1B')) << "no escape sequence reaches the terminal";
+  EXPECT_FALSE(run.out.contains('\x07'));
+  EXPECT_TRUE(run.out.contains("\\x1B[2J\\x07")) << run.out.toStdString();
+}
+#endif
+
 TEST_F(CliAnalyseTest, AnUnsureKeyIsShownWithItsRivalsButNotWritten) {
   // 24 letters under a random key of 14: below what such a key needs, so
   // several keys fit about as well. The learner sees the candidates and
