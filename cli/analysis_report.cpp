@@ -4,11 +4,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <algorithm>
 #include <cmath>
 #include <concepts>
 #include <cstdio>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 #include "core/german_numbers.h"
@@ -287,19 +289,40 @@ QJsonArray KeysJson(const std::vector<analysis::RankedKey>& keys) {
   return array;
 }
 
-// The verdict as the JSON names it.
-QString VerdictName(analysis::Verdict verdict) {
+const char* VerdictName(analysis::Verdict verdict) {
   switch (verdict) {
     case analysis::Verdict::kKeyFound:
-      return QStringLiteral("key_found");
+      return "key_found";
     case analysis::Verdict::kUnsure:
-      return QStringLiteral("unsure");
+      return "unsure";
     case analysis::Verdict::kNoKey:
-      return QStringLiteral("no_key");
+      return "no_key";
     case analysis::Verdict::kPairUnknown:
-      return QStringLiteral("pair_unknown");
+      return "pair_unknown";
   }
-  return {};
+  return "";
+}
+
+const char* DoubtName(analysis::Doubt doubt) {
+  switch (doubt) {
+    case analysis::Doubt::kNone:
+      return "none";
+    case analysis::Doubt::kTooShort:
+      return "too_short";
+    case analysis::Doubt::kNoLanguage:
+      return "no_language";
+  }
+  return "";
+}
+
+// The numbers of the unicity sentence, or null when none is shown.
+QJsonValue UnicityJson(const AnalysisResult& result) {
+  const std::optional<analysis::UnicityNote> note = analysis::UnicityToShow(result);
+  if (!note) return QJsonValue::Null;
+  return QJsonObject{{"key_characters", static_cast<qint64>(note->key_characters)},
+                     {"needed", static_cast<qint64>(note->needed)},
+                     {"present", static_cast<qint64>(note->present)},
+                     {"word_key", note->word_key}};
 }
 
 }  // namespace
@@ -334,7 +357,9 @@ std::string ResultJson(const AnalysisResult& result, const ReportContext& contex
       {"total_characters", static_cast<qint64>(result.total_characters)},
       {"key_found", result.verdict == analysis::Verdict::kKeyFound},
       {"verdict", VerdictName(result.verdict)},
+      {"doubt", DoubtName(result.doubt)},
       {"reason", QString::fromStdString(result.reason)},
+      {"unicity", UnicityJson(result)},
       {"stopped", result.stopped},
       {"plain_alphabet", JsonText(result.pair.plain)},
       {"code_alphabet", JsonText(result.pair.code)},

@@ -32,7 +32,7 @@ Kinds (each a different way of writing):
             (German translations and their English originals)
 
 Model file: "TXLM", then little-endian u32 version (1), symbols S, order K,
-scale Q; S float32 letter frequencies (the share of each alphabet symbol
+scale Q; S - 1 float32 letter frequencies (the share of each alphabet symbol
 among the alphabet symbols of the text, for the index of coincidence and
 chi-squared); then S^K bytes, entry (s1..sK) at index
 ((s1*S + s2)*S + ...)*S + sK, holding round(-Q * ln P(sK | s1..sK-1)),

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 
 #include "cli_process.h"
@@ -276,6 +277,132 @@ TEST_F(CliAnalyseTest, AnUnsureKeyIsShownWithItsRivalsButNotWritten) {
   EXPECT_TRUE(run.err.contains("braucht in der Theorie etwa")) << run.err.toStdString();
   EXPECT_TRUE(run.out.contains("Beste Schlüssel")) << "the competing keys are listed: " << run.out.toStdString();
   EXPECT_EQ(Read("key.swd"), "OLDKEY\r\n");
+}
+
+// The JSON's contract: every field, with its type, for each kind of
+// result a script meets; the verdict, the doubt and the reason say what
+// the report and the window say.
+TEST_F(CliAnalyseTest, TheJsonHasEveryFieldWithItsTypeForEachKindOfResult) {
+  const std::map<QString, QJsonValue::Type> fields = {
+      {"input", QJsonValue::String},
+      {"alphabet", QJsonValue::String},
+      {"language", QJsonValue::String},
+      {"enciphered", QJsonValue::Double},
+      {"total_enciphered", QJsonValue::Double},
+      {"analysed_characters", QJsonValue::Double},
+      {"total_characters", QJsonValue::Double},
+      {"key_found", QJsonValue::Bool},
+      {"verdict", QJsonValue::String},
+      {"doubt", QJsonValue::String},
+      {"reason", QJsonValue::String},
+      {"unicity", QJsonValue::Null},  // an object where the reason has the unicity sentence
+      {"stopped", QJsonValue::Bool},
+      {"plain_alphabet", QJsonValue::String},
+      {"code_alphabet", QJsonValue::String},
+      {"friedman", QJsonValue::Object},
+      {"kasiski", QJsonValue::Object},
+      {"chosen_length", QJsonValue::Double},
+      {"columns", QJsonValue::Array},
+      {"keys", QJsonValue::Array},
+      {"same_pair_start_numbers", QJsonValue::Array},
+      {"plain_text", QJsonValue::String},
+  };
+  Generator generator;
+  const AlphabetPair pair777 = RandomPair(generator, kStandardSet, 777);
+  std::string start_cipher;
+  Transformer(pair777, "BLEISTIFT", Direction::kEncrypt).Append(plain_, start_cipher);
+  Write("start.cod", start_cipher);
+  Generator after42;
+  const AlphabetPair pair42 = RandomPair(after42, kStandardSet, 42);
+  const std::string generated_plain = HeldOutCapitals(0, 600);
+  std::string generated_cipher;
+  Transformer(pair42, RandomKey(after42, pair42.plain, 600), Direction::kEncrypt)
+      .Append(generated_plain, generated_cipher);
+  Write("generated.cod", generated_cipher + "\r\n42\r\n");
+  Write("plain.txt", plain_);
+  ASSERT_EQ(Run({"encrypt", "-k", "BLEISTIFT", "-o", "found.cod", "plain.txt"}).exit_code, 0);
+  Write("short.txt", HeldOutCapitals(6000, 24) + "\r\n");
+  ASSERT_EQ(Run({"encrypt", "-k", "QXVDKRMBZTWLHP", "-o", "short.cod", "short.txt"}).exit_code, 0);
+
+  struct Case {
+    const char* reason;
+    QStringList arguments;
+    int exit_code;
+    const char* verdict;
+    const char* doubt;
+    bool reason_empty, unicity, start_number, generator_state;
+  };
+  for (const Case& c : {
+           Case{"a key found", {"found.cod"}, 0, "key_found", "none", true, false, false, false},
+           Case{"an unsure key: the reason and the unicity numbers the report shows",
+                {"short.cod"},
+                1,
+                "unsure",
+                "too_short",
+                false,
+                true,
+                false,
+                false},
+           Case{"a key found with its start number",
+                {"-a", "standard-random", "--unknown-start=700:800", "start.cod"},
+                0,
+                "key_found",
+                "none",
+                true,
+                false,
+                true,
+                false},
+           Case{"a generated key with its generator state",
+                {"-a", "standard-random", "--generated-key", "generated.cod"},
+                0,
+                "key_found",
+                "none",
+                true,
+                false,
+                true,
+                true},
+       }) {
+    const CliRun run = Run(QStringList{"analyse", "--json"} + c.arguments);
+    ASSERT_EQ(run.exit_code, c.exit_code) << c.reason << ": " << run.err.toStdString();
+    QJsonParseError error;
+    const QJsonObject json = QJsonDocument::fromJson(run.out, &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << c.reason;
+    EXPECT_EQ(json.size(), static_cast<qsizetype>(fields.size())) << c.reason << ": no field more or less";
+    for (const auto& [name, type] : fields) {
+      ASSERT_TRUE(json.contains(name)) << c.reason << ": " << name.toStdString();
+      const QJsonValue::Type expected = name == "unicity" && c.unicity ? QJsonValue::Object : type;
+      EXPECT_EQ(json[name].type(), expected) << c.reason << ": " << name.toStdString();
+    }
+    EXPECT_EQ(json["verdict"].toString(), c.verdict) << c.reason;
+    EXPECT_EQ(json["doubt"].toString(), c.doubt) << c.reason;
+    EXPECT_EQ(json["key_found"].toBool(), QString(c.verdict) == "key_found") << c.reason;
+    EXPECT_EQ(json["reason"].toString().isEmpty(), c.reason_empty) << c.reason;
+    EXPECT_FALSE(json["stopped"].toBool()) << c.reason;
+    if (c.unicity) {
+      const QJsonObject unicity = json["unicity"].toObject();
+      EXPECT_TRUE(json["reason"].toString().startsWith("Nicht sicher")) << c.reason;
+      EXPECT_EQ(unicity["present"].toInteger(), json["enciphered"].toInteger()) << c.reason;
+      EXPECT_GT(unicity["needed"].toInteger(), 0) << c.reason;
+      EXPECT_EQ(unicity["key_characters"].toInteger(), json["keys"][0].toObject()["key"].toString().size()) << c.reason;
+      EXPECT_TRUE(unicity["word_key"].isBool()) << c.reason;
+    }
+    ASSERT_FALSE(json["keys"].toArray().isEmpty()) << c.reason;
+    for (const QJsonValue& entry : json["keys"].toArray()) {
+      const QJsonObject key = entry.toObject();
+      EXPECT_TRUE(key["key"].isString() && key["length"].isDouble() && key["score"].isDouble() &&
+                  key["confidence"].isDouble())
+          << c.reason;
+      EXPECT_EQ(key.contains("start_number"), c.start_number) << c.reason;
+      EXPECT_EQ(key.contains("generator_state"), c.generator_state) << c.reason;
+      EXPECT_TRUE(!c.start_number || key["start_number"].isDouble()) << c.reason;
+      EXPECT_TRUE(!c.generator_state || key["generator_state"].isDouble()) << c.reason;
+    }
+  }
+  const QJsonObject start =
+      QJsonDocument::fromJson(
+          Run({"analyse", "--json", "-a", "standard-random", "--unknown-start=700:800", "start.cod"}).out)
+          .object();
+  EXPECT_EQ(start["keys"][0].toObject()["start_number"].toInteger(), 777) << "the start number the search found";
 }
 
 TEST_F(CliAnalyseTest, ALongTextIsReadFromItsStartAndItsGeneratedKeyCoversItAll) {

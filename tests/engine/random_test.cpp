@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/error.h"
 
@@ -38,9 +39,25 @@ TEST(GeneratorTest, SeedTakesTheTwosComplementBits) {
 }
 
 TEST(GeneratorTest, ClockSeedIsMillisecondsSinceMidnight) {
-  Generator generator;
-  generator.SeedFromClock();
-  EXPECT_LT(generator.state(), 86'400'000u);
+  // The seed lies between two readings of the clock taken around it, as
+  // milliseconds of the UTC day; a seed that did nothing would keep the
+  // state set here, which no millisecond of a day can be.
+  const auto day_millisecond = [] {
+    const auto since_epoch =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+    return static_cast<std::uint32_t>(since_epoch.count() % 86'400'000);
+  };
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    Generator generator(0xFFFFFFFFu);
+    const std::uint32_t before = day_millisecond();
+    generator.SeedFromClock();
+    const std::uint32_t after = day_millisecond();
+    if (after < before) continue;  // midnight passed between the readings: read again
+    EXPECT_GE(generator.state(), before);
+    EXPECT_LE(generator.state(), after);
+    return;
+  }
+  FAIL() << "midnight three times in a row";
 }
 
 TEST(ParseIntegerTest, AcceptsTheSyntax) {
