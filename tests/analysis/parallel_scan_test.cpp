@@ -7,8 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <exception>
+#include <latch>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
+#include <typeinfo>
 
 namespace tessaplex::analysis::internal {
 namespace {
@@ -25,36 +30,75 @@ TEST(ParallelScanTest, CoversTheRangeOnceAndEndsWithFullProgress) {
   EXPECT_EQ(last, 1.0);
 }
 
+// Waits until `latch` opens, or at most `limit` so that a scan that never
+// opens it fails its checks rather than hanging.
+void AwaitOrGiveUp(std::latch& latch, std::chrono::seconds limit = std::chrono::seconds(30)) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!latch.try_wait() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 TEST(ParallelScanTest, FailuresReachTheCallerAsExceptions) {
+  enum class Failing { kWork, kProgress, kStarter };
   struct Case {
     const char* why;
-    bool work_throws;
-    bool progress_throws;
+    Failing failing;
     int threads_that_start;  // -1: all
   };
   const Case cases[] = {
-      {"a chunk's work throws on a worker thread", true, false, -1},
-      {"the progress callback throws on the calling thread", false, true, -1},
-      {"no thread can be started", false, false, 0},
-      {"the second thread cannot be started while the first runs", false, false, 1},
+      {"a chunk's work throws on a worker thread", Failing::kWork, -1},
+      {"the progress callback throws on the calling thread while the workers run", Failing::kProgress, -1},
+      {"no thread can be started", Failing::kStarter, 0},
+      {"the second thread cannot be started while the first runs", Failing::kStarter, 1},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    // Opens once the failure the case means has happened: the workers hold
+    // their first chunk until then, so the scan is still running when the
+    // progress callback or the second start fails.
+    std::latch failed(1);
     std::atomic<int> started{0};
     ThreadStarter starter = [&](std::function<void()> body) {
       if (c.threads_that_start >= 0 && started >= c.threads_that_start) {
+        failed.count_down();
         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
       }
       ++started;
       return std::thread(std::move(body));
     };
     SearchControl control;
-    if (c.progress_throws) control.progress = [](double) { throw std::runtime_error("progress"); };
-    // Long enough that the progress callback runs while the scan does.
+    if (c.failing == Failing::kProgress) {
+      control.progress = [&](double) {
+        failed.count_down();
+        throw std::runtime_error("progress");
+      };
+    }
     auto work = [&](unsigned, std::uint32_t, std::uint32_t) {
-      if (c.work_throws) throw std::runtime_error("work");
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (c.failing == Failing::kWork) throw std::runtime_error("work");
+      AwaitOrGiveUp(failed);
     };
-    EXPECT_THROW((void)ParallelScan({0, std::uint64_t{1} << 24}, 2, control, work, starter), std::exception) << c.why;
+    std::exception_ptr thrown;
+    try {
+      (void)ParallelScan({0, std::uint64_t{1} << 24}, 2, control, work, starter);
+    } catch (...) {
+      thrown = std::current_exception();
+    }
+    ASSERT_TRUE(thrown) << "the scan returned normally";
+    try {
+      std::rethrow_exception(thrown);
+    } catch (const std::system_error& error) {
+      EXPECT_EQ(c.failing, Failing::kStarter) << error.what();
+      EXPECT_EQ(error.code(), std::make_error_code(std::errc::resource_unavailable_try_again));
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(typeid(error), typeid(std::runtime_error));
+      EXPECT_STREQ(error.what(), c.failing == Failing::kWork ? "work" : "progress");
+    } catch (...) {
+      ADD_FAILURE() << "an exception of another type";
+    }
+    if (c.threads_that_start == 1) {
+      EXPECT_EQ(started.load(), 1);
+    }
   }
 }
 
