@@ -307,6 +307,15 @@ TEST_F(CliAnalyseTest, TheJsonHasEveryFieldWithItsTypeForEachKindOfResult) {
       {"same_pair_start_numbers", QJsonValue::Array},
       {"plain_text", QJsonValue::String},
   };
+  // Every field and no other, each of its type.
+  const auto CheckFields = [&fields](const QJsonObject& json, const char* why, bool unicity) {
+    EXPECT_EQ(json.size(), static_cast<qsizetype>(fields.size())) << why << ": no field more or less";
+    for (const auto& [name, type] : fields) {
+      ASSERT_TRUE(json.contains(name)) << why << ": " << name.toStdString();
+      const QJsonValue::Type expected = name == "unicity" && unicity ? QJsonValue::Object : type;
+      EXPECT_EQ(json[name].type(), expected) << why << ": " << name.toStdString();
+    }
+  };
   Generator generator;
   const AlphabetPair pair777 = RandomPair(generator, kStandardSet, 777);
   std::string start_cipher;
@@ -367,12 +376,7 @@ TEST_F(CliAnalyseTest, TheJsonHasEveryFieldWithItsTypeForEachKindOfResult) {
     QJsonParseError error;
     const QJsonObject json = QJsonDocument::fromJson(run.out, &error).object();
     ASSERT_EQ(error.error, QJsonParseError::NoError) << c.reason;
-    EXPECT_EQ(json.size(), static_cast<qsizetype>(fields.size())) << c.reason << ": no field more or less";
-    for (const auto& [name, type] : fields) {
-      ASSERT_TRUE(json.contains(name)) << c.reason << ": " << name.toStdString();
-      const QJsonValue::Type expected = name == "unicity" && c.unicity ? QJsonValue::Object : type;
-      EXPECT_EQ(json[name].type(), expected) << c.reason << ": " << name.toStdString();
-    }
+    CheckFields(json, c.reason, c.unicity);
     EXPECT_EQ(json["verdict"].toString(), c.verdict) << c.reason;
     EXPECT_EQ(json["doubt"].toString(), c.doubt) << c.reason;
     EXPECT_EQ(json["key_found"].toBool(), QString(c.verdict) == "key_found") << c.reason;
@@ -403,6 +407,28 @@ TEST_F(CliAnalyseTest, TheJsonHasEveryFieldWithItsTypeForEachKindOfResult) {
           Run({"analyse", "--json", "-a", "standard-random", "--unknown-start=700:800", "start.cod"}).out)
           .object();
   EXPECT_EQ(start["keys"][0].toObject()["start_number"].toInteger(), 777) << "the start number the search found";
+
+#ifndef _WIN32  // signals
+  // A stopped search: Ctrl+C on the search of all 2^32 start numbers (minutes
+  // long) once its first progress line shows. The JSON still comes, whole,
+  // with "stopped" and no key counted as found, and the exit status says so.
+  const CliRun stopped = RunCliInterrupted(
+      {"analyse", "--json", "-a", "standard-random", "--unknown-start", "start.cod"}, dir_.path(), "%  noch ", 10000);
+  EXPECT_EQ(stopped.exit_code, 1) << stopped.err.toStdString();
+  QJsonParseError error;
+  const QJsonObject json = QJsonDocument::fromJson(stopped.out, &error).object();
+  ASSERT_EQ(error.error, QJsonParseError::NoError) << "a stopped search: " << stopped.out.toStdString();
+  CheckFields(json, "a stopped search", false);
+  EXPECT_TRUE(json["stopped"].toBool());
+  EXPECT_EQ(json["verdict"].toString(), "no_key");
+  EXPECT_FALSE(json["key_found"].toBool());
+  // Before any key the reason says so; with keys they are the best so far.
+  const bool keys = !json["keys"].toArray().isEmpty();
+  EXPECT_EQ(json["reason"].toString(),
+            keys ? "Abgebrochen: Gezeigt ist das Beste bis dahin" : "Abgebrochen, bevor ein Schlüssel gefunden war");
+  EXPECT_TRUE(stopped.err.contains(json["reason"].toString().toUtf8())) << stopped.err.toStdString();
+  for (const QJsonValue& entry : json["keys"].toArray()) EXPECT_TRUE(entry.toObject()["start_number"].isDouble());
+#endif
 }
 
 TEST_F(CliAnalyseTest, ALongTextIsReadFromItsStartAndItsGeneratedKeyCoversItAll) {
