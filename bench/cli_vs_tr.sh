@@ -4,7 +4,7 @@
 # `tr` mapping the same file (a shift of the capitals, one table look-up per
 # byte). Both read the file and write their output to a file in the same
 # temporary folder. Uses hyperfine when it is installed, else bash's time;
-# the peak memory of one run of each comes from /usr/bin/time when present.
+# the peak memory of one run of each comes from /usr/bin/time (or getrusage).
 #
 #   bench/cli_vs_tr.sh [path to tessaplex-cli]   (default build-bench/cli/tessaplex-cli,
 #                                                 a Release build)
@@ -37,9 +37,18 @@ else
   awk -v c="$t_cli" -v t="$t_tr" 'BEGIN {
     printf "tessaplex-cli encrypt: %.3f s\ntr:                    %.3f s\nratio:                 %.2f\n", c, t, c / t }'
 fi
+# The peak memory: a text of any size is read, transformed and written in
+# blocks, so it stays far below the text's size (the suite checks only the
+# bytes; the figure is measured here).
 if [ -x /usr/bin/time ]; then
   peak() {  # the peak resident memory of one run, in MB
     /usr/bin/time -f %M bash -c "exec $1" 2>&1 >/dev/null | tail -n 1 | awk '{ printf "%.1f MB", $1 / 1024 }'
   }
-  echo "peak memory: tessaplex-cli $(peak "$cli_cmd"), tr $(peak "$tr_cmd")"
+else
+  peak() {  # the same from getrusage of the finished child
+    python3 -c 'import resource, subprocess, sys
+subprocess.run(["bash", "-c", "exec " + sys.argv[1]], check=True)
+print("%.1f MB" % (resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024))' "$1"
+  }
 fi
+echo "peak memory: tessaplex-cli $(peak "$cli_cmd"), tr $(peak "$tr_cmd") (text $(stat -c %s "$work/text.txt") bytes)"

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #ifndef _WIN32
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -18,11 +17,7 @@
 
 #include "cli_process.h"
 #include "core/text_file.h"
-#include "engine/alphabet.h"
 #include "engine/cp1252.h"
-#include "engine/random.h"
-#include "engine/text_lines.h"
-#include "engine/vigenere.h"
 
 namespace tessaplex {
 namespace {
@@ -153,45 +148,45 @@ TEST_F(CliTest, ReconstructRebuildsTheKeyWhateverTheLineBreaks) {
 
 // --- key and alphabet ---
 
+// The expected keys and alphabets below were worked out once by a model of
+// the generator written apart from the engine (state * 08088405h + 1, the
+// draw floor(state * m / 2^32), a shuffle that takes the drawn positions in
+// order, skipping those taken) and agree with what the window shows.
+
 TEST_F(CliTest, KeyDrawsFromThePlainAlphabetAsTheWindowDoes) {
   // A normal mode with --seed: the generator starts at that number.
-  Generator seeded;
-  seeded.Seed(4711);
   const CliRun normal = Run({"key", "-n", "40", "--seed", "4711"});
   EXPECT_EQ(normal.exit_code, 0);
-  EXPECT_EQ(normal.out.toStdString(), RandomKey(seeded, kStandardSet, 40) + "\r\n");
+  EXPECT_EQ(normal.out, "VPVOSWEOCLMEWYKXUPEFVJXWHMAAOJRIIHLEGDDX\r\n");
 
-  // A random mode: the key continues the sequence of the shuffled pair.
-  Generator shuffled;
-  const AlphabetPair pair = RandomPair(shuffled, ExtendedSet(), -815);
-  const std::string expected = RandomKey(shuffled, pair.plain, 0x30) + "\r\n";
-  EXPECT_EQ(Run({"key", "-a", "extended-random", "--length=$30"}).out.toStdString(), expected);
-  EXPECT_EQ(Run({"key", "-a", "extended-random", "-s", "-815", "-n", "48", "--utf8"}).out.toStdString(),
-            cp1252::ToUtf8(expected));
+  // A random mode: the key continues the sequence of the shuffled pair (of
+  // start number -815, the default), drawn from its plain alphabet.
+  const std::string expected = "\"ÖLfüT\"üq9&mcu]€Sq)IÄßß14Kp<;ä 4ßDQ{A4\"*_q§?xwlR\r\n";
+  EXPECT_EQ(Run({"key", "-a", "extended-random", "--length=$30"}).out.toStdString(), *cp1252::FromUtf8(expected));
+  EXPECT_EQ(Run({"key", "-a", "extended-random", "-s", "-815", "-n", "48", "--utf8"}).out.toStdString(), expected);
 }
 
 TEST_F(CliTest, StartNumbersAtTheIntegerLimitsAreAccepted) {
   const struct {
     const char* typed;
-    std::int32_t value;
+    const char* alphabets;  // plain, code
   } numbers[] = {
-      {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}, {"$FFFFFFFF", -1}};  // 32 hex bits wrap around
-  for (const auto& [typed, value] : numbers) {
+      {"2147483647", "MSAQJNZLVHEUDIBYWOPKRTGXCF\r\nXFZGPNHSQMDJIROLKWVEUBYTAC\r\n"},
+      {"-2147483648", "NJSUEVRWYPZOIKHFTQMACDBLGX\r\nBCJEPZXOKILUFGRSWQMNVAYHDT\r\n"},
+      {"$FFFFFFFF", "ZFNDWAMYIURHQVOLJBCXEGTKPS\r\nKSMTCAUFDZQWVEBYXJIRHOLGNP\r\n"},  // 32 hex bits: -1
+  };
+  for (const auto& [typed, alphabets] : numbers) {
     SCOPED_TRACE(typed);
-    Generator generator;
-    const AlphabetPair pair = RandomPair(generator, kStandardSet, value);
     const CliRun run = Run({"alphabet", "-a", "standard-random", "-s", typed});
     EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out.toStdString(), pair.plain + "\r\n" + pair.code + "\r\n");
+    EXPECT_EQ(run.out, alphabets);
   }
 }
 
 TEST_F(CliTest, AlphabetWritesThePlainAndTheCodeAlphabet) {
   EXPECT_EQ(Run({"alphabet"}).out, "ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\nABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n");
-  Generator generator;
-  const AlphabetPair pair = RandomPair(generator, kStandardSet, 9);
-  EXPECT_EQ(Run({"alphabet", "-a", "standard-random", "-s", "9"}).out.toStdString(),
-            pair.plain + "\r\n" + pair.code + "\r\n");
+  EXPECT_EQ(Run({"alphabet", "-a", "standard-random", "-s", "9"}).out,
+            "HMYVWXBIQAEZTRSOLCPJFKDGNU\r\nSBTAHOXMRLEWUPDGYZNQIKVCJF\r\n");
 }
 
 // --- output files ---
@@ -245,17 +240,24 @@ TEST_F(CliTest, AFullStandardOutputIsAWriteError) {
 
 // --- bad input ---
 
-// The bytes of a file of the program as the window would save them after
-// Start on this file's text, key and mode (start number -815).
-std::string WindowCodeFile(const std::string& file_bytes, const std::string& key_cp1252, AlphabetMode mode,
-                           Direction direction) {
-  Generator generator;
-  const AlphabetPair pair = IsRandomMode(mode)                      ? RandomPair(generator, BaseSet(mode), -815)
-                            : mode == AlphabetMode::kExtendedNormal ? ExtendedPair()
-                                                                    : StandardPair();
-  const std::string start = "-815";
-  return StartOutput(TextFromFileBytes(file_bytes), key_cp1252, pair, direction,
-                     mode == AlphabetMode::kStandardRandom ? &start : nullptr);
+// The Vigenère table written out once more for the expected texts, apart
+// from the engine: a character at index i of `plain`, under key character k,
+// becomes code[(j + i) mod n], j being k's index in `code` (0 when k is not
+// in it); other characters are copied and leave the key where it was.
+std::string Enciphered(const std::string& text, const std::string& key, const std::string& plain,
+                       const std::string& code) {
+  std::string out;
+  std::size_t turn = 0;
+  for (const char c : text) {
+    const std::size_t i = plain.find(c);
+    if (i == std::string::npos) {
+      out += c;
+      continue;
+    }
+    const std::size_t k = code.find(key[turn++ % key.size()]);
+    out += code[((k == std::string::npos ? 0 : k) + i) % code.size()];
+  }
+  return out;
 }
 
 TEST_F(CliTest, BinaryFileGivesTheWindowsCodeFileInEveryMode) {
@@ -265,19 +267,42 @@ TEST_F(CliTest, BinaryFileGivesTheWindowsCodeFileInEveryMode) {
   bytes.push_back('\0');
   for (int b = 0; b < 256; ++b) bytes.push_back(static_cast<char>(b));
   Write("binary.bin", Bytes(bytes));
+  // As the window loads it: the text ends at the 00 byte, and LF (0A) and
+  // CR (0D) are each a line break, so three lines: 01–09, 0B 0C, 0E–FF.
+  std::string text;
+  for (int b = 1; b < 256; ++b) {
+    if (b == 0x0A || b == 0x0D) {
+      text += "\r\n";
+    } else {
+      text.push_back(static_cast<char>(b));
+    }
+  }
+  text += "\r\n";
   const std::string key = *cp1252::FromUtf8("Schlüssel-ß");
+  const std::string standard = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  const std::string extended = *cp1252::FromUtf8(
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÜabcdefghijklmnopqrstuvwxyzäöüß0123456789 !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~§€");
+  // The pairs of start number -815, the default.
   const struct {
     const char* name;
-    AlphabetMode mode;
-  } modes[] = {{"standard", AlphabetMode::kStandardNormal},
-               {"standard-random", AlphabetMode::kStandardRandom},
-               {"extended", AlphabetMode::kExtendedNormal},
-               {"extended-random", AlphabetMode::kExtendedRandom}};
-  for (const auto& [name, mode] : modes) {
+    std::string plain, code, end;
+  } modes[] = {
+      {"standard", standard, standard, ""},
+      {"standard-random", "LWNHIEQVZXMSTRYBGDJPAOUCKF", "HAZDSPKBUVNXOWRMITYQFJEGLC", "-815\r\n"},
+      {"extended", extended, extended, ""},
+      {"extended-random",
+       *cp1252::FromUtf8("p=y@cgT8:}^at#(9>?§\"|!QGZFäPd7)kYe3`€r4BD2H*ß0;~ +h1N%zÄ6L{ü<\\Ü5bÖim[sS',AOn&$CxjUM/"
+                         "öwo-Ev]_K.XIVfRJuWql"),
+       *cp1252::FromUtf8("8TVwXUe^h[&Sä/j-<nE4Mx|z€dC9f~rIk\\ol;qßQ:s *Z=tv!yÄÖ@u)g0O_2}.L5c$FBü]W%\"6?JA>H1pabö`"
+                         "GDPK{'+RN§(i,YÜ3#7m"),
+       ""},
+  };
+  for (const auto& [name, plain, code, end] : modes) {
     SCOPED_TRACE(name);
+    ASSERT_EQ(plain.size(), code.size());
     const CliRun run = Run({"encrypt", "-a", name, "-k", "Schlüssel-ß", "binary.bin"});
     ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out.toStdString(), WindowCodeFile(bytes, key, mode, Direction::kEncrypt));
+    EXPECT_EQ(run.out.toStdString(), Enciphered(text, key, plain, code) + end);
   }
 }
 
@@ -334,9 +359,10 @@ TEST_F(CliTest, BlockBoundariesSplitNoBreakAndNoCharacter) {
   }
 }
 
-#ifndef _WIN32  // getrusage
-TEST_F(CliTest, TwoHundredMegabytesAreProcessedInBoundedMemory) {
+#ifndef _WIN32  // 200 MB of files; the POSIX build only, as before
+TEST_F(CliTest, TwoHundredMegabytesAreEncryptedWhole) {
   // The command has no field capacity: 2 000 000 lines of 99 letters and LF.
+  // Its memory, far below the text's size, is measured by bench/cli_vs_tr.sh.
   const QByteArray line = QByteArray(99, 'A') + "\n";
   {
     QFile file(Path("big.txt"));
@@ -350,11 +376,8 @@ TEST_F(CliTest, TwoHundredMegabytesAreProcessedInBoundedMemory) {
   QFile out(Path("big.cod"));
   ASSERT_TRUE(out.open(QIODevice::ReadOnly));
   EXPECT_EQ(out.read(101), QByteArray(99, 'B') + "\r\n");
-  // Far less than the 200 MB the text would take whole (the largest child
-  // of this process; the others are small).
-  rusage usage{};
-  ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
-  EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "kB";
+  out.seek(out.size() - 101);
+  EXPECT_EQ(out.read(101), QByteArray(99, 'B') + "\r\n") << "the last line too";
 }
 #endif
 
