@@ -39,6 +39,11 @@ void AwaitOrGiveUp(std::latch& latch, std::chrono::seconds limit = std::chrono::
   }
 }
 
+// Opens `latch` (count 1) unless it is open; only the calling thread does.
+void Open(std::latch& latch) {
+  if (!latch.try_wait()) latch.count_down();
+}
+
 TEST(ParallelScanTest, FailuresReachTheCallerAsExceptions) {
   enum class Failing { kWork, kProgress, kStarter };
   struct Case {
@@ -61,7 +66,7 @@ TEST(ParallelScanTest, FailuresReachTheCallerAsExceptions) {
     std::atomic<int> started{0};
     ThreadStarter starter = [&](std::function<void()> body) {
       if (c.threads_that_start >= 0 && started >= c.threads_that_start) {
-        failed.count_down();
+        Open(failed);
         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
       }
       ++started;
@@ -69,8 +74,10 @@ TEST(ParallelScanTest, FailuresReachTheCallerAsExceptions) {
     };
     SearchControl control;
     if (c.failing == Failing::kProgress) {
-      control.progress = [&](double) {
-        failed.count_down();
+      // Only the reports while the workers run fail, not the final one.
+      control.progress = [&](double fraction) {
+        if (fraction >= 1.0) return;
+        Open(failed);
         throw std::runtime_error("progress");
       };
     }
@@ -91,6 +98,7 @@ TEST(ParallelScanTest, FailuresReachTheCallerAsExceptions) {
       EXPECT_EQ(c.failing, Failing::kStarter) << error.what();
       EXPECT_EQ(error.code(), std::make_error_code(std::errc::resource_unavailable_try_again));
     } catch (const std::runtime_error& error) {
+      EXPECT_NE(c.failing, Failing::kStarter) << "a std::runtime_error, not the std::system_error: " << error.what();
       EXPECT_EQ(typeid(error), typeid(std::runtime_error));
       EXPECT_STREQ(error.what(), c.failing == Failing::kWork ? "work" : "progress");
     } catch (...) {
