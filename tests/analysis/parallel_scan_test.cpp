@@ -91,7 +91,10 @@ TEST(ParallelScanTest, FailuresReachTheCallerAsExceptions) {
     } catch (...) {
       thrown = std::current_exception();
     }
-    ASSERT_TRUE(thrown) << "the scan returned normally";
+    if (!thrown) {
+      ADD_FAILURE() << "the scan returned normally";
+      continue;
+    }
     try {
       std::rethrow_exception(thrown);
     } catch (const std::system_error& error) {
