@@ -33,8 +33,8 @@ QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), stat
 const QString kNichtsZuVerarbeiten = Text(messages::kNothingToProcess);
 
 // The texts of the progress box of a long fill.
-const QString kDateiLaden = kDateiLaden;
-const QString kErgebnisEintragen = kErgebnisEintragen;
+const QString kDateiLaden = QStringLiteral("Die Datei wird geladen …");
+const QString kErgebnisEintragen = QStringLiteral("Das Ergebnis wird eingetragen …");
 const QString kSchluesselEintragen = QStringLiteral("Der Schlüssel wird eingetragen …");
 
 // The file types of the file commands, "description|pattern|...", each
@@ -179,26 +179,29 @@ void TMorvel::showEvent(QShowEvent* event) {
 
 // --- Datei ---
 
+// Points the window's fill_ at a running fill for as long as it lives, and
+// ends it on every path, a thrown one too.
+class TMorvel::RunningFill {
+ public:
+  RunningFill(TMorvel& window, StepwiseFill& fill) : window_(window) { window_.fill_ = &fill; }
+  ~RunningFill() { window_.FillEnded(); }
+  RunningFill(const RunningFill&) = delete;
+  RunningFill& operator=(const RunningFill&) = delete;
+
+ private:
+  TMorvel& window_;
+};
+
 bool TMorvel::Fill(QPlainTextEdit& field, std::string text, const QString& label) {
   StepwiseFill fill(label, this);
-  fill_ = &fill;
-  const bool complete = fill.Run(field, std::move(text));
-  FillEnded();
-  return complete;
+  const RunningFill running(*this, fill);
+  return fill.Run(field, std::move(text));
 }
 
 bool TMorvel::Fill(QPlainTextEdit& field, std::function<std::string()> make, const QString& label) {
   StepwiseFill fill(label, this);
-  fill_ = &fill;
-  bool complete = false;
-  try {
-    complete = fill.Run(field, std::move(make));
-  } catch (...) {
-    FillEnded();
-    throw;
-  }
-  FillEnded();
-  return complete;
+  const RunningFill running(*this, fill);
+  return fill.Run(field, std::move(make));
 }
 
 void TMorvel::FillEnded() {

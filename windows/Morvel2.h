@@ -114,6 +114,7 @@ class TMorvel : public QMainWindow {
   [[nodiscard]] bool Fill(QPlainTextEdit& field, std::function<std::string()> make, const QString& label);
   // Ends a fill: a close request that cancelled it is asked now.
   void FillEnded();
+  class RunningFill;
 
   Direction CurrentDirection() const;
   void SetAnzeige(const QString& caption, const QColor& colour);

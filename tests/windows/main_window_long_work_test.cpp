@@ -79,32 +79,48 @@ TEST_F(LongWork, AbbrechenLeavesEveryFieldAsItWas) {
     std::function<void()> command;
     const char* field;
     std::function<bool(const std::string&)> filled;
+    const char* label;  // the progress box's text
     const char* why;
   } cases[] = {
       {[] {}, [this] { EXPECT_EQ(Open("lang.txt"), "") << "no box after a cancel"; }, "Eingabe",
-       [&](const std::string& t) { return t == text; }, "Öffnen"},
+       [&](const std::string& t) { return t == text; }, "Die Datei wird geladen …", "Öffnen"},
+      {[] {},
+       [this] {
+         EXPECT_EQ(RunWithFile("SWLaden", FileDialog::OpenCaption(), "lang.txt"), "") << "no box after a cancel";
+       },
+       "SchluesselWort", [&](const std::string& t) { return t == text; }, "Die Datei wird geladen …",
+       "Schlüsselwort › Laden"},
       {[&] { SetText("Eingabe", text), SetText("Ausgabe", "ALT\r\n"); }, [this] { Trigger("Start"); }, "Ausgabe",
-       [&](const std::string& t) { return t == cipher; }, "Start"},
+       [&](const std::string& t) { return t == cipher; }, "Das Ergebnis wird eingetragen …", "Start"},
       {[] {},
        [this] {
          ModalAnswer prompt("Zufallsschlüssel", ModalAnswer::Type("3000000", "OK"));
          Trigger("generieren");
        },
        "SchluesselWort", [](const std::string& t) { return t.size() == 3'000'002 && t.find('\r') == 3'000'000; },
-       "generieren"},
+       "Der Schlüssel wird eingetragen …", "generieren"},
       {[&] { SetText("Eingabe", text), SetText("Ausgabe", cipher); }, [this] { Trigger("SWB"); }, "SchluesselWort",
-       [&](const std::string& t) { return t.size() == letters + 2 && t.starts_with("SPRAC"); }, "rekonstruieren"},
+       [&](const std::string& t) { return t.size() == letters + 2 && t.starts_with("SPRAC"); },
+       "Der Schlüssel wird eingetragen …", "rekonstruieren"},
   };
   for (const auto& c : cases) {
     c.set_up();
     const std::string before[] = {Text("Eingabe"), Text("Ausgabe"), Text("SchluesselWort")};
     for (const When when : {When::kMaking, When::kFilling}) {
       const std::string why = std::string(c.why) + (when == When::kMaking ? ", while made" : ", while filled");
+      QString label;
       {
-        WhileFilling cancel(window_.get(), PressAbbrechen, when);
+        WhileFilling cancel(
+            window_.get(),
+            [&label](QProgressDialog* progress) {
+              label = progress->labelText();
+              PressAbbrechen(progress);
+            },
+            when);
         c.command();
         ASSERT_TRUE(cancel.acted()) << why;
       }
+      EXPECT_EQ(label, QString::fromUtf8(c.label)) << why;
       EXPECT_EQ(Text("Eingabe"), before[0]) << why;
       EXPECT_EQ(Text("Ausgabe"), before[1]) << why;
       EXPECT_EQ(Text("SchluesselWort"), before[2]) << why;
