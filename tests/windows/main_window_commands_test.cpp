@@ -79,7 +79,7 @@ TEST_F(Commands, StartWithoutKeyShowsTheUnownedBoxAndKeepsTheOutput) {
       return ModalAnswer::Press("OK")(d);
     });
     Trigger("Start");
-    ASSERT_TRUE(box.answered());
+    ASSERT_TRUE(testing::WaitUntil([&] { return box.answered(); }));
     EXPECT_EQ(box.text(), "Du hast kein Schlüsselwort eingegeben!");
     EXPECT_EQ(box.buttons(), QStringList({"OK"}));
     EXPECT_TRUE(window_usable);
@@ -238,6 +238,11 @@ TEST_F(Commands, GenerierenRefusesBadLengthsBeforeAnyDraw) {
   } cases[] = {
       {"abc", "'abc' ist kein gültiger Integerwert.", "not an integer"},
       {"100 ", "'100 ' ist kein gültiger Integerwert.", "trailing blank"},
+      {"", "'' ist kein gültiger Integerwert.", "nothing typed"},
+      {" ", "' ' ist kein gültiger Integerwert.", "a blank only"},
+      {"2147483648", "'2147483648' ist kein gültiger Integerwert.", "one above the largest integer"},
+      {"-2147483649", "'-2147483649' ist kein gültiger Integerwert.", "one below the smallest integer"},
+      {"$100000000", "'$100000000' ist kein gültiger Integerwert.", "nine hex digits"},
       {"67108863", "Text überschreitet Memo-Kapazität.", "with its line break one byte over the capacity"},
       {"2147483647", "Text überschreitet Memo-Kapazität.", "the largest integer"},
   };

@@ -4,7 +4,9 @@
 // Abbrechen, or a close request, leaves every field as it was.
 
 #include <gtest/gtest.h>
+#include <qpa/qwindowsysteminterface.h>
 
+#include <QFile>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -34,7 +36,7 @@ std::string LongText() {
 class LongWork : public MainWindowInFolderTest {
  protected:
   // When a fill acts on it: while the text is made on another thread, or
-  // once pieces of it are in the field.
+  // once the first of its pieces is in the field.
   enum class When { kMaking, kFilling };
 
   // Acts on the window's progress box once it exists (and, for kFilling,
@@ -45,7 +47,7 @@ class LongWork : public MainWindowInFolderTest {
       timer_.setInterval(0);
       QObject::connect(&timer_, &QTimer::timeout, [this, window, act, when] {
         auto* progress = window->findChild<QProgressDialog*>();
-        if (progress && (when == When::kMaking || progress->maximum() > 0)) {
+        if (progress && (when == When::kMaking || progress->value() > 0)) {
           timer_.stop();
           acted_ = true;
           act(progress);
@@ -67,6 +69,15 @@ class LongWork : public MainWindowInFolderTest {
   }
 
   QString Open(const QString& name) { return RunWithFile("Laden", FileDialog::OpenCaption(), name); }
+
+  // The close request of the window system (the title bar's close button),
+  // which Qt handles otherwise than close(): it is dropped for a window
+  // that a modal box blocks.
+  void CloseFromWindowSystem() {
+    ASSERT_NE(window_->windowHandle(), nullptr);
+    QWindowSystemInterface::handleCloseEvent(window_->windowHandle());
+    QCoreApplication::processEvents();
+  }
 };
 
 TEST_F(LongWork, AbbrechenLeavesEveryFieldAsItWas) {
@@ -132,24 +143,60 @@ TEST_F(LongWork, AbbrechenLeavesEveryFieldAsItWas) {
   }
 }
 
-TEST_F(LongWork, ACloseRequestCancelsTheWorkAndIsAskedAfterwards) {
-  SetText("Eingabe", LongText());
-  SetText("Ausgabe", "ALT\r\n");
-  std::string output_when_asked;
-  ModalAnswer question("Bestätigung", [&](QDialog* box) {
-    output_when_asked = Text("Ausgabe");
-    return ModalAnswer::Press("Nein")(box);
-  });
-  {
-    WhileFilling close(window_.get(), [this](QProgressDialog*) { window_->close(); });
-    Trigger("Start");
-    ASSERT_TRUE(close.acted());
+TEST_F(LongWork, TheWindowSystemsCloseStopsTheWorkAndAsks) {
+  const struct {
+    When when;
+    const char* answer;
+    const char* why;
+  } cases[] = {
+      {When::kMaking, "Nein", "while the output is made: Nein keeps the window"},
+      {When::kFilling, "Nein", "once pieces are in: Nein keeps the window"},
+      {When::kFilling, "Ja", "once pieces are in: Ja ends the program"},
+  };
+  for (const auto& c : cases) {
+    window_->show();
+    SetText("Eingabe", LongText());
+    SetText("Ausgabe", "ALT\r\n");
+    std::string output_when_asked;
+    ModalAnswer question("Bestätigung", [&](QDialog* box) {
+      output_when_asked = Text("Ausgabe");
+      return ModalAnswer::Press(c.answer)(box);
+    });
+    ModalAnswer goodbye("Information", ModalAnswer::Press("OK"));
+    {
+      WhileFilling close(
+          window_.get(), [this](QProgressDialog*) { CloseFromWindowSystem(); }, c.when);
+      Trigger("Start");
+      ASSERT_TRUE(close.acted()) << c.why;
+    }
+    EXPECT_TRUE(question.answered()) << c.why << ": asked while the work would still run";
+    EXPECT_EQ(question.text(), "Willst du wirklich beenden?") << c.why;
+    EXPECT_EQ(output_when_asked, "ALT\r\n") << c.why << ": asked once the output had its old text back";
+    EXPECT_EQ(window_->isVisible(), std::string_view(c.answer) == "Nein") << c.why;
+    EXPECT_EQ(goodbye.answered(), std::string_view(c.answer) == "Ja") << c.why;
+    EXPECT_EQ(Text("Ausgabe"), "ALT\r\n") << c.why;
+    EXPECT_FALSE(window_->busy()) << c.why;
   }
-  ASSERT_TRUE(testing::WaitUntil([&] { return question.answered(); }));
-  EXPECT_EQ(question.text(), "Willst du wirklich beenden?");
-  EXPECT_EQ(output_when_asked, "ALT\r\n") << "asked once the output had its old text back";
-  EXPECT_TRUE(window_->isVisible()) << "Nein keeps the window";
-  EXPECT_EQ(Text("Ausgabe"), "ALT\r\n");
+}
+
+TEST_F(LongWork, AFailedFillShowsItsErrorAndLeavesTheWindowFree) {
+  // Over the field's capacity: refused on the other thread, after the
+  // fill began. (A sparse file: nothing of it is read.)
+  {
+    QFile file(Path("riesig.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(static_cast<qint64>(kFieldCapacity) + 1));
+  }
+  SetText("Eingabe", "ALT\r\n");
+  EXPECT_EQ(Open("riesig.txt"), "Text überschreitet Memo-Kapazität.");
+  EXPECT_EQ(Text("Eingabe"), "ALT\r\n");
+  EXPECT_FALSE(window_->busy());
+  EXPECT_EQ(window_->findChild<QProgressDialog*>(), nullptr) << "the box is gone";
+  // The window is free again: a close request is asked at once.
+  ModalAnswer question("Bestätigung", ModalAnswer::Press("Nein"));
+  CloseFromWindowSystem();
+  EXPECT_TRUE(question.answered());
+  EXPECT_TRUE(window_->isVisible());
 }
 
 }  // namespace
