@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -334,8 +335,11 @@ TEST_F(FileDialogTest, QtsOwnTextsAreGermanAndSayDu) {
     }
     shown = ShownTexts(files);
     // Qt's own question before deleting a file.
+    // (Its context menu enables the item for a file the user may write.)
     for (auto* action : files->findChildren<QAction*>()) {
-      if (action->objectName() == "qt_delete_action") action->trigger();
+      if (action->objectName() != "qt_delete_action") continue;
+      action->setEnabled(true);
+      action->trigger();
     }
     files->reject();
     return true;

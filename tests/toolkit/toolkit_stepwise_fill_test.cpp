@@ -7,6 +7,7 @@
 
 #include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
@@ -91,7 +92,9 @@ TEST(StepwiseFill, GivesTheTextAndParagraphsOfASetInOneStep) {
     EXPECT_EQ(FieldText(field), c.text) << c.why;
     EXPECT_EQ(FieldTextSize(field), c.text.size()) << c.why;
     EXPECT_EQ(field.document()->blockCount(), c.paragraphs) << c.why;
-    if (c.wraps) EXPECT_EQ(field.wordWrapMode(), QTextOption::WrapAnywhere) << c.why;
+    if (c.wraps) {
+      EXPECT_EQ(field.wordWrapMode(), QTextOption::WrapAnywhere) << c.why;
+    }
   }
 }
 
@@ -124,7 +127,10 @@ TEST(StepwiseFill, ACancelledOrFailedFillLeavesTheOldText) {
        false, "cancelled after pieces are in"},
       {Giving(Line(3'000'000, 'A')),
        [](StepwiseFill& fill) {
-         if (fill.progressBox()->value() > 0) fill.progressBox()->cancel();
+         if (fill.progressBox()->value() <= 0) return;
+         for (auto* button : fill.progressBox()->findChildren<QPushButton*>()) {
+           if (button->text() == "Abbrechen") button->click();
+         }
        },
        false, "Abbrechen in the progress box after pieces are in"},
       {[]() -> std::string { throw std::runtime_error("kaputt"); }, [](StepwiseFill&) {}, true,

@@ -124,7 +124,7 @@ TEST_F(BadInput, BinaryFilesLoadByTheReadingRulesAndComeBackThroughStartAndSave)
 
     Trigger("Start");
     const std::string cipher = Text("Ausgabe");
-    ASSERT_EQ(cipher.size(), text.size()) << c.why;
+    ASSERT_EQ(cipher.size(), EachLineEnded(text).size()) << c.why;
     ASSERT_NE(cipher, text) << c.why;
     ASSERT_EQ(Save(code), "") << c.why;
     ASSERT_EQ(Read(code), cipher) << c.why;

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "engine/alphabet.h"
+#include "engine/defaults.h"
 #include "engine/text_lines.h"
 #include "engine/vigenere.h"
 #include "main_window_fixture.h"
@@ -24,10 +25,11 @@ namespace {
 
 using testing::ModalAnswer;
 
-// Lines of text, more bytes than are filled in one step.
-std::string LongText() {
+// Lines of text, of more than `more_than` bytes (by default more than are
+// filled in one step, in three pieces).
+std::string LongText(std::size_t more_than = kOneStepFill + kFillPiece) {
   std::string text;
-  for (int i = 0; text.size() <= kOneStepFill + kFillPiece; ++i) {
+  for (int i = 0; text.size() <= more_than; ++i) {
     text += "ZEILE NUMMER " + std::to_string(i) + " MIT TEXT\r\n";
   }
   return text;
@@ -36,18 +38,21 @@ std::string LongText() {
 class LongWork : public MainWindowInFolderTest {
  protected:
   // When a fill acts on it: while the text is made on another thread, or
-  // once the first of its pieces is in the field.
-  enum class When { kMaking, kFilling };
+  // once the first of its pieces is in the field, or once the progress box
+  // shows (after about a second).
+  enum class When { kMaking, kFilling, kShown };
 
-  // Acts on the window's progress box once it exists (and, for kFilling,
-  // counts the pieces going in), whether or not it is shown yet.
+  // Acts on the window's progress box once it exists, whether or not it is
+  // shown yet (for kShown, once it shows).
   class WhileFilling {
    public:
     WhileFilling(QWidget* window, const std::function<void(QProgressDialog*)>& act, When when = When::kMaking) {
       timer_.setInterval(0);
       QObject::connect(&timer_, &QTimer::timeout, [this, window, act, when] {
         auto* progress = window->findChild<QProgressDialog*>();
-        if (progress && (when == When::kMaking || progress->value() > 0)) {
+        const bool now = progress && (when == When::kMaking || (when == When::kFilling && progress->value() > 0) ||
+                                      (when == When::kShown && progress->isVisible()));
+        if (now) {
           timer_.stop();
           acted_ = true;
           act(progress);
@@ -101,8 +106,9 @@ TEST_F(LongWork, AbbrechenLeavesEveryFieldAsItWas) {
        },
        "SchluesselWort", [&](const std::string& t) { return t == text; }, "Die Datei wird geladen …",
        "Schlüsselwort › Laden"},
-      {[&] { SetText("Eingabe", text), SetText("Ausgabe", "ALT\r\n"); }, [this] { Trigger("Start"); }, "Ausgabe",
-       [&](const std::string& t) { return t == cipher; }, "Das Ergebnis wird eingetragen …", "Start"},
+      {[&] { SetText("Eingabe", text), SetText("Ausgabe", "ALT\r\n"), SetText("SchluesselWort", "SPRACHBAUM\r\n"); },
+       [this] { Trigger("Start"); }, "Ausgabe", [&](const std::string& t) { return t == cipher; },
+       "Das Ergebnis wird eingetragen …", "Start"},
       {[] {},
        [this] {
          ModalAnswer prompt("Zufallsschlüssel", ModalAnswer::Type("3000000", "OK"));
@@ -146,16 +152,20 @@ TEST_F(LongWork, AbbrechenLeavesEveryFieldAsItWas) {
 TEST_F(LongWork, TheWindowSystemsCloseStopsTheWorkAndAsks) {
   const struct {
     When when;
+    std::size_t bytes;  // of the input, more than
     const char* answer;
     const char* why;
   } cases[] = {
-      {When::kMaking, "Nein", "while the output is made: Nein keeps the window"},
-      {When::kFilling, "Nein", "once pieces are in: Nein keeps the window"},
-      {When::kFilling, "Ja", "once pieces are in: Ja ends the program"},
+      {When::kMaking, kOneStepFill + kFillPiece, "Nein", "while the output is made: Nein keeps the window"},
+      {When::kFilling, kOneStepFill + kFillPiece, "Nein", "once pieces are in: Nein keeps the window"},
+      // Long enough for the box to show: Qt drops the window system's close
+      // request for a window behind a modal box.
+      {When::kShown, 40'000'000, "Nein", "while the progress box shows: Nein keeps the window"},
+      {When::kFilling, kOneStepFill + kFillPiece, "Ja", "once pieces are in: Ja ends the program"},
   };
   for (const auto& c : cases) {
     window_->show();
-    SetText("Eingabe", LongText());
+    SetText("Eingabe", LongText(c.bytes));
     SetText("Ausgabe", "ALT\r\n");
     std::string output_when_asked;
     ModalAnswer question("Bestätigung", [&](QDialog* box) {
@@ -181,12 +191,8 @@ TEST_F(LongWork, TheWindowSystemsCloseStopsTheWorkAndAsks) {
 
 TEST_F(LongWork, AFailedFillShowsItsErrorAndLeavesTheWindowFree) {
   // Over the field's capacity: refused on the other thread, after the
-  // fill began. (A sparse file: nothing of it is read.)
-  {
-    QFile file(Path("riesig.txt"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(file.resize(static_cast<qint64>(kFieldCapacity) + 1));
-  }
+  // fill began.
+  Write("riesig.txt", std::string(kFieldCapacity + 1, 'A'));
   SetText("Eingabe", "ALT\r\n");
   EXPECT_EQ(Open("riesig.txt"), "Text überschreitet Memo-Kapazität.");
   EXPECT_EQ(Text("Eingabe"), "ALT\r\n");
