@@ -38,12 +38,13 @@ namespace {
 qreal Scale() { return qApp->devicePixelRatio(); }
 
 // The widget whose area holds `control`: the scrolled contents of a
-// scroll area it lies in, else its window.
+// scroll area it lies in, else its window; null for the scrolled contents
+// themselves, which may be larger than the window they scroll in.
 QWidget* HoldingArea(QWidget* control) {
-  for (QWidget* up = control->parentWidget(); up != nullptr && !up->isWindow(); up = up->parentWidget()) {
-    if (auto* scroll = qobject_cast<QScrollArea*>(up->parentWidget() ? up->parentWidget()->parentWidget() : nullptr)) {
-      if (scroll->widget() == up) return up;
-    }
+  for (QWidget* up = control; up != nullptr && !up->isWindow(); up = up->parentWidget()) {
+    QWidget* viewport = up->parentWidget();
+    auto* scroll = viewport != nullptr ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
+    if (scroll != nullptr && scroll->widget() == up) return up == control ? nullptr : up;
   }
   return control->window();
 }
@@ -55,6 +56,7 @@ void ExpectNothingClipped(QWidget* window) {
   for (QWidget* control : window->findChildren<QWidget*>()) {
     if (!control->isVisible() || control->isWindow()) continue;
     QWidget* holder = HoldingArea(control);
+    if (holder == nullptr) continue;
     const QRect place(control->mapTo(holder, QPoint()), control->size());
     EXPECT_TRUE(holder->rect().contains(place)) << control->objectName().toStdString() << " leaves the window";
     auto* label = qobject_cast<QLabel*>(control);
@@ -71,7 +73,9 @@ TEST(ScreenScale, RunsAboveOne) { EXPECT_GT(Scale(), 1.0) << "run with QT_SCALE_
 
 TEST(ScreenScale, OnAScreenOf1600x1200) {
   const QScreen* screen = QGuiApplication::primaryScreen();
-  EXPECT_EQ(screen->geometry().size() * Scale(), QSize(1600, 1200)) << "run with the offscreen configfile";
+  // (At 1.5 the logical size is rounded: 1067 x 800.)
+  EXPECT_NEAR(screen->geometry().width() * Scale(), 1600, 1) << "run with the offscreen configfile";
+  EXPECT_NEAR(screen->geometry().height() * Scale(), 1200, 1) << "run with the offscreen configfile";
 }
 
 // Each window and box, in the frame the window system draws around it,
