@@ -279,6 +279,7 @@ TEST_F(BadInput, StartNumbersAtTheLimitsBuildAPairAndBeyondThemKeepThePrevious) 
       {"$100000000", "nine hex digits"},
       {"", "nothing typed"},
       {"   ", "blanks only"},
+      {"12a", "not an integer"},
   };
   ChooseStartNumber("42");
   const AlphabetPair previous{"IWFEASQZPMKNVLOGBURCYDJHXT", "OYMPENVDZJUWQBLHFAXGCKTRIS"};  // of 42

@@ -167,15 +167,14 @@ TEST_F(Commands, CancelledPromptTakesTheFallbackAndThePromptAlwaysOpensWithTheDe
   }
 }
 
-TEST_F(Commands, StartNumberThatFailsKeepsThePairAndTheGeneratorButIsWritten) {
+// (The refusal itself, which keeps the pair, the generator and the typed
+// text, is in BadInput's table of start numbers.)
+TEST_F(Commands, StartNumberThatFailsKeepsThePairInForceAndIsWritten) {
   ChooseRandom("StandardZufall", ModalAnswer::Type("42", "OK"));
   Trigger("ErweitertNormal");
-  const std::uint32_t state = ProcessGenerator().state();
   EXPECT_EQ(ChooseRandom("StandardZufall", ModalAnswer::Type("12a", "OK")), "'12a' ist kein gültiger Integerwert.");
   EXPECT_TRUE(Action("StandardZufall")->isChecked());
-  EXPECT_EQ(window_->alphabetPair(), ExtendedPair());
-  EXPECT_EQ(ProcessGenerator().state(), state);
-  EXPECT_EQ(window_->startZahl(), "12a");
+  EXPECT_EQ(window_->alphabetPair(), ExtendedPair()) << "the pair in force, not the last random one";
   Trigger("Start");
   const auto lines = SplitLines(Text("Ausgabe"));
   ASSERT_EQ(lines.size(), 2u);
