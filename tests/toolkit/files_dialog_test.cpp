@@ -249,7 +249,10 @@ TEST_F(FileDialogTest, ShowsDescriptionsAndListsMatchingFiles) {
       }
       QAbstractItemView* files = nullptr;
       for (auto* view : dialog->findChildren<QAbstractItemView*>()) {
-        if (qobject_cast<QFileSystemModel*>(view->model()) && view->isVisible()) files = view;
+        // The file list (behind the dialog's German sizes and dates).
+        const bool file_list = qobject_cast<QFileSystemModel*>(view->model()) != nullptr ||
+                               (dialog->proxyModel() != nullptr && view->model() == dialog->proxyModel());
+        if (file_list && view->isVisible()) files = view;
       }
       if (files) {
         // The folder is read in the background: wait for the expected list,
