@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAbstractProxyModel>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -251,7 +252,8 @@ TEST_F(FileDialogTest, ShowsDescriptionsAndListsMatchingFiles) {
       for (auto* view : dialog->findChildren<QAbstractItemView*>()) {
         // The file list (behind the dialog's German sizes and dates).
         const bool file_list = qobject_cast<QFileSystemModel*>(view->model()) != nullptr ||
-                               (dialog->proxyModel() != nullptr && view->model() == dialog->proxyModel());
+                               (dialog->proxyModel() != nullptr &&
+                                view->model() == static_cast<QAbstractItemModel*>(dialog->proxyModel()));
         if (file_list && view->isVisible()) files = view;
       }
       if (files) {
