@@ -11,9 +11,11 @@
 #include "analysis/judgement.h"
 #include "analysis/key_search.h"
 #include "analysis/language_model.h"
+#include "analysis/parallel_scan.h"
 #include "analysis/prepared_text.h"
 #include "analysis/scoring.h"
 #include "analysis/searches.h"
+#include "analysis/stop.h"
 #include "analysis/word_keys.h"
 #include "engine/messages.h"
 #include "engine/random.h"
@@ -27,15 +29,10 @@ using namespace internal;
 
 // Below this many enciphered characters no key length can be told apart.
 constexpr std::size_t kFewestEnciphered = 12;
-// How many start numbers the start number search short-lists for a climb.
-constexpr std::size_t kShortList = 32;
-
 AlphabetPair PairOf(AlphabetMode mode, std::int32_t start_number) {
   Generator generator;
   return PairForMode(mode, generator, start_number);
 }
-
-bool Stopped(const SearchControl& control) { return control.stop && control.stop->load(); }
 
 void CheckEnough(std::size_t enciphered) {
   if (enciphered == 0) throw InputError(messages::Windows1252Of(messages::kNoAlphabetCharacter));
@@ -78,9 +75,7 @@ class KeyScore {
   KeyScore(const PreparedText& prepared, const Scoring& scoring)
       : scoring_(scoring), alone_(prepared, Scoring::Alone(scoring.model())), scored_(alone_.ScoredSymbols()) {}
   [[nodiscard]] double operator()(const RankedFit& fit) {
-    if (scored_ == 0) return 0;
-    const std::int64_t cost = scoring_.reads() ? alone_.Cost(fit.fit.shifts) : fit.fit.cost;
-    return -scoring_.model().Nats(static_cast<double>(cost)) / static_cast<double>(scored_);
+    return scoring_.model().ScorePerSymbol(scoring_.reads() ? alone_.Cost(fit.fit.shifts) : fit.fit.cost, scored_);
   }
 
  private:
@@ -103,9 +98,7 @@ void MergeWordKeys(const PreparedText& prepared, const Scoring& scoring, const A
       same->word = true;
     }
   }
-  std::stable_sort(fits.begin(), fits.end(), [](const RankedFit& a, const RankedFit& b) {
-    return a.penalised != b.penalised ? a.penalised < b.penalised : a.fit.length < b.fit.length;
-  });
+  std::stable_sort(fits.begin(), fits.end(), RanksBefore);
 }
 
 // A word key is worth as many random key characters as its choice among
@@ -129,17 +122,17 @@ struct KeysFound {
 // The climb for a known pair.
 KeysFound SearchWithPair(std::string_view text, const AlphabetPair& pair, const AnalysisOptions& options,
                          const SearchControl& control) {
-  const SymbolSet set = SymbolSetOf(options.mode);
+  const SymbolSet set = SymbolSetOf(options.mode, text);
   const PreparedText prepared = Prepare(text, pair, set);
   const Scoring scoring = Scoring::ForSearch(options.language, set, prepared.code_index.size());
   const LanguageModel& model = scoring.model();
   std::vector<RankedFit> fits = options.key_length
                                     ? std::vector<RankedFit>{SearchLength(prepared, scoring, *options.key_length, -1)}
                                     : SearchKeys(prepared, scoring, options.max_length, control);
-  if (!options.key_length && !Stopped(control)) MergeWordKeys(prepared, scoring, pair, options, fits);
+  if (!options.key_length && !StopRequested(control)) MergeWordKeys(prepared, scoring, pair, options, fits);
   KeysFound found;
   found.pair = pair;
-  found.stopped = Stopped(control);
+  found.stopped = StopRequested(control);
   KeyScore score_of(prepared, scoring);
   std::vector<double> penalised;
   penalised.reserve(fits.size());
@@ -167,11 +160,13 @@ KeysFound SearchWithPair(std::string_view text, const AlphabetPair& pair, const 
     double others = 0;
     for (std::size_t i = 1; i < confidence.size(); ++i) others += confidence[i];
     for (std::size_t i = 1; i < confidence.size(); ++i) {
-      double share = others > 0 ? (1 - assessment.probability) * confidence[i] / others : 0;
-      // When the best key reads like no language, the worse ones read no
-      // better: none of them is likelier than it.
-      if (assessment.doubt == Doubt::kNoLanguage) share = std::min(share, assessment.probability);
-      confidence[i] = std::clamp(share, 0.0, 1.0);
+      // The rest of the probability, shared as the fits share it, but no
+      // worse key is likelier than the best: the search ranks it first
+      // (and when it reads like no language, the worse ones read no
+      // better), so that the list is in the order of its confidences and
+      // those of one text add up to at most 1.
+      const double share = others > 0 ? (1 - assessment.probability) * confidence[i] / others : 0;
+      confidence[i] = std::clamp(std::min(share, assessment.probability), 0.0, 1.0);
     }
     confidence[0] = assessment.probability;
   }
@@ -205,10 +200,11 @@ int LikelyLength(const FriedmanTable& friedman, std::size_t enciphered) {
   return 1;
 }
 
-// The share of the progress that the start number scan takes; the key
-// search through the best pair reports the rest, so that the progress
-// never goes back.
-constexpr double kScanShare = 0.9;
+// The share of the progress that the start number scan takes, then the
+// climbs of its short list; the key search through the best pair reports
+// the rest, so that the progress never goes back.
+constexpr double kScanShare = 0.85;
+constexpr double kClimbsShare = 0.9;
 
 // `control` with its progress mapped into from..to.
 SearchControl ProgressPart(const SearchControl& control, double from, double to) {
@@ -227,24 +223,28 @@ KeysFound SearchUnknownStart(std::string_view text, const AnalysisOptions& optio
   bool stopped = false;
   const int length = options.key_length.value_or(LikelyLength(friedman, enciphered));
   const std::vector<StartCandidate> starts =
-      SearchStartNumbers(text, options.mode, options.language, length, *options.unknown_start, kShortList, 0,
+      SearchStartNumbers(text, options.mode, options.language, length, *options.unknown_start,
+                         StartShortList(enciphered, ScanRangeOf(*options.unknown_start).count), 0,
                          ProgressPart(control, 0.0, kScanShare), &stopped);
   KeysFound found;
-  found.stopped = stopped || Stopped(control);
+  found.stopped = stopped || StopRequested(control);
   // A stop ends the search here: the short list and the full search that
   // follow would take seconds.
   if (found.stopped) return found;
   // One quick climb at the likely length for each short-listed pair, then
   // the whole search through the best of them.
-  const SymbolSet set = SymbolSetOf(options.mode);
+  const SymbolSet set = SymbolSetOf(options.mode, text);
   const Scoring scoring = Scoring::ForSearch(options.language, set, enciphered);
   std::optional<std::int32_t> best_start;
   std::int64_t best_cost = std::numeric_limits<std::int64_t>::max();
-  for (const StartCandidate& start : starts) {
-    if (Stopped(control)) {
+  const SearchControl climbs = ProgressPart(control, kScanShare, kClimbsShare);
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    const StartCandidate& start = starts[i];
+    if (StopRequested(control)) {
       found.stopped = true;
       return found;
     }
+    if (climbs.progress && i % 16 == 0) climbs.progress(static_cast<double>(i) / static_cast<double>(starts.size()));
     const PreparedText prepared = Prepare(text, PairOf(options.mode, start.start_number), set);
     const RankedFit fit = SearchLength(prepared, scoring, length, 2, Moves::kColumns);
     if (fit.penalised < best_cost) {
@@ -256,7 +256,7 @@ KeysFound SearchUnknownStart(std::string_view text, const AnalysisOptions& optio
   AnalysisOptions known = options;
   known.start_number = best_start;
   const AlphabetPair pair = PairOf(options.mode, *best_start);
-  found = SearchWithPair(text, pair, known, ProgressPart(control, kScanShare, 1.0));
+  found = SearchWithPair(text, pair, known, ProgressPart(control, kClimbsShare, 1.0));
   for (RankedKey& key : found.keys) key.start_number = best_start;
   for (const StartCandidate& start : starts) {
     if (start.start_number != *best_start && PairOf(options.mode, start.start_number) == pair) {
@@ -388,14 +388,12 @@ std::string Decipher(std::string_view text, const AlphabetPair& pair, std::strin
 }
 
 double ScorePlainText(std::string_view plain_text, AlphabetMode mode, Language language) {
-  const SymbolSet set = SymbolSetOf(mode);
+  const SymbolSet set = SymbolSetOf(mode, plain_text);
   const LanguageModel& model = Model(language, set);
   // Every character is fixed: an empty pair enciphers nothing.
   const PreparedText prepared = Prepare(plain_text, AlphabetPair{}, set);
   KeyClimber climber(prepared, Scoring::Alone(model));
-  const std::size_t scored = climber.ScoredSymbols();
-  if (scored == 0) return -std::numeric_limits<double>::infinity();
-  return -model.Nats(static_cast<double>(climber.Cost({}))) / static_cast<double>(scored);
+  return model.ScorePerSymbol(climber.Cost({}), climber.ScoredSymbols());
 }
 
 CodeText ReadCodeText(std::string_view field_text, AlphabetMode mode, std::optional<std::int32_t> typed_start_number) {

@@ -222,8 +222,10 @@ struct [[nodiscard]] AnalysisResult {
   KasiskiTable kasiski;
   int chosen_length = 0;             // the key length the search settled on
   std::vector<ColumnTable> columns;  // for chosen_length (shifts against `pair`)
-  std::vector<RankedKey> keys;       // best first; empty only when stopped early
-  std::string plain_text;            // the text deciphered with keys[0]
+  // Best first, in the order of their confidences, which add up to at
+  // most 1; empty only when stopped early.
+  std::vector<RankedKey> keys;
+  std::string plain_text;  // the text deciphered with keys[0]
   // With a start number search: other start numbers found that make the
   // very same pair (neighbours in the generator's order often do).
   std::vector<std::int32_t> same_pair_start_numbers;
@@ -300,6 +302,19 @@ struct UnreadRest {
 // to result.total_enciphered characters, because the generator made it
 // as long as the text it was made for. Needs result.pair.
 [[nodiscard]] std::string KeyForWholeText(const AnalysisResult& result, const RankedKey& key);
+
+// The numbers of the unicity sentence (messages::kUnicityDistance and its
+// kin) that follows the reason of a result whose best key the text was too
+// short for.
+struct UnicityNote {
+  std::size_t key_characters = 0;  // of the best key
+  std::size_t needed = 0;          // AnalysisResult::unicity_letters
+  std::size_t present = 0;         // AnalysisResult::enciphered
+  bool word_key = false;
+};
+// The note when the window and the command-line tool add the sentence:
+// a best key whose doubt is Doubt::kTooShort; none otherwise.
+[[nodiscard]] std::optional<UnicityNote> UnicityToShow(const AnalysisResult& result);
 
 // The score of a plain text as the search rates it: log-likelihood per
 // scored symbol in nats (higher is more like the language), for the

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "analysis/statistics.h"
+#include "analysis/stop.h"
 
 namespace tessaplex::analysis::internal {
 namespace {
@@ -13,8 +14,19 @@ namespace {
 // Work per search, in scored windows: enough restarts for short texts,
 // where they are cheap and needed, and few for long ones.
 constexpr double kWindowBudget = 6e6;
+// The most restarts one climb gets, however short the text.
+constexpr int kMostRestarts = 400;
 
-bool Stopped(const SearchControl& control) { return control.stop && control.stop->load(std::memory_order_relaxed); }
+// What one climb costs: a few passes of n shifts over every window.
+double ClimbCost(const KeyClimber& climber, const PreparedText& text) {
+  return std::max<double>(1.0, static_cast<double>(climber.ScoredSymbols())) * text.alphabet_size * 4.0;
+}
+
+// The restarts of each of `finalists` lengths that share the second half
+// of the budget.
+int FinalistRestarts(double climb_cost, int finalists) {
+  return std::clamp(static_cast<int>(kWindowBudget / 2 / std::max(1, finalists) / climb_cost), 2, kMostRestarts);
+}
 
 // Reports progress at most a few times a second.
 class Progress {
@@ -64,21 +76,25 @@ std::vector<int> ShortestPeriod(const std::vector<int>& shifts) {
   return shifts;
 }
 
-RankedFit SearchLength(const PreparedText& text, const Scoring& scoring, int length, int restarts, Moves moves) {
-  const LanguageModel& model = scoring.model();
-  KeyClimber climber(text, scoring);
-  if (restarts < 0) {
-    const double climb_cost =
-        std::max<double>(1.0, static_cast<double>(climber.ScoredSymbols())) * text.alphabet_size * 4.0;
-    restarts = std::clamp(static_cast<int>(kWindowBudget / 2 / climb_cost), 2, 400);
-  }
+RankedFit Ranked(KeyFit fit, std::int64_t per_character) {
   RankedFit ranked;
-  ranked.fit =
-      climber.Climb(length, restarts, 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(length), nullptr, moves);
+  ranked.fit = std::move(fit);
   ranked.fit.shifts = ShortestPeriod(ranked.fit.shifts);
   ranked.fit.length = static_cast<int>(ranked.fit.shifts.size());
-  ranked.penalised = ranked.fit.cost + LengthPenalty(model, text.alphabet_size) * ranked.fit.length;
+  ranked.penalised = ranked.fit.cost + per_character * ranked.fit.length;
   return ranked;
+}
+
+bool RanksBefore(const RankedFit& a, const RankedFit& b) noexcept {
+  return a.penalised != b.penalised ? a.penalised < b.penalised : a.fit.length < b.fit.length;
+}
+
+RankedFit SearchLength(const PreparedText& text, const Scoring& scoring, int length, int restarts, Moves moves) {
+  KeyClimber climber(text, scoring);
+  if (restarts < 0) restarts = FinalistRestarts(ClimbCost(climber, text), 1);
+  return Ranked(
+      climber.Climb(length, restarts, 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(length), nullptr, moves),
+      LengthPenalty(scoring.model(), text.alphabet_size));
 }
 
 std::vector<RankedFit> SearchKeys(const PreparedText& text, const Scoring& scoring, int max_length,
@@ -87,9 +103,7 @@ std::vector<RankedFit> SearchKeys(const PreparedText& text, const Scoring& scori
   const LanguageModel& model = scoring.model();
   const int longest = std::min<int>(max_length, static_cast<int>(text.slots.size()));
   KeyClimber climber(text, scoring);
-  const double windows = std::max<double>(1.0, static_cast<double>(climber.ScoredSymbols()));
-  // One climb costs a few passes of n shifts over every window.
-  const double climb_cost = windows * text.alphabet_size * 4.0;
+  const double climb_cost = ClimbCost(climber, text);
   const int first_restarts = std::clamp(static_cast<int>(kWindowBudget / 2 / longest / climb_cost), 0, 40);
   const std::int64_t penalty = LengthPenalty(model, text.alphabet_size);
 
@@ -100,7 +114,7 @@ std::vector<RankedFit> SearchKeys(const PreparedText& text, const Scoring& scori
   for (int length = 1; length <= longest && !any_worth; ++length) any_worth = WorthClimbing(text, model, length);
   std::vector<RankedFit> fits;
   // The first climbs take about half the time, the finalists the rest.
-  for (int length = 1; length <= longest && !Stopped(control); ++length) {
+  for (int length = 1; length <= longest && !StopRequested(control); ++length) {
     progress.Report(0.5 * (length - 1) / longest);
     if (any_worth && !WorthClimbing(text, model, length)) continue;
     RankedFit ranked;
@@ -108,33 +122,21 @@ std::vector<RankedFit> SearchKeys(const PreparedText& text, const Scoring& scori
                                control.stop, Moves::kQuickChains);
     fits.push_back(std::move(ranked));
   }
-  auto rank = [&](RankedFit& r) {
-    r.fit.shifts = ShortestPeriod(r.fit.shifts);
-    r.fit.length = static_cast<int>(r.fit.shifts.size());
-    r.penalised = r.fit.cost + penalty * r.fit.length;
-  };
-  for (RankedFit& r : fits) rank(r);
-  auto better = [](const RankedFit& a, const RankedFit& b) {
-    return a.penalised != b.penalised ? a.penalised < b.penalised : a.fit.length < b.fit.length;
-  };
-  std::stable_sort(fits.begin(), fits.end(), better);
+  for (RankedFit& r : fits) r = Ranked(std::move(r.fit), penalty);
+  std::stable_sort(fits.begin(), fits.end(), RanksBefore);
 
   // More restarts for the most promising lengths.
   const int finalists = std::min<int>(4, static_cast<int>(fits.size()));
-  const int more_restarts =
-      std::clamp(static_cast<int>(kWindowBudget / 2 / std::max(1, finalists) / climb_cost), 2, 400);
-  for (int k = 0; k < finalists && !Stopped(control); ++k) {
+  const int more_restarts = FinalistRestarts(climb_cost, finalists);
+  for (int k = 0; k < finalists && !StopRequested(control); ++k) {
     progress.Report(0.5 + 0.5 * k / finalists);
     const int length = fits[k].fit.length;
     KeyFit again = climber.Climb(length, more_restarts, 0xD1B54A32D192ED03ull * static_cast<std::uint64_t>(length),
                                  control.stop, Moves::kChains);
-    if (again.cost < fits[k].fit.cost) {
-      fits[k].fit = std::move(again);
-      rank(fits[k]);
-    }
+    if (again.cost < fits[k].fit.cost) fits[k] = Ranked(std::move(again), penalty);
   }
-  std::stable_sort(fits.begin(), fits.end(), better);
-  if (!Stopped(control)) progress.Report(1.0);
+  std::stable_sort(fits.begin(), fits.end(), RanksBefore);
+  if (!StopRequested(control)) progress.Report(1.0);
   // One entry per distinct key.
   std::vector<RankedFit> distinct;
   for (RankedFit& r : fits) {

@@ -19,6 +19,14 @@ struct RankedFit {
   bool word = false;           // a word of the language's list (penalised as one word)
 };
 
+// `fit` with its shifts reduced to their shortest period, ranked by its
+// cost plus `per_character` for each character of the reduced key.
+[[nodiscard]] RankedFit Ranked(KeyFit fit, std::int64_t per_character);
+
+// The order of ranked keys: the lower penalised cost first, on a tie the
+// shorter key.
+[[nodiscard]] bool RanksBefore(const RankedFit& a, const RankedFit& b) noexcept;
+
 // Penalty per key character in model cost units: a key character is worth
 // about this many nats of fit to the language.
 [[nodiscard]] std::int64_t LengthPenalty(const LanguageModel& model, int alphabet_size);

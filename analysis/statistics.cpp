@@ -58,9 +58,7 @@ FriedmanTable Friedman(std::string_view text, const AlphabetPair& pair, Language
   const std::size_t n = pair.code.size();
   FriedmanTable table;
   table.random_index = 1.0 / static_cast<double>(n);
-  double language_index = 0;
-  for (double f : LetterShares(pair, language)) language_index += f * f;
-  table.language_index = language_index;
+  table.language_index = internal::Model(language, internal::SymbolSetOf(pair)).CoincidenceIndex();
   for (int length = 1; length <= max_length; ++length) {
     table.lengths.push_back({length, internal::MeanCoincidence(code, static_cast<int>(n), length)});
   }

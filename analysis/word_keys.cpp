@@ -19,9 +19,6 @@ extern const std::size_t en_words_size;
 namespace internal {
 namespace {
 
-// Above this many enciphered characters the climb finds word keys as well
-// as any other, and trying the words would only cost time.
-constexpr std::size_t kMostLetters = 400;
 // Word keys rated by the language model after the quick rating.
 constexpr std::size_t kShortList = 300;
 
@@ -55,7 +52,22 @@ std::vector<std::string> Candidates(Language language, bool extended) {
     std::string capitals = word, small = word;
     std::transform(capitals.begin(), capitals.end(), capitals.begin(), Capital);
     out.push_back(capitals);
-    if (!extended) continue;
+    if (!extended) {
+      // The standard alphabet has no umlauts: a learner types SCHLÜSSEL as
+      // SCHLUESSEL and GRÜßE as GRUESSE (typed as they are, they encipher
+      // as A, which the word above tries).
+      std::string written;
+      for (const char c : capitals) {
+        const std::string_view out_of = WrittenOut(c);
+        if (out_of.empty()) {
+          written.push_back(c);
+        } else {
+          written += out_of;
+        }
+      }
+      if (written != capitals) out.push_back(written);
+      continue;
+    }
     std::transform(small.begin(), small.end(), small.begin(), Small);
     if (word != capitals) out.push_back(word);
     if (small != word) out.push_back(small);
@@ -92,17 +104,14 @@ std::vector<RankedFit> SearchWordKeys(const PreparedText& text, const Scoring& s
                                       Language language, int max_length, std::size_t keep) {
   const LanguageModel& model = scoring.model();
   const std::size_t letters = text.code_index.size();
-  if (letters > kMostLetters || letters == 0 || keep == 0) return {};
+  if (letters > kMostShortTextLetters || letters == 0 || keep == 0) return {};
   const bool extended = pair.plain.size() > kStandardSet.size();
   const std::vector<std::string>& words = CandidatesOf(language, extended);
   const int n = text.alphabet_size;
 
   // Quick rating: the letter cost of each column of each key length under
   // each shift, then each word's sum over its columns.
-  std::vector<double> letter_cost(static_cast<std::size_t>(model.symbols), 20.0);
-  for (std::size_t i = 0; i < model.frequencies.size(); ++i) {
-    letter_cost[i] = -std::log(std::max(1e-9, double{model.frequencies[i]}));
-  }
+  const std::vector<double> letter_cost = model.LetterCosts();
   std::vector<double> plain_cost(static_cast<std::size_t>(n));
   for (int p = 0; p < n; ++p) plain_cost[p] = letter_cost[text.plain_symbol[p]];
   const int longest = std::min<int>(max_length, 16);
@@ -142,12 +151,12 @@ std::vector<RankedFit> SearchWordKeys(const PreparedText& text, const Scoring& s
       static_cast<std::int64_t>(std::llround(std::log(static_cast<double>(words.size())) * model.scale));
   std::vector<RankedFit> fits;
   for (std::size_t k = 0; k < short_list; ++k) {
-    RankedFit fit;
-    fit.fit.shifts = WordShifts(words[rated[k].second], pair);
-    fit.fit.cost = climber.Cost(fit.fit.shifts);
-    fit.fit.shifts = ShortestPeriod(fit.fit.shifts);
-    fit.fit.length = static_cast<int>(fit.fit.shifts.size());
-    fit.penalised = fit.fit.cost + word_penalty;
+    KeyFit word;
+    word.shifts = WordShifts(words[rated[k].second], pair);
+    word.cost = climber.Cost(word.shifts);
+    // One word costs its choice among the words, whatever its length.
+    RankedFit fit = Ranked(std::move(word), 0);
+    fit.penalised += word_penalty;
     fit.word = true;
     fits.push_back(std::move(fit));
   }

@@ -27,8 +27,9 @@ namespace tessaplex::analysis::internal {
 // The best `keep` word keys of at most `max_length` characters for `text`,
 // best first, their shifts reduced to the shortest period and penalised
 // with the cost of choosing one word of the list. Standard alphabet: the
-// words in capitals; extended: as written, in capitals and in small
-// letters. Empty when the text is too long to need them (the climb finds
+// words in capitals, and those with umlauts or ß also as a learner types
+// them there (SCHLUESSEL, GRUESSE); extended: as written, in capitals and
+// in small letters. Empty when the text is too long to need them (the climb finds
 // any key there) or no word fits.
 [[nodiscard]] std::vector<RankedFit> SearchWordKeys(const PreparedText& text, const Scoring& scoring,
                                                     const AlphabetPair& pair, Language language, int max_length,

@@ -29,6 +29,8 @@ int main(int argc, char* argv[]) {
   // A save beyond a file size limit then fails with a message instead of
   // ending the program with the session's texts.
   tessaplex::IgnoreFileSizeLimitSignal();
+  // Ctrl+C, SIGTERM and SIGHUP leave no temporary file of a save behind.
+  tessaplex::HandleTerminationSignals();
 
   tessaplex::TMorvel morvel;
 

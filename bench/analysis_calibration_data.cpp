@@ -8,9 +8,12 @@
 // are rows whose key is never right. Uses the public interface only.
 //
 //   analysis_calibration_data --text de:FILE --text en:FILE [--words de:FILE --words en:FILE]
-//                             [--solves N] [--seed N]
+//                             [--solves N] [--seed N] [--textbook]
 //
-// One text solve in three is drawn as the benchmark's sweep draws them.
+// One text solve in three is drawn as the benchmark's sweep draws them; of
+// the other solves of capitals one in three is in the textbook form
+// (case "letters": letters only, run together or in groups of five);
+// --textbook makes every solve of text one of capitals in that form.
 // Of the others, with word lists, one in four is enciphered with a word of the list
 // (in capitals, or as written in the extended alphabet). The length of a
 // row is the key's worth in random key characters, as the analysis counts
@@ -43,15 +46,23 @@ using namespace tessaplex::bench;
 namespace {
 
 // Symbols the models score in `text`: each character of the model's
-// alphabet, and each run of other characters once (as the models count).
-std::size_t ScoredSymbols(const std::string& text, AlphabetMode mode) {
+// alphabet (an umlaut or ß that passes through the standard alphabet as
+// its two letters), and each run of other characters once (as the models
+// count); in the textbook form the letters alone.
+std::size_t ScoredSymbols(const std::string& text, AlphabetMode mode, bool textbook) {
   const bool extended = mode == AlphabetMode::kExtendedNormal || mode == AlphabetMode::kExtendedRandom;
   const PositionTable in_set(extended ? ExtendedSet() : kStandardSet);
   std::size_t count = 0;
   bool in_other = false;
   for (char c : text) {
     const char folded = !extended && c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-    if (in_set[folded] != 0) {
+    const auto b = static_cast<unsigned char>(c);
+    if (!extended && (b == 0xC4 || b == 0xD6 || b == 0xDC || b == 0xE4 || b == 0xF6 || b == 0xFC || b == 0xDF)) {
+      count += 2;
+      in_other = false;
+    } else if (textbook && in_set[folded] == 0) {
+      continue;
+    } else if (in_set[folded] != 0) {
       ++count;
       in_other = false;
     } else if (!in_other) {
@@ -67,9 +78,15 @@ std::size_t ScoredSymbols(const std::string& text, AlphabetMode mode) {
 int main(int argc, char** argv) {
   int solves = 2000;
   unsigned seed = 7;
+  bool textbook_only = false;
   std::string texts[2];
   std::vector<std::string> words[2];
-  for (int i = 1; i + 1 < argc; i += 2) {
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--textbook")) {
+      textbook_only = true;
+      continue;
+    }
+    if (i + 1 == argc) break;
     if (!std::strcmp(argv[i], "--solves")) {
       solves = std::atoi(argv[i + 1]);
     } else if (!std::strcmp(argv[i], "--seed")) {
@@ -84,6 +101,7 @@ int main(int argc, char** argv) {
         if (!w.empty()) words[arg.rfind("en:", 0) == 0 ? 1 : 0].push_back(w);
       }
     }
+    ++i;  // the option's value
   }
   if (texts[0].empty() || texts[1].empty()) {
     std::fprintf(stderr, "needs --text de:FILE and --text en:FILE\n");
@@ -106,9 +124,13 @@ int main(int argc, char** argv) {
     // of middling confidence is right depends on the mix of situations, so
     // the fit sees the mix that the reliability is measured on.
     const bool sweep = !nonsense && random() % 3 == 0;
-    const int variant = sweep ? 0 : static_cast<int>(random() % 4);  // 0,1 capitals; 2 mixed; 3 extended
+    const int variant =
+        sweep || textbook_only ? 0 : static_cast<int>(random() % 4);  // 0,1 capitals; 2 mixed; 3 extended
     AlphabetMode mode = variant == 3 ? AlphabetMode::kExtendedNormal : AlphabetMode::kStandardNormal;
     const bool capitals = variant < 2;
+    // One solve of capitals in three (not the sweep's) in the textbook
+    // form: letters only, run together or in groups of five.
+    const bool textbook = capitals && !nonsense && (textbook_only || (!sweep && random() % 3 == 0));
     // Key length uniform in 1..30, a third of them at most 8.
     const int key_length =
         sweep ? kSweepLengths[random() % std::size(kSweepLengths)]
@@ -139,7 +161,8 @@ int main(int argc, char** argv) {
     options.mode = mode;
     if (!nonsense) {
       std::string corpus = capitals ? Upper(texts[lang]) : texts[lang];
-      const std::string plain = Piece(corpus, PositionTable(pair.plain), letters, random);
+      std::string plain = Piece(corpus, PositionTable(pair.plain), letters, random);
+      if (textbook) plain = Textbook(plain, static_cast<std::size_t>(letters), random() % 2 == 0);
       Transformer(pair, key, Direction::kEncrypt).Append(plain, cipher);
     } else {
       const int how = static_cast<int>(random() % 3);
@@ -177,10 +200,14 @@ int main(int argc, char** argv) {
     const std::size_t runner_length = result.keys.size() > 1 ? result.keys[1].key.size() : 0;
     std::printf(
         "%s,%s,%s,%s,%zu,%d,%zu,%.5f,%.4f,%zu,%.6f,%d,%zu,%zu\n", lang ? "en" : "de",
-        mode == AlphabetMode::kExtendedNormal ? "extended" : "standard", capitals ? "capitals" : "mixed", source,
-        result.enciphered, static_cast<int>(key.size()),
+        mode == AlphabetMode::kExtendedNormal ? "extended" : "standard",
+        textbook   ? "letters"
+        : capitals ? "capitals"
+                   : "mixed",
+        source, result.enciphered, static_cast<int>(key.size()),
         static_cast<std::size_t>(std::lround(static_cast<double>(result.unicity_letters) / kUnicityPerKeyCharacter)),
-        best.score, lead, runner_length, best.confidence, right ? 1 : 0, ScoredSymbols(cipher, mode), best.key.size());
+        best.score, lead, runner_length, best.confidence, right ? 1 : 0, ScoredSymbols(cipher, mode, textbook),
+        best.key.size());
     std::fflush(stdout);
   }
   return 0;

@@ -49,7 +49,10 @@ using namespace tessaplex::bench;
 
 namespace {
 
-enum class Case { kCapitals, kMixed };
+// Capitals, mixed case (only the capitals enciphered), and the textbook
+// form: letters only (umlauts as AE, OE, UE, ß as SS), run together or in
+// groups of five.
+enum class Case { kCapitals, kMixed, kLetters, kGroups };
 enum class KeyKind { kRandom, kWord };
 
 struct Cell {
@@ -86,6 +89,20 @@ constexpr Cell kCells[] = {
     {"de mixed L20/N100", kDe, kStd, Case::kMixed, KeyKind::kRandom, 20, 100},
     {"de extended L12/N50", kDe, kExt, Case::kMixed, KeyKind::kRandom, 12, 50},
     {"de extended L30/N100", kDe, kExt, Case::kMixed, KeyKind::kRandom, 30, 100},
+    {"de letters L7/N100", kDe, kStd, Case::kLetters, KeyKind::kRandom, 7, 100},
+    {"de letters L12/N200", kDe, kStd, Case::kLetters, KeyKind::kRandom, 12, 200},
+    {"de groups L7/N100", kDe, kStd, Case::kGroups, KeyKind::kRandom, 7, 100},
+    {"de groups L12/N200", kDe, kStd, Case::kGroups, KeyKind::kRandom, 12, 200},
+    {"de letters L12/N50", kDe, kStd, Case::kLetters, KeyKind::kRandom, 12, 50},
+    {"de letters L20/N70", kDe, kStd, Case::kLetters, KeyKind::kRandom, 20, 70},
+    {"de letters L20/N100", kDe, kStd, Case::kLetters, KeyKind::kRandom, 20, 100},
+    {"de letters L30/N150", kDe, kStd, Case::kLetters, KeyKind::kRandom, 30, 150},
+    {"en letters L12/N50", kEn, kStd, Case::kLetters, KeyKind::kRandom, 12, 50},
+    {"en letters L20/N100", kEn, kStd, Case::kLetters, KeyKind::kRandom, 20, 100},
+    {"en letters L30/N150", kEn, kStd, Case::kLetters, KeyKind::kRandom, 30, 150},
+    {"en groups L12/N200", kEn, kStd, Case::kGroups, KeyKind::kRandom, 12, 200},
+    {"de word letters L7/N20", kDe, kStd, Case::kLetters, KeyKind::kWord, 7, 20},
+    {"de word letters L12/N30", kDe, kStd, Case::kLetters, KeyKind::kWord, 12, 30},
     {"de random L12/N1000 (speed)", kDe, kStd, Case::kCapitals, KeyKind::kRandom, 12, 1000},
 };
 
@@ -330,7 +347,10 @@ int main(int argc, char** argv) {
   if (sweep_trials > 0) {
     sweeping = std::async(std::launch::async, [&] { return Sweep(kinds, sweep_trials, seed, swept); });
   }
-  std::printf("Success in %% (mean CPU ms per solve), %d texts per cell and kind, seed %u\n\n", trials, seed);
+  std::printf(
+      "Success in %% (mean CPU ms per solve) [texts answered \"no key found\"], %d texts per cell and kind, seed "
+      "%u\n\n",
+      trials, seed);
   std::printf("| cell |");
   for (const std::string& kind : kinds) std::printf(" %s |", kind.c_str());
   std::printf(" all |\n|---|");
@@ -358,13 +378,15 @@ int main(int argc, char** argv) {
         std::printf(" missing |");
         continue;
       }
-      if (cell.text_case == Case::kCapitals) corpus = Upper(corpus);
+      if (cell.text_case != Case::kMixed) corpus = Upper(corpus);
+      const bool textbook = cell.text_case == Case::kLetters || cell.text_case == Case::kGroups;
       std::mt19937 random(seed * 7919u + static_cast<unsigned>(k) * 104729u +
                           static_cast<unsigned>(cell.key_length * 131 + cell.enciphered));
-      int right = 0;
+      int right = 0, no_key = 0;
       double seconds = 0;
       for (int t = 0; t < trials; ++t) {
-        const std::string plain = Piece(corpus, in_alphabet, cell.enciphered, random);
+        std::string plain = Piece(corpus, in_alphabet, cell.enciphered, random);
+        if (textbook) plain = Textbook(plain, cell.enciphered, cell.text_case == Case::kGroups);
         std::string key;
         if (cell.key_kind == KeyKind::kWord) {
           key = words[random() % words.size()];
@@ -375,11 +397,12 @@ int main(int argc, char** argv) {
         Transformer(pair, key, Direction::kEncrypt).Append(plain, cipher);
         const Outcome outcome = Solve(cipher, key, pair, cell, &seconds);
         right += outcome.right;
+        no_key += outcome.verdict == Verdict::kNoKey;
         cells.Count(outcome);
       }
       all_right += right;
       all_trials += trials;
-      std::printf(" %d (%.0f) |", (100 * right + trials / 2) / trials, 1000 * seconds / trials);
+      std::printf(" %d (%.0f) [%d] |", (100 * right + trials / 2) / trials, 1000 * seconds / trials, no_key);
       std::fflush(stdout);
     }
     std::printf(" %d |\n", all_trials ? (100 * all_right + all_trials / 2) / all_trials : 0);

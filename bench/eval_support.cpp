@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "analysis/key_search.h"
+
 namespace tessaplex::bench {
 
 std::string ReadFile(const std::string& path) {
@@ -29,14 +31,7 @@ std::vector<int> Period(const std::string& key, const AlphabetPair& pair) {
     const std::size_t at = pair.code.find(c);
     shifts.push_back(at == std::string::npos ? 0 : static_cast<int>(at));
   }
-  const std::size_t n = shifts.size();
-  for (std::size_t p = 1; p < n; ++p) {
-    if (n % p != 0) continue;
-    bool periodic = true;
-    for (std::size_t i = p; i < n && periodic; ++i) periodic = shifts[i] == shifts[i - p];
-    if (periodic) return std::vector<int>(shifts.begin(), shifts.begin() + static_cast<std::ptrdiff_t>(p));
-  }
-  return shifts;
+  return analysis::internal::ShortestPeriod(shifts);
 }
 
 std::string Piece(const std::string& corpus, const PositionTable& in_alphabet, int n, std::mt19937& random) {
@@ -49,6 +44,40 @@ std::string Piece(const std::string& corpus, const PositionTable& in_alphabet, i
     if (in_alphabet[corpus[i]] != 0) ++count;
   }
   return plain;
+}
+
+std::string Textbook(const std::string& plain, std::size_t letters, bool groups) {
+  std::string written;
+  for (const char c : plain) {
+    switch (static_cast<unsigned char>(c)) {
+      case 0xC4:
+      case 0xE4:
+        written += "AE";
+        break;
+      case 0xD6:
+      case 0xF6:
+        written += "OE";
+        break;
+      case 0xDC:
+      case 0xFC:
+        written += "UE";
+        break;
+      case 0xDF:
+        written += "SS";
+        break;
+      default:
+        if (c >= 'a' && c <= 'z') written.push_back(static_cast<char>(c - 32));
+        if (c >= 'A' && c <= 'Z') written.push_back(c);
+    }
+  }
+  if (written.size() > letters) written.resize(letters);
+  if (!groups) return written;
+  std::string grouped;
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    if (i > 0 && i % 5 == 0) grouped.push_back(' ');
+    grouped.push_back(written[i]);
+  }
+  return grouped;
 }
 
 std::vector<ConfidenceBand> ReliabilityBands() {

@@ -31,6 +31,11 @@ namespace tessaplex::bench {
 [[nodiscard]] std::string Piece(const std::string& corpus, const PositionTable& in_alphabet, int n,
                                 std::mt19937& random);
 
+// `plain` in the textbook form: its letters in capitals without anything
+// between them, Ä, Ö, Ü as AE, OE, UE and ß as SS; at most `letters` of
+// them, in groups of five when `groups`.
+[[nodiscard]] std::string Textbook(const std::string& plain, std::size_t letters, bool groups);
+
 // The sweep of text lengths around the unicity distance: random keys of
 // these lengths, capitals, the standard alphabet, texts of these many
 // enciphered characters per key character (the unicity distance is 1.5),

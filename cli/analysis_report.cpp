@@ -196,18 +196,19 @@ std::string Columns(const AnalysisResult& result) {
 
 std::string Keys(const AnalysisResult& result) {
   std::string out =
-      "Beste Schlüssel\n"
-      "  Bewertung: wie gut der Klartext zur Sprache passt, je Zeichen; je höher (näher\n"
-      "  an 0), desto besser. Sicherheit: wie sicher die Suche ist, dass der Schlüssel\n"
-      "  stimmt.\n";
+      "Beste Schlüssel, nach ihrer Gewissheit geordnet\n"
+      "  Gewissheit: mit welcher Wahrscheinlichkeit der Schlüssel stimmt; je höher,\n"
+      "  desto besser. Bewertung: wie gut der Klartext zur Sprache passt, je Zeichen;\n"
+      "  je höher (näher an 0), desto besser. Ein längerer Schlüssel passt leichter\n"
+      "  und braucht für dieselbe Gewissheit eine bessere Bewertung.\n";
   for (std::size_t i = 0; i < result.keys.size(); ++i) {
     const auto& k = result.keys[i];
     std::string key = ShownKey(k.key);
     if (k.key.size() > analysis::kShownKeyLetters) {
       key = ShownKey(k.key.substr(0, analysis::kShownKeyLetters)) + " \u2026";
     }
-    out += "  " + Integer(i + 1) + ". " + key + "\n     Länge " + Integer(k.key.size()) + ", Bewertung " +
-           Decimal(k.score, 3) + " je Zeichen, Sicherheit " + german::Percent(k.confidence, 0).toStdString();
+    out += "  " + Integer(i + 1) + ". " + key + "\n     Gewissheit " + german::Percent(k.confidence, 0).toStdString() +
+           ", Länge " + Integer(k.key.size()) + ", Bewertung " + Decimal(k.score, 3) + " je Zeichen";
     if (k.start_number) out += ", Startzahl " + StartNumber(*k.start_number);
     if (k.generator_state) out += ", Zustand des Zufallsgenerators " + std::to_string(*k.generator_state);
     out += "\n";
@@ -215,15 +216,10 @@ std::string Keys(const AnalysisResult& result) {
   return out;
 }
 
-// "Auch die Startzahl 5 ergibt dieselben Alphabete."
+// "Auch die Startzahl 5 ergibt dieselben Alphabete.", indented.
 std::string SamePair(const AnalysisResult& result) {
-  const auto& numbers = result.same_pair_start_numbers;
-  if (numbers.empty()) return {};
-  std::vector<std::string> shown;
-  shown.reserve(numbers.size());
-  for (std::int32_t n : numbers) shown.push_back(StartNumber(n));
-  return numbers.size() == 1 ? "  Auch die Startzahl " + shown.front() + " ergibt dieselben Alphabete.\n"
-                             : "  Auch die Startzahlen " + Listed(shown) + " ergeben dieselben Alphabete.\n";
+  if (result.same_pair_start_numbers.empty()) return {};
+  return "  " + german::SamePairSentence(result.same_pair_start_numbers).toStdString() + "\n";
 }
 
 std::string PlainText(const AnalysisResult& result) {
@@ -291,6 +287,21 @@ QJsonArray KeysJson(const std::vector<analysis::RankedKey>& keys) {
   return array;
 }
 
+// The verdict as the JSON names it.
+QString VerdictName(analysis::Verdict verdict) {
+  switch (verdict) {
+    case analysis::Verdict::kKeyFound:
+      return QStringLiteral("key_found");
+    case analysis::Verdict::kUnsure:
+      return QStringLiteral("unsure");
+    case analysis::Verdict::kNoKey:
+      return QStringLiteral("no_key");
+    case analysis::Verdict::kPairUnknown:
+      return QStringLiteral("pair_unknown");
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string ReportText(const AnalysisResult& result, const ReportContext& context) {
@@ -322,6 +333,8 @@ std::string ResultJson(const AnalysisResult& result, const ReportContext& contex
       {"analysed_characters", static_cast<qint64>(result.analysed_characters)},
       {"total_characters", static_cast<qint64>(result.total_characters)},
       {"key_found", result.verdict == analysis::Verdict::kKeyFound},
+      {"verdict", VerdictName(result.verdict)},
+      {"reason", QString::fromStdString(result.reason)},
       {"stopped", result.stopped},
       {"plain_alphabet", JsonText(result.pair.plain)},
       {"code_alphabet", JsonText(result.pair.code)},

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "analysis/analysis.h"
 #include "cli/analyse_command.h"
 #include "cli/commands.h"
 #include "cli/invocation.h"
@@ -84,7 +85,10 @@ const OptionEntry kOptions[] = {
          " Startzahlen (mit =VON:BIS nur\nin diesem Bereich)"},
     {Option::kStartRange, {"start-range"}, "VON:BIS", "sucht die Startzahl nur von VON bis BIS"},
     {Option::kLanguage, {"language"}, "SPRACHE", "Sprache des Klartexts: de (Vorgabe) oder en", CheckLanguageName},
-    {Option::kMaxLength, {"max-length"}, "LÄNGE", "größte Schlüssellänge, die die Suche probiert\n(Vorgabe: 40)"},
+    {Option::kMaxLength,
+     {"max-length"},
+     "LÄNGE",
+     "größte Schlüssellänge, die die Suche probiert\n(Vorgabe: " + german::Integer(analysis::kLongestKeyTried) + ")"},
     {Option::kGeneratedKey,
      {"generated-key"},
      "",

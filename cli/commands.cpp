@@ -53,11 +53,16 @@ std::string KeyWord(const Invocation& invocation) {
 void Cipher(const Invocation& invocation, Direction direction) {
   const AlphabetPair pair = PairFor(invocation);
   std::unique_ptr<FieldTextReader> reader;
+  std::optional<FileIdentity> input;
   std::string text;
   if (invocation.Has(Option::kUtf8)) {
-    text = ReadFieldText(invocation.files().front(), TextEncoding::kUtf8);
+    FieldTextStream stream(invocation.files().front(), TextEncoding::kUtf8);
+    input = stream.Identity();
+    while (stream.ReadPiece(text)) {
+    }
   } else {
     reader = OpenFieldText(invocation.files().front());
+    input = reader->Identity();
     while (text.empty() && reader->ReadBlock(text)) {
     }
   }
@@ -71,6 +76,15 @@ void Cipher(const Invocation& invocation, Direction direction) {
   StartOutputStream stream(pair, key, direction,
                            invocation.mode() == AlphabetMode::kStandardRandom ? &start_number_line : nullptr);
   ResultWriter writer(invocation.output(), invocation.encoding());
+  // As cat does: written straight into the file it reads (as in
+  // "encrypt f >> f"), it would read its own output until the disk is full.
+  if (input && writer.DirectIdentity() == input) {
+    const QString& name = invocation.files().front();
+    throw Failure(kExitFailure,
+                  "Eingabe und Ausgabe sind dieselbe Datei (" +
+                      (name == QStringLiteral("-") ? QStringLiteral("Standardeingabe") : name).toStdString() +
+                      "): Das Programm würde seine eigene Ausgabe wieder einlesen.");
+  }
   std::string out;
   do {
     out.clear();

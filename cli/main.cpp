@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <new>
+#include <stdexcept>
+#include <string>
+#include <system_error>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -27,7 +30,10 @@ namespace {
 
 using namespace tessaplex::cli;
 
-void PrintError(const std::string& message_utf8) { std::fprintf(stderr, "tessaplex-cli: %s\n", message_utf8.c_str()); }
+// A file's name or text in a message shows its control characters escaped.
+void PrintError(const std::string& message_utf8) {
+  std::fprintf(stderr, "tessaplex-cli: %s\n", ForTerminal(message_utf8).c_str());
+}
 
 int Run(const QStringList& arguments) {
   try {
@@ -52,7 +58,15 @@ int Run(const QStringList& arguments) {
     PrintError(tessaplex::messages::WithClosingPeriod(tessaplex::cp1252::ToUtf8(error.message())));
     return kExitFailure;
   } catch (const std::bad_alloc&) {
-    PrintError("Zu wenig Speicher für diesen Text.");
+    PrintError(tessaplex::messages::WithClosingPeriod(std::string(tessaplex::messages::kOutOfMemory)));
+    return kExitFailure;
+  } catch (const std::system_error& error) {
+    // The analysis could not start its threads (Analyse says so).
+    PrintError("Die Suche kann nicht starten: " + std::string(error.what()) + ".");
+    return kExitFailure;
+  } catch (const std::invalid_argument& error) {
+    // A fault of the program, not of the input: said as it is.
+    PrintError("Interner Fehler: " + std::string(error.what()) + ".");
     return kExitFailure;
   }
 }
@@ -71,6 +85,8 @@ int main(int argc, char* argv[]) {
   tessaplex::InstallGermanTranslations(app);
   // A file size limit makes a write fail instead of ending the program.
   tessaplex::IgnoreFileSizeLimitSignal();
+  // Ctrl+C, SIGTERM and SIGHUP remove the temporary file of -o first.
+  tessaplex::HandleTerminationSignals();
 #ifdef _WIN32
   return Run(QCoreApplication::arguments());
 #else

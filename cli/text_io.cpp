@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/text_io.h"
 
+#include <sys/stat.h>
+
+#include <cstdio>
+
 #include "cli/failure.h"
 #include "core/german_numbers.h"
 #include "engine/cp1252.h"
@@ -126,11 +130,42 @@ std::string ReadFieldText(const QString& name, TextEncoding encoding) {
 }
 
 std::string FromCommandLine(const QString& text, const QString& what) {
+  for (const QChar c : text) {
+    // A byte that was no UTF-8 in the terminal's text (file_name.h).
+    if (c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF) {
+      throw Failure(kExitFailure, (what + ": kein gültiger UTF-8-Text (das Byte " +
+                                   QStringLiteral("%1").arg(c.unicode() - 0xDC00, 2, 16).toUpper() +
+                                   "); stelle das Terminal auf UTF-8 um.")
+                                      .toStdString());
+    }
+  }
   const QByteArray utf8 = text.toUtf8();
   const std::string_view view(utf8.constData(), static_cast<std::size_t>(utf8.size()));
   std::size_t bad = 0;
   if (std::optional<std::string> bytes = cp1252::FromUtf8(view, &bad)) return *std::move(bytes);
   throw Failure(kExitFailure, (what + ": " + WhyNotWindows1252(view.substr(bad)) + ".").toStdString());
+}
+
+std::string ForTerminal(std::string_view utf8) {
+  std::string shown;
+  shown.reserve(utf8.size());
+  const auto escape = [&](unsigned code) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\x%02X", code);
+    shown += hex;
+  };
+  for (std::size_t at = 0; at < utf8.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(utf8[at]);
+    if ((byte < 0x20 && byte != '\n') || byte == 0x7F) {
+      escape(byte);
+    } else if (byte == 0xC2 && at + 1 < utf8.size() && static_cast<unsigned char>(utf8[at + 1]) >= 0x80 &&
+               static_cast<unsigned char>(utf8[at + 1]) <= 0x9F) {
+      escape(static_cast<unsigned char>(utf8[++at]));  // U+0080..U+009F
+    } else {
+      shown.push_back(static_cast<char>(byte));
+    }
+  }
+  return shown;
 }
 
 void WriteToStandardOutput(std::string_view bytes) {
@@ -166,6 +201,13 @@ void ResultWriter::Write(std::string_view bytes) {
 
 void ResultWriter::Finish() {
   if (file_) file_->Commit();
+}
+
+std::optional<FileIdentity> ResultWriter::DirectIdentity() const {
+  if (file_) return file_->DirectIdentity();
+  struct stat info {};
+  if (::fstat(1, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return FileIdentity{static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino)};
 }
 
 }  // namespace tessaplex::cli

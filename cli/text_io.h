@@ -44,6 +44,9 @@ class FieldTextStream {
   [[nodiscard]] qint64 BytesRead() const noexcept { return bytes_read_; }
   [[nodiscard]] qint64 FileSize() const;
 
+  // The identity of the regular file read, or nullopt.
+  [[nodiscard]] std::optional<FileIdentity> Identity() const { return reader_->Identity(); }
+
  private:
   void Decode(std::string_view utf8, std::string& text);
 
@@ -67,8 +70,14 @@ std::string ReadFieldText(const QString& name, TextEncoding encoding);
 
 // The Windows-1252 bytes of command-line text. Throws Failure (kExitFailure)
 // naming `what` (for example "Schlüsselwort") and the character when the
-// text holds a character that Windows-1252 lacks.
+// text holds a character that Windows-1252 lacks, or a byte that is no
+// UTF-8 (typed in a terminal of another encoding, NameFromNative).
 std::string FromCommandLine(const QString& text, const QString& what);
+
+// UTF-8 text as the terminal may show it: each control character (C0 but
+// the line break, DEL, C1) becomes "\xNN", so that a file's bytes can
+// neither move the cursor nor change the terminal.
+[[nodiscard]] std::string ForTerminal(std::string_view utf8);
 
 // Writes `bytes` unchanged to standard output and flushes it. Throws Error
 // "Stream-Schreibfehler" when writing fails.
@@ -95,6 +104,10 @@ class ResultWriter {
   // Flushes, and replaces a regular file. Throws Error
   // "Stream-Schreibfehler" when that fails.
   void Finish();
+
+  // The identity of the regular file written directly (standard output
+  // redirected to a file, or a name of an open descriptor), or nullopt.
+  [[nodiscard]] std::optional<FileIdentity> DirectIdentity() const;
 
  private:
   void WriteDirect(std::string_view bytes);

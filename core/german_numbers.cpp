@@ -75,8 +75,19 @@ QString UnicitySentence(std::size_t key_length, std::size_t needed, std::size_t 
   QString sentence = word_key
                          ? text(messages::kUnicityDistanceOfWord).arg(Integer(needed), Integer(present))
                          : text(messages::kUnicityDistance).arg(Integer(key_length), Integer(needed), Integer(present));
-  if (present >= needed) sentence += QStringLiteral(". ") + text(messages::kUnicityInPractice);
+  if (present >= needed) sentence += QStringLiteral(". ") + text(messages::kUnicityInPractice).arg(Integer(3 * needed));
   return sentence;
+}
+
+QString SamePairSentence(const std::vector<std::int32_t>& start_numbers) {
+  if (start_numbers.empty()) return {};
+  QString listed;
+  for (std::size_t i = 0; i < start_numbers.size(); ++i) {
+    if (i > 0) listed += i + 1 == start_numbers.size() ? QStringLiteral(" und ") : QStringLiteral(", ");
+    listed += QString::number(start_numbers[i]);  // as typed: digits and a hyphen-minus, ungrouped
+  }
+  return start_numbers.size() == 1 ? QStringLiteral("Auch die Startzahl %1 ergibt dieselben Alphabete.").arg(listed)
+                                   : QStringLiteral("Auch die Startzahlen %1 ergeben dieselben Alphabete.").arg(listed);
 }
 
 }  // namespace tessaplex::german

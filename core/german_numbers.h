@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 namespace tessaplex::german {
 
@@ -60,12 +61,19 @@ template <std::integral T>
 // "1:02:03 h".
 [[nodiscard]] QString Duration(std::int64_t seconds);
 
-// messages::kUnicityDistance filled in: a random key of `key_length`
-// characters needs about `needed` enciphered characters; the text has
-// `present`. For a `word_key` messages::kUnicityDistanceOfWord instead,
-// since a word of that length needs far fewer. When `present` reaches `needed`, messages::kUnicityInPractice
-// follows as a sentence of its own.
+// messages::kUnicityDistance filled in: the best key, a random key of
+// `key_length` characters, needs about `needed` enciphered characters;
+// the text has `present`. For a `word_key` messages::kUnicityDistanceOfWord
+// instead, since a word of that length needs far fewer. When `present`
+// reaches `needed`, messages::kUnicityInPractice follows as a sentence of
+// its own, with three times `needed`.
 [[nodiscard]] QString UnicitySentence(std::size_t key_length, std::size_t needed, std::size_t present,
                                       bool word_key = false);
+
+// The sentence that names the other start numbers giving the same pair of
+// alphabets, each as it is typed: "Auch die Startzahl 5 ergibt dieselben
+// Alphabete." or "Auch die Startzahlen 5, -7 und 9 ergeben dieselben
+// Alphabete."; empty for no number.
+[[nodiscard]] QString SamePairSentence(const std::vector<std::int32_t>& start_numbers);
 
 }  // namespace tessaplex::german

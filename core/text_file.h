@@ -11,6 +11,7 @@
 #include <QString>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,22 @@ std::string CannotCreateMessage(const QString& name);  // "Datei %s kann nicht e
 // SIGXFSZ in the middle of a save; ignored, the write fails and is
 // reported like a full disk. Both programs call this once at start.
 void IgnoreFileSizeLimitSignal();
+
+// SIGINT, SIGTERM and SIGHUP end the program as before, but first remove
+// the temporary files of every save under way; one that arrives while a
+// file is written over in place waits until that copy is whole. A signal
+// that is ignored (as under nohup) stays ignored. Both programs call this
+// once at start; a handler installed later for one of these signals (as
+// tessaplex-cli's Ctrl+C during a search) replaces it while it lives.
+void HandleTerminationSignals();
+
+// Which file an open file is: its device and inode. Two names or
+// descriptors with the same identity are the same file.
+struct FileIdentity {
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
 
 // Which files a reader opens by name.
 enum class ReadableFiles {
@@ -70,6 +87,10 @@ class FieldTextReader {
   // The file's size in bytes, or -1 for a pipe or device.
   qint64 FileSize() const;
 
+  // The identity of the regular file read, or nullopt for a pipe, a
+  // device or a socket (and on Windows).
+  std::optional<FileIdentity> Identity() const;
+
  private:
   QFile file_;
   QString name_;
@@ -101,31 +122,40 @@ enum class WaitForReader { kNo, kYes };
 // once every byte is written and on the disk. On any failure, or when the
 // writer is destroyed without a successful Commit, the temporary file is
 // removed and an existing target keeps its old content byte for byte. A
-// replaced file keeps its permission bits, owner and group; a new file
-// gets 0666 less the umask. A name that is a symbolic link replaces the
-// file the link points to.
+// replaced file keeps its permission bits, owner and group, its access
+// control list and its user.* extended attributes; a new file gets 0666
+// less the umask (and the folder's default ACL). A name that is a symbolic
+// link replaces the file the link points to. After it is created, the
+// temporary file is used only through its descriptor; before and after
+// the rename the names are checked to stand for it.
 //
 // Another user's file that this process may write (a group file) cannot
 // be replaced without taking it over, so its owner is never changed: the
 // new bytes still go to the temporary file first, and only at Commit, once
-// they are on the disk and the target's space is reserved, they are copied
-// over the old content in place, as an editor saves such a file. Only a
-// device failing during that copy can then leave the file partly written
-// (and the error is reported).
+// they are on the disk, they are copied over the old content in place, as
+// an editor saves such a file. The old text is first copied aside into a
+// second temporary file beside it and put back if the copy fails; if even
+// that fails, the message names the file that holds it. The whole copy
+// holds an exclusive advisory lock (flock) on the file, so that writers
+// saving it at the same time follow one another, and the replace path
+// takes the same lock before its rename.
 //
 // A FIFO, a character or block device and a socket are written directly
 // and never replaced, decided by the file's type, not its name; so are the
-// names of open descriptors (/dev/stdout, /dev/stderr, /dev/fd/N,
-// /proc/self/fd/N), which write to that descriptor as it is (at its place,
-// appending when it appends) whatever file it resolves to. What was
-// written there before a failure stays written.
+// names that resolve to one of this process's open descriptors
+// (/dev/stdout, /dev/fd/N, /proc/self/fd/N, /proc/thread-self/fd/N, in any
+// spelling and through any link), which write to that descriptor as it is
+// (at its place, appending when it appends) whatever file it stands for.
+// What was written there before a failure stays written.
 class FieldTextWriter {
  public:
   // Throws Error CannotCreateMessage(path) when the file cannot be created
   // or opened: an empty name, a missing folder, a folder in place of the
   // file, no right to create in the folder or to write the file (a
   // write-protected file), a FIFO without a reader with WaitForReader::kNo,
-  // a descriptor that is not open.
+  // a descriptor that is not open. A name longer than 255 bytes, and a
+  // writable file in a folder where no file may be created, add why after
+  // a colon (messages::kNameTooLong, kFolderNotWritable).
   explicit FieldTextWriter(const QString& path, WaitForReader wait = WaitForReader::kNo);
   ~FieldTextWriter();
   FieldTextWriter(const FieldTextWriter&) = delete;
@@ -138,23 +168,38 @@ class FieldTextWriter {
 
   // Puts the bytes on the disk and replaces the target with them (for a
   // direct target: closes it). Throws Error "Stream-Schreibfehler" when
-  // any step fails; a regular target is then left as it was. Called once.
+  // any step fails; a regular target is then left as it was. Only when a
+  // failing in-place copy cannot put the old text back either, the error
+  // goes on "…: Der alte Text steht in NAME" (messages::kOldTextKeptIn),
+  // and that file stays. Called once.
   void Commit();
 
   // Whether the target is written directly rather than replaced.
   bool writes_directly() const { return temp_path_.empty(); }
 
- private:
-  void Fail();  // removes the temporary file and throws the write error
-  void CommitInPlace();
+  // The identity of the regular file written directly (a name of an open
+  // descriptor that stands for one), or nullopt: a replaced file is a new
+  // one, so reading the old one meanwhile is no conflict.
+  std::optional<FileIdentity> DirectIdentity() const;
 
-  int fd_ = -1;
+ private:
+  [[noreturn]] void Fail();  // removes the temporary file and throws the write error
+  void CommitReplace();
+  void CommitInPlace();
+  void Discard() noexcept;  // closes everything and removes the temporary file
+
+  QString path_;
+  int fd_ = -1;  // the temporary file, or the direct target
   std::size_t written_ = 0;
   bool in_place_ = false;  // copy over the target at Commit instead of renaming
+  bool exists_ = false;    // the target existed when the writer was made
+  int folder_ = -1;        // the target's folder, for every name below
+  int target_ = -1;        // in place: the target, opened and checked when the writer was made
+  int staged_slot_ = -1;   // the temporary file's entry for the signal handlers
   unsigned long long target_device_ = 0;
   unsigned long long target_inode_ = 0;
-  std::string target_path_;  // native bytes
-  std::string temp_path_;    // empty when writing directly
+  std::string target_path_;  // native bytes; the name in folder_ after the constructor
+  std::string temp_path_;    // the temporary file's name in folder_; empty when writing directly
 #ifdef _WIN32
   std::unique_ptr<class QSaveFile> save_file_;
 #endif

@@ -22,6 +22,16 @@ inline constexpr std::string_view kCannotCreate = "Datei %s kann nicht erstellt 
 inline constexpr std::string_view kNotAnInteger = "'%s' ist kein gültiger Integerwert";
 inline constexpr std::string_view kOutOfMemory = "Zu wenig Arbeitsspeicher";
 
+// Why a file cannot be saved, after kCannotCreate or kStreamWriteError
+// and a colon (the file layer and tessaplex-cli). These came after the
+// texts above and follow the house style for German texts.
+inline constexpr std::string_view kNameTooLong = "Der Name ist länger als 255 Bytes";
+inline constexpr std::string_view kFolderNotWritable =
+    "Im Ordner dürfen keine Dateien angelegt werden, und gespeichert wird über eine neue Datei daneben";
+// "%s" stands for the file that holds the old text of a file written over in place.
+inline constexpr std::string_view kOldTextKeptIn = "Der alte Text steht in %s";
+inline constexpr std::string_view kReplacedMeanwhile = "Die Datei wurde während des Speicherns ersetzt";
+
 // The analysis: its refusals of a text (the first "%s" stands for the
 // count of alphabet characters the text has, the second for the fewest it
 // needs) and what it says when it finds no key. These came after the
@@ -34,21 +44,22 @@ inline constexpr std::string_view kReadsLikeNoLanguage =
     "Kein Schlüssel gefunden: Unter keinem Schlüssel liest sich der Text wie die gewählte Sprache";
 inline constexpr std::string_view kKeyNotSure =
     "Nicht sicher: Mehrere Schlüssel passen etwa gleich gut; der Text ist zu kurz für einen Schlüssel dieser Länge";
-// Beside kKeyNotSure: how far the text is from what a random key of its
-// length needs (%1 key characters, %2 needed, %3 in the text).
+// Beside kKeyNotSure: how far the text is from what the best key, a
+// random key of its length, needs (%1 key characters, %2 needed, %3 in
+// the text). It speaks of the key it doubts, not of keys in general.
 inline constexpr std::string_view kUnicityDistance =
-    "Ein zufälliger Schlüssel aus %1 Zeichen braucht in der Theorie etwa %2 verschlüsselte Zeichen Text, "
-    "bevor er sich von anderen Schlüsseln abhebt; dieser Text hat %3";
+    "Der beste Schlüssel hat %1 Zeichen. Ein zufälliger Schlüssel dieser Länge braucht in der Theorie etwa %2 "
+    "verschlüsselte Zeichen Text, bevor er sich von anderen Schlüsseln abhebt; dieser Text hat %3";
 // In place of kUnicityDistance for a key found among the words (%1
 // needed, %2 in the text).
 inline constexpr std::string_view kUnicityDistanceOfWord =
-    "Ein Schlüssel, der ein Wort ist, braucht in der Theorie nur etwa %1 verschlüsselte Zeichen Text, "
+    "Der beste Schlüssel ist ein Wort. Ein Wort braucht in der Theorie nur etwa %1 verschlüsselte Zeichen Text, "
     "weil es viel weniger Wörter als zufällige Zeichenfolgen gibt; dieser Text hat %2";
 // After kUnicityDistance when the text has at least what the theory
 // needs: the benchmark finds nine keys in ten only from about three times
-// as many characters, so "more than needed" must not read as "enough".
+// as many characters (%1), so "more than needed" must not read as "enough".
 inline constexpr std::string_view kUnicityInPractice =
-    "In der Praxis wird ein Schlüssel meist erst ab etwa dreimal so vielen Zeichen sicher erkannt";
+    "In der Praxis wird ein solcher Schlüssel meist erst ab etwa %1 verschlüsselten Zeichen sicher erkannt";
 inline constexpr std::string_view kNoGeneratedKey =
     "Kein generierter Schlüssel gefunden: Kein Zustand des Zufallsgenerators ergibt einen lesbaren Text";
 inline constexpr std::string_view kStartNumberUnknown = "Die Startzahl der zufälligen Alphabete ist unbekannt";

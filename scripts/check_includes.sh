@@ -4,7 +4,8 @@
 # public header analysis/analysis.h is included; every other header there
 # is the library's own (namespace analysis::internal) and may change at any
 # time. The analysis' own tests (tests/analysis/) and benchmarks
-# (bench/analysis*) test and measure the internals and may include them.
+# (bench/analysis* and their shared bench/eval_support*) test and measure
+# the internals and may include them.
 # The engine has no internal headers: each of its headers is public.
 # Lists every breach and exits 1 when there is one, 0 otherwise.
 set -euo pipefail
@@ -13,7 +14,7 @@ cd "$(dirname "$0")/.."
 breaches=0
 while IFS= read -r file; do
   case "$file" in
-    analysis/* | tests/analysis/* | bench/analysis*) continue ;;
+    analysis/* | tests/analysis/* | bench/analysis* | bench/eval_support*) continue ;;
   esac
   [ -f "$file" ] || continue
   while IFS= read -r line; do

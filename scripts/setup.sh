@@ -23,6 +23,9 @@ packages=(
   xvfb dbus-daemon at-spi2-core python3-pyatspi
   # The Debian package: CPack's dependency list and its checks.
   dpkg-dev file lintian appstream desktop-file-utils man-db groff-base bash-completion
+  # Saving keeps a file's access control list and attributes: the tests set
+  # and read them (setfacl, getfacl, setfattr).
+  acl attr
 )
 
 missing=()

@@ -302,10 +302,9 @@ void TAnalyse::ShowFound() {
   if (result.verdict != analysis::Verdict::kKeyFound) {
     // The list shows the candidates; the user may still choose one.
     QString status = QString::fromUtf8(result.reason) + QLatin1Char('.');
-    if (result.doubt == analysis::Doubt::kTooShort && !result.keys.empty()) {
+    if (const auto note = analysis::UnicityToShow(result)) {
       status += QLatin1Char(' ') +
-                german::UnicitySentence(result.keys.front().key.size(), result.unicity_letters, result.enciphered,
-                                        result.word_key) +
+                german::UnicitySentence(note->key_characters, note->needed, note->present, note->word_key) +
                 QLatin1Char('.');
     }
     ShowStatus(status, result.verdict);
@@ -313,9 +312,9 @@ void TAnalyse::ShowFound() {
     return;
   }
   const analysis::RankedKey& best = result.keys.front();
-  QString status = QStringLiteral("Bester Schlüssel mit %1 Sicherheit.").arg(german::Percent(best.confidence, 0));
+  QString status = QStringLiteral("Bester Schlüssel mit %1 Gewissheit.").arg(german::Percent(best.confidence, 0));
   if (!result.same_pair_start_numbers.empty())
-    status += QLatin1Char(' ') + SamePairSentence(result.same_pair_start_numbers);
+    status += QLatin1Char(' ') + german::SamePairSentence(result.same_pair_start_numbers);
   ShowStatus(status);
   {
     const QSignalBlocker quiet(ui->Schluesselliste->selectionModel());

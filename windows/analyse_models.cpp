@@ -27,7 +27,7 @@ const std::array<Heading, 3> kKasiskiColumns = {{
 const std::array<Heading, 4> kKeyColumns = {{
     {QStringLiteral("Schlüssel"), QStringLiteral("Klicke auf eine Zeile, um ihren Schlüssel zu wählen")},
     {QStringLiteral("Länge"), QStringLiteral("Wie viele Zeichen der Schlüssel hat")},
-    {QStringLiteral("Sicherheit"), QStringLiteral("Wie sicher die Suche ist, dass der Schlüssel stimmt")},
+    {QStringLiteral("Gewissheit"), QStringLiteral("Mit welcher Wahrscheinlichkeit der Schlüssel stimmt")},
     {QStringLiteral("Startzahl"), QStringLiteral("Die Startzahl der zufälligen Alphabete, die die Suche gefunden hat")},
 }};
 

@@ -39,7 +39,7 @@ class KasiskiModel : public QAbstractTableModel {
   std::vector<analysis::Repeat> repeats_;
 };
 
-// The ranked keys, best first: Schlüssel, Länge, Sicherheit, Startzahl.
+// The ranked keys, best first: Schlüssel, Länge, Gewissheit, Startzahl.
 class RankedKeysModel : public QAbstractTableModel {
   Q_OBJECT
 

@@ -23,17 +23,6 @@ QString StatusLine(const StatusFacts& facts, const QString& message) {
   return status + message;
 }
 
-QString SamePairSentence(const std::vector<std::int32_t>& start_numbers) {
-  QString listed;
-  for (std::size_t i = 0; i < start_numbers.size(); ++i) {
-    if (i > 0) listed += i + 1 == start_numbers.size() ? QStringLiteral(" und ") : QStringLiteral(", ");
-    listed += QString::number(start_numbers[i]);
-  }
-  if (start_numbers.empty()) return {};
-  return start_numbers.size() == 1 ? QStringLiteral("Auch die Startzahl %1 ergibt dieselben Alphabete.").arg(listed)
-                                   : QStringLiteral("Auch die Startzahlen %1 ergeben dieselben Alphabete.").arg(listed);
-}
-
 QString TimeLeft(qint64 elapsed_ms, double fraction) {
   if (fraction <= 1e-4) return QStringLiteral("noch …");
   const auto seconds =

@@ -27,11 +27,6 @@ struct StatusFacts {
 // German form (core/german_numbers.h).
 [[nodiscard]] QString StatusLine(const StatusFacts& facts, const QString& message);
 
-// "Auch die Startzahl 5 ergibt dieselben Alphabete." or, for more,
-// "Auch die Startzahlen 5, 7 und 9 ergeben dieselben Alphabete."; the
-// numbers as they are typed. Empty for no numbers.
-[[nodiscard]] QString SamePairSentence(const std::vector<std::int32_t>& start_numbers);
-
 // "noch 0:12 min" (or "noch 1:02:03 h") for a job that has run `elapsed_ms`
 // and done `fraction` (0..1) of its work; "noch …" while nothing is done.
 [[nodiscard]] QString TimeLeft(qint64 elapsed_ms, double fraction);

@@ -8,6 +8,7 @@ Python 3, standard library only. Run from the repository's root after
 make_models.py and a build of the bench preset:
 
     python3 analysis/models/fit_confidence.py [--work /work/corpora] [--solves 5000] [--seed 21] [--jobs 2]
+    python3 analysis/models/fit_confidence.py --letters-rows ROWS   # the textbook form's scaling
 
 Writes DIR/calib/{de,en}.txt (the held-out kinds less the benchmark's
 samples), runs build-bench/bench/analysis_calibration_data on them
@@ -87,7 +88,8 @@ def calibration_texts(work):
 
 
 def group(row):
-    return (row["language"], row["mode"])
+    """The model that scored the row: the textbook form has a letters' model of its own."""
+    return (row["language"], "letters" if row["case"] == "letters" else row["mode"])
 
 
 def features(row, typical):
@@ -190,6 +192,43 @@ def solve(a, b):
     return [m[i][n] / m[i][i] for i in range(n)]
 
 
+def fit_letters(rows_path):
+    """Platt scaling of the textbook form: rows of analysis_calibration_data --textbook, whose reported confidence
+    came from the capitals' model with kLettersSlope 1 and kLettersShift 0; prints the slope and shift of the logit
+    (a small ridge keeps them near those when the rows say little)."""
+    with open(rows_path) as f:
+        rows = [r for r in csv.DictReader(f) if r["case"] == "letters" and r["source"] == "text"]
+
+    def logit(p):
+        p = min(max(p, 1e-6), 1 - 1e-6)
+        return math.log(p / (1 - p))
+
+    data = [(logit(float(r["confidence"])), int(r["right"])) for r in rows]
+    a, b = 1.0, 0.0
+    for _ in range(100):
+        ga = gb = haa = hab = hbb = 0.0
+        for z, y in data:
+            p = sigmoid(a * z + b)
+            ga += (p - y) * z
+            gb += p - y
+            w = p * (1 - p)
+            haa += w * z * z
+            hab += w * z
+            hbb += w
+        haa += 1.0
+        hbb += 1.0
+        det = haa * hbb - hab * hab
+        da = (hbb * ga - hab * gb) / det
+        db = (haa * gb - hab * ga) / det
+        m = max(abs(da), abs(db))
+        if m > 1:
+            da, db = da / m, db / m
+        a, b = a - da, b - db
+        if abs(da) + abs(db) < 1e-10:
+            break
+    print(f"{len(data)} rows; C++: kLettersSlope = {a:.4f}; kLettersShift = {b:.4f};")
+
+
 def main():
     args = argparse.ArgumentParser()
     args.add_argument("--work", default="/work/corpora")
@@ -197,7 +236,11 @@ def main():
     args.add_argument("--seed", type=int, default=21)
     args.add_argument("--jobs", type=int, default=1)
     args.add_argument("--rows")
+    args.add_argument("--letters-rows", help="fit the textbook form's scaling from these rows and stop")
     args = args.parse_args()
+    if args.letters_rows:
+        fit_letters(args.letters_rows)
+        return
     rows_path = args.rows
     if not rows_path:
         paths = calibration_texts(args.work)

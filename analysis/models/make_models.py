@@ -27,6 +27,9 @@ Kinds (each a different way of writing):
   help      the GNOME user help (desktop help pages)
   messages  message texts of programs (German .mo translations and their
             English originals)
+  stories   the story texts of a game (Wesnoth): descriptions of its
+            figures, dialogue and narration of its tutorial and scenarios
+            (German translations and their English originals)
 
 Model file: "TXLM", then little-endian u32 version (1), symbols S, order K,
 scale Q; S float32 letter frequencies (the share of each alphabet symbol
@@ -36,8 +39,13 @@ chi-squared); then S^K bytes, entry (s1..sK) at index
 at most 255. P interpolates the orders K..1 (Witten-Bell) with add-one
 smoothing below.
 
-Symbols: standard, 27: A..Z (small letters folded to capitals) and one
-word-boundary symbol for any run of other characters. Extended, 105: the
+Symbols: standard, 27: A..Z (small letters folded to capitals; umlauts
+and ß written out as AE, OE, UE, SS, as the analysis reads them where they
+pass through the standard alphabet) and one word-boundary symbol for any
+run of other characters. Letters, 27: the
+same letters with nothing between them (umlauts as AE, OE, UE, ß as SS,
+everything else left out), as text is written in the textbook form; the
+27th symbol ends a paragraph only. Extended, 105: the
 104 characters of the extended set in its order, and one symbol for any
 run of other characters (line breaks among them).
 """
@@ -59,9 +67,17 @@ PACKAGES = [
     "developers-reference-de", "maint-guide", "maint-guide-de", "installation-guide-amd64", "debian-faq",
     "manpages", "manpages-de", "trans-de-en", "gnome-user-docs",
     "apt", "coreutils", "dpkg", "gnupg-l10n", "libc-l10n", "tar", "wget", "wngerman", "wamerican",
+    "wesnoth-1.16-data",
 ]
 MO_PACKAGES = ["apt", "coreutils", "dpkg", "gnupg-l10n", "libc-l10n", "tar", "wget"]
-KINDS = ["docs", "manpages", "dict", "help", "messages"]
+KINDS = ["docs", "manpages", "dict", "help", "messages", "stories"]
+# The story texts of a game: descriptions of its figures, its tutorial's
+# and its scenarios' dialogue and narration (English and their German
+# translations), an everyday register beside the technical kinds.
+STORY_DOMAINS = ["wesnoth-units", "wesnoth-tutorial", "wesnoth-multiplayer", "wesnoth-anl", "wesnoth-wc"]
+# Kinds that choose no key words, so that the benchmark's key words stay
+# those of the technical kinds.
+NO_KEYWORDS = {"stories"}
 # Each training kind adds at most this many characters, so that no kind
 # outweighs the others.
 KIND_CAP = 3_000_000
@@ -107,6 +123,7 @@ def fetch(work):
         versions[p] = os.path.basename(deb).split("_")[1]
         target = os.path.join(work, "x", p)
         if not os.path.isdir(target):
+            os.makedirs(os.path.dirname(target), exist_ok=True)
             subprocess.run(["dpkg-deb", "-x", deb, target], check=True)
     return versions
 
@@ -328,6 +345,17 @@ def kind_paragraphs(work, kind, lang):
         d = "de" if lang == "de" else "C"
         for f in sorted(glob.glob(f"{x}/gnome-user-docs/usr/share/help/{d}/*/*.page")):
             raw += markup_paragraphs(f)
+    elif kind == "stories":
+        locale = f"{x}/wesnoth-1.16-data/usr/share/games/wesnoth/1.16/locale/de/LC_MESSAGES"
+        seen = set()
+        for domain in STORY_DOMAINS:
+            for orig, trans in mo_messages(f"{locale}/{domain}.mo"):
+                text = trans if lang == "de" else orig
+                text = re.sub(r"<[^>]*>|\{[^}]*\}|\$\w+(\|)?|\[[^\]]*\]", " ", text)
+                text = " ".join(text.split())
+                if len(text) >= 60 and text not in seen:
+                    seen.add(text)
+                    raw.append(text)
     elif kind == "messages":
         seen = set()
         for p in MO_PACKAGES:
@@ -390,14 +418,28 @@ def prior_words(work, lang, paragraphs):
 
 # ------------------------------------------------------------ models
 
+TRANSLITERATION = {"Ä": "AE", "Ö": "OE", "Ü": "UE", "ä": "AE", "ö": "OE", "ü": "UE", "ß": "SS"}
+
+
 def standard_symbols(text):
     out = []
     for c in text:
-        u = c.upper()
-        if "A" <= u <= "Z" and len(u) == 1:
-            out.append(ord(u) - 65)
-        elif not out or out[-1] != 26:
-            out.append(26)
+        for u in TRANSLITERATION.get(c, c.upper()):
+            if "A" <= u <= "Z" and len(u) == 1:
+                out.append(ord(u) - 65)
+            elif not out or out[-1] != 26:
+                out.append(26)
+    return out
+
+
+def letters_symbols(text):
+    """The letters of the text without anything between them, as text is written in the textbook form:
+    capitals only, umlauts as AE, OE, UE and ß as SS, no blanks, no punctuation."""
+    out = []
+    for c in text:
+        for u in TRANSLITERATION.get(c, c.upper()):
+            if "A" <= u <= "Z" and len(u) == 1:
+                out.append(ord(u) - 65)
     return out
 
 
@@ -501,7 +543,7 @@ def sample(paragraphs, seed):
 def main():
     args = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     args.add_argument("--work", default="/work/corpora")
-    args.add_argument("--held-out", default="help,messages")
+    args.add_argument("--held-out", default="help,messages,stories")
     args.add_argument("--samples-only", action="store_true", help="write the samples and key words, no model")
     args = args.parse_args()
     held_out = [k for k in args.held_out.split(",") if k]
@@ -523,7 +565,8 @@ def main():
             size = sum(len(p) for p in paragraphs)
             with open(os.path.join(args.work, "text", f"{lang}_{kind}.txt"), "w", encoding="utf-8") as f:
                 f.write("\n".join(paragraphs) + "\n")
-            everything += paragraphs
+            if kind not in NO_KEYWORDS:
+                everything += paragraphs
             role = "held out" if kind in held_out else "training"
             print(f"{lang} {kind}: {len(paragraphs)} paragraphs, {size} characters, {role}")
             if kind in held_out:
@@ -541,7 +584,8 @@ def main():
         with open(os.path.join(root, f"analysis/models/{lang}_words.txt"), "wb") as f:
             f.write(("\n".join(prior) + "\n").encode("cp1252"))
         print(f"{lang} words tried as keys: {len(prior)}")
-        for kind, fn, size, order in (("standard", standard_symbols, 27, 4), ("extended", extended_symbols, 105, 3)):
+        for kind, fn, size, order in (("standard", standard_symbols, 27, 4), ("letters", letters_symbols, 27, 4),
+                                      ("extended", extended_symbols, 105, 3)):
             data, n = build(training, fn, size, order, 16)
             path = os.path.join(root, f"analysis/models/{lang}_{kind}.bin")
             with open(path, "wb") as f:

@@ -375,7 +375,7 @@ def read_analysis(app, main, fields, output):
 def analysis_key(analysis):
     """(key, confidence) once the analysis window shows them, else None:
     the key is the text after the label "Schlüssel:", the confidence the
-    status line "Bester Schlüssel mit … Sicherheit."."""
+    status line "Bester Schlüssel mit … Gewissheit."."""
     nodes = [n for n in descendants(analysis) if role_of(n) == "label"]
     names = [n.name for n in nodes]
     status = next((n for n in names if "Bester Schlüssel mit" in n), None)

@@ -8,6 +8,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/confidence.h"
+#include "analysis/language_model.h"
 #include "analysis_test_text.h"
 #include "engine/messages.h"
 #include "engine/random.h"
@@ -62,6 +63,16 @@ TEST(JudgementTest, SureOnlyWhenTheTextIsLongEnoughForItsKey) {
     ASSERT_FALSE(result.keys.empty());
     EXPECT_EQ(result.verdict, c.verdict) << "best key " << result.keys.front().key << ", confidence "
                                          << result.keys.front().confidence;
+    // The list agrees with itself: in the order of what it shows, and
+    // the keys of one text add up to at most 100 %.
+    double sum = 0;
+    for (std::size_t i = 0; i < result.keys.size(); ++i) {
+      sum += result.keys[i].confidence;
+      if (i > 0) {
+        EXPECT_LE(result.keys[i].confidence, result.keys[i - 1].confidence) << result.keys[i].key;
+      }
+    }
+    EXPECT_LE(sum, 1.0 + 1e-9);
     if (c.verdict == Verdict::kKeyFound) {
       EXPECT_EQ(result.keys.front().key, c.key);
       EXPECT_GE(result.keys.front().confidence, kSureConfidence);
@@ -151,6 +162,8 @@ TEST(JudgementTest, WordKeysAreFoundInTextsTooShortForARandomKey) {
       {"a German word, 20 letters", "de_heldout.txt", Language::kGerman, 3000, 20, "GEHEIMNIS", "GEHEIMNIS"},
       {"an English word, 20 letters", "en_heldout.txt", Language::kEnglish, 5000, 20, "MOUNTAIN", "MOUNTAIN"},
       {"a word of 12 letters in 30", "de_heldout.txt", Language::kGerman, 9000, 30, "SONNENSCHEIN", "SONNENSCHEIN"},
+      {"a word with an umlaut as a learner types it in the standard alphabet", "de_heldout.txt", Language::kGerman,
+       21000, 25, "FRUEHLING", "FRUEHLING"},
       // Ö and ß are no standard letters: the cipher takes them as A.
       {"umlauts typed into a standard key", "de_heldout.txt", Language::kGerman, 15000, 40,
        "GR\xD6\xDF"
@@ -165,6 +178,167 @@ TEST(JudgementTest, WordKeysAreFoundInTextsTooShortForARandomKey) {
     ASSERT_FALSE(result.keys.empty());
     EXPECT_EQ(result.keys.front().key, c.enciphers);
     EXPECT_EQ(result.plain_text, plain);
+  }
+}
+
+// "No language" is for text that is not language: real text with five or
+// more letters per key letter never gets it, with names, umlauts (which
+// pass through the standard alphabet) and without blanks. Sentences of our
+// own, which no model saw.
+TEST(JudgementTest, RealTextWithFiveLettersPerKeyLetterNeverReadsLikeNoLanguage) {
+  struct Case {
+    const char* why;
+    const char* plain;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"104 letters with two names and umlauts, capitals, under a random key of 20",
+       "ALS J\xDCRGEN UND M\xC4RTHE \xDC"
+       "BER DIE BR\xDC"
+       "CKE GINGEN, SAGTE ER LEISE: \x84MORGEN FR\xDCH FAHREN WIR ENDLICH ANS MEER, NUR WIR ZWEI, UND BLEIBEN "
+       "DORT BIS ZUM HERBST.\x93",
+       "QWMZKTBXRPLDVHNGJFCS"},
+      {"a German sentence of 60 letters without blanks, under a random key of 6",
+       "HEUTEABENDKOCHENWIRNUDELNMITTOMATENUNDDANACHSPIELENWIRKARTEN", "KQZDRW"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const AnalysisResult result =
+        Analyse(Encrypt(c.plain, StandardPair(), c.key) + "\r\n", Options(AlphabetMode::kStandardNormal));
+    ASSERT_FALSE(result.keys.empty());
+    EXPECT_NE(result.doubt, Doubt::kNoLanguage) << result.reason;
+    EXPECT_NE(result.verdict, Verdict::kNoKey) << result.reason;
+    EXPECT_EQ(result.keys.front().key, c.key);
+  }
+}
+
+// Ä, Ö, Ü and ß pass through the standard alphabets unenciphered: they are
+// plain letters known for certain, and the search reads them as German
+// writes them with A-Z, never as word breaks ("GEF HL").
+TEST(JudgementTest, UmlautsThatPassThroughAreReadAsTheirLetters) {
+  struct Case {
+    const char* why;
+    const char* with_umlauts;
+    const char* written_out;
+  };
+  const Case cases[] = {
+      {"capital umlauts", "DAS GEF\xDCHL F\xDCR K\xC4SE UND \xD6L", "DAS GEFUEHL FUER KAESE UND OEL"},
+      {"small umlauts and sharp s in mixed case",
+       "Gr\xFC\xDF"
+       "e aus der Stra\xDF"
+       "e",
+       "Gruesse aus der Strasse"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const double umlauts = ScorePlainText(c.with_umlauts, AlphabetMode::kStandardNormal, Language::kGerman);
+    EXPECT_DOUBLE_EQ(umlauts, ScorePlainText(c.written_out, AlphabetMode::kStandardNormal, Language::kGerman));
+    std::string broken = c.with_umlauts;
+    for (char& ch : broken) {
+      if (static_cast<unsigned char>(ch) >= 0xC4) ch = ' ';
+    }
+    EXPECT_GT(umlauts, ScorePlainText(broken, AlphabetMode::kStandardNormal, Language::kGerman))
+        << "read as word breaks, the words fall apart";
+  }
+}
+
+// Text as textbooks write it for the cipher: letters only, umlauts as AE,
+// OE, UE and ß as SS, run together or in groups of five. Its letters are
+// read without word breaks; prose keeps its own reading.
+TEST(JudgementTest, TheTextbookFormIsReadAsLettersWithoutWordBreaks) {
+  using internal::SymbolSet;
+  struct Case {
+    const char* why;
+    AlphabetMode mode;
+    const char* text;
+    SymbolSet set;
+  };
+  const Case cases[] = {
+      {"letters run together", AlphabetMode::kStandardNormal, "WIRTREFFENUNSAMBAHNHOF\r\n", SymbolSet::kLetters},
+      {"groups of five, the last shorter", AlphabetMode::kStandardNormal, "WIRTR EFFEN UNSAM BAHNH OF\r\n",
+       SymbolSet::kLetters},
+      {"groups of five over lines", AlphabetMode::kStandardRandom, "WIRTR EFFEN\r\nUNSAM BAHNH\r\nOF",
+       SymbolSet::kLetters},
+      {"lines of letters of any width", AlphabetMode::kStandardNormal, "WIRTREFFENUNS\r\nAMBAHNHOF\r\n",
+       SymbolSet::kLetters},
+      {"prose in capitals: words of many lengths", AlphabetMode::kStandardNormal, "WIR TREFFEN UNS AM BAHNHOF",
+       SymbolSet::kStandard},
+      {"a group longer than the others", AlphabetMode::kStandardNormal, "WIRTR EFFEN UNSAMB AHNHO F",
+       SymbolSet::kStandard},
+      {"punctuation is prose", AlphabetMode::kStandardNormal, "WIRTREFFENUNS.", SymbolSet::kStandard},
+      {"small letters pass through: prose", AlphabetMode::kStandardNormal, "WIRTREFFENuns", SymbolSet::kStandard},
+      {"the extended alphabet enciphers its blanks", AlphabetMode::kExtendedNormal, "WIRTREFFENUNS",
+       SymbolSet::kExtended},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(internal::SymbolSetOf(c.mode, c.text), c.set) << c.why;
+  }
+}
+
+TEST(JudgementTest, TheTextbookFormIsBrokenLikeProse) {
+  // Sentences of our own (no model saw them), in the textbook form.
+  struct Case {
+    const char* why;
+    Language language;
+    const char* plain;
+    const char* key;
+    bool groups;
+  };
+  const Case cases[] = {
+      {"a German sentence of 75 letters, run together", Language::kGerman,
+       "MORGENFRUEHHOLENWIRDIEGROSSMUTTERVOMBAHNHOFABUNDGEHENDANACHZUSAMMENEISESSEN", "LAMPE", false},
+      {"German in groups of five under ZITRONE", Language::kGerman,
+       "LIEBERPAULDERAUSFLUGZUMSEEFAELLTLEIDERINSWASSERWEILESSEITGESTERNSTUERMTUNDREGNETWIRHOLENIHNAMNAECHSTENWOCHENEN"
+       "DENACHWENNDASWETTERBESSERISTBRINGBITTEDEINFAHRRADUNDETWASZUESSENMIT",
+       "ZITRONE", true},
+      {"English in groups of five", Language::kEnglish,
+       "DEARANNATHEPARCELARRIVEDTHISMORNINGANDTHECHILDRENOPENEDITATONCETHEYLOVETHEBOOKSYOUCHOSEANDREADUNTILDINNER",
+       "HARBOUR", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::string cipher = Encrypt(c.plain, StandardPair(), c.key);
+    if (c.groups) {
+      std::string grouped;
+      for (std::size_t i = 0; i < cipher.size(); ++i) grouped += (i > 0 && i % 5 == 0 ? " " : "") + cipher.substr(i, 1);
+      cipher = grouped;
+    }
+    const AnalysisResult result = Analyse(cipher + "\r\n", Options(AlphabetMode::kStandardNormal, c.language));
+    ASSERT_FALSE(result.keys.empty());
+    EXPECT_EQ(result.keys.front().key, c.key);
+    EXPECT_EQ(result.verdict, Verdict::kKeyFound) << result.reason;
+  }
+}
+
+TEST(Judgement, UnicityNoteOnlyForAKeyTheTextIsTooShortFor) {
+  AnalysisResult result;
+  result.enciphered = 20;
+  result.unicity_letters = 23;
+  result.word_key = true;
+  result.keys.push_back(RankedKey{});
+  result.keys.front().key = "SCHLUESSEL";
+  struct Case {
+    const char* reason;
+    Doubt doubt;
+    bool with_key;
+    bool noted;
+  };
+  for (const Case& c : {
+           Case{"too short for the best key: the sentence says how short", Doubt::kTooShort, true, true},
+           Case{"no key at all: nothing to measure the text against", Doubt::kTooShort, false, false},
+           Case{"reads like no language: length is not the reason", Doubt::kNoLanguage, true, false},
+           Case{"sure: nothing to explain", Doubt::kNone, true, false},
+       }) {
+    AnalysisResult r = result;
+    r.doubt = c.doubt;
+    if (!c.with_key) r.keys.clear();
+    const std::optional<UnicityNote> note = UnicityToShow(r);
+    ASSERT_EQ(note.has_value(), c.noted) << c.reason;
+    if (!note) continue;
+    EXPECT_EQ(note->key_characters, 10u) << c.reason;
+    EXPECT_EQ(note->needed, 23u) << c.reason;
+    EXPECT_EQ(note->present, 20u) << c.reason;
+    EXPECT_TRUE(note->word_key) << c.reason;
   }
 }
 

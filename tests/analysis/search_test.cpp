@@ -12,6 +12,7 @@
 #include "analysis/pair_sweep.h"
 #include "analysis/prepared_text.h"
 #include "analysis/scoring.h"
+#include "analysis/searches.h"
 #include "analysis_test_text.h"
 #include "engine/messages.h"
 #include "engine/random.h"
@@ -154,8 +155,8 @@ TEST(ExtendedScoringTest, RunsOfNonLettersGainNothingFromTheReading) {
   // the standard model never saw in a row. Read as words, such a run must
   // not come out cheaper than letters: else a wrong key that deciphers
   // to punctuation wins.
-  const internal::Scoring search = internal::Scoring::ForSearch(Language::kGerman, internal::SymbolSet::kExtended,
-                                                                internal::Scoring::kMostReadLetters);
+  const internal::Scoring search =
+      internal::Scoring::ForSearch(Language::kGerman, internal::SymbolSet::kExtended, internal::kMostShortTextLetters);
   const internal::Scoring alone =
       internal::Scoring::Alone(internal::Model(Language::kGerman, internal::SymbolSet::kExtended));
   const std::string word = "Er sagte: das ist gut.";
@@ -211,6 +212,34 @@ TEST(StartSearchTest, StopEndsTheSearchWithoutTheShortListOrTheFullSearch) {
   EXPECT_TRUE(result.keys.empty()) << "a key means a climb ran after the stop";
   EXPECT_EQ(result.verdict, Verdict::kNoKey);
   EXPECT_EQ(result.reason, messages::kStoppedBeforeKey);
+}
+
+TEST(StartSearchTest, TheQuickStagesLetTheTruePairThroughInARangeAndInTheSweep) {
+  // Ranges of more than 80 000 start numbers sample the quick stages'
+  // bars; the standard set's ranges build each pair anew, its whole range
+  // runs the sweep, whose pairs are rated a few steps late. The true pair
+  // of 300 letters leads in both; the sweep starts at state 0 and is
+  // stopped at its first progress, long after state 1000.
+  const std::string plain = Piece(Upper(HeldOut("de_heldout.txt")), 12000, 300, kStandardSet);
+  const std::int32_t in_range = 77777;
+  const auto in_sweep = static_cast<std::int32_t>(JumpState(0, 1000));
+  for (const auto& [number, range] :
+       {std::pair{in_range, StartRange{77777 - 70000, 77777 + 70000}}, std::pair{in_sweep, StartRange{}}}) {
+    const std::string cipher = Encrypt(plain, PairOf(AlphabetMode::kStandardRandom, number), "SONNE");
+    const bool whole = number == in_sweep;
+    std::atomic<bool> stop{false};
+    SearchControl control;
+    control.stop = &stop;
+    control.progress = [&](double fraction) {
+      if (whole && fraction > 0) stop = true;
+    };
+    bool stopped = false;
+    const std::vector<internal::StartCandidate> found = internal::SearchStartNumbers(
+        cipher, AlphabetMode::kStandardRandom, Language::kGerman, 5, range, 4, 2, control, &stopped);
+    ASSERT_FALSE(found.empty()) << number;
+    EXPECT_EQ(found[0].start_number, number);
+    EXPECT_EQ(stopped, whole);
+  }
 }
 
 TEST(StartSearchTest, StartNumbersOfTheSamePairAreNamedAndTheSmallestWins) {

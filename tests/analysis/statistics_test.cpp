@@ -2,6 +2,7 @@
 // The classical steps on texts small enough to count by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "analysis/analysis.h"
@@ -90,21 +91,34 @@ TEST(ShuffleTest, SearchBuildsEveryPairExactlyAsTheEngine) {
   }
 }
 
-TEST(ShuffleTest, SweepInTheGeneratorsOrderGivesEachStartNumbersPair) {
-  for (const std::uint32_t m : {26u, 104u}) {
-    PairSweep sweep(0x89ABCDEFu, m);
-    for (int step = 0; step < 3000; ++step) {
-      std::uint32_t state = sweep.seed();
-      std::uint8_t plain[128], code[128];
-      ShufflePlaces(state, m, plain);
-      ShufflePlaces(state, m, code);
-      ASSERT_EQ(std::memcmp(plain, sweep.plain(), m), 0) << m << " step " << step;
-      ASSERT_EQ(std::memcmp(code, sweep.code(), m), 0) << m << " step " << step;
-      for (std::uint32_t i = 0; i < m; ++i) ASSERT_EQ(sweep.code_place_of()[code[i]], i);
-      sweep.Back();
-    }
-    EXPECT_EQ(sweep.seed(), JumpState(0x89ABCDEFu, (std::uint64_t{1} << 32) - 3000));
+// Both sizes of the sweep: 128 places moved as whole arrays, 32 in
+// vector registers (the standard set's scan).
+template <int Capacity>
+void ExpectSweepGivesEachPair(std::uint32_t m) {
+  internal::PairSweepOf<Capacity> sweep(0x89ABCDEFu, m);
+  for (int step = 0; step < 3000; ++step) {
+    std::uint32_t state = sweep.seed();
+    std::uint8_t plain[128], code[128];
+    ShufflePlaces(state, m, plain);
+    ShufflePlaces(state, m, code);
+    ASSERT_EQ(std::memcmp(plain, sweep.plain(), m), 0) << Capacity << "/" << m << " step " << step;
+    ASSERT_EQ(std::memcmp(code, sweep.code(), m), 0) << Capacity << "/" << m << " step " << step;
+    for (std::uint32_t i = 0; i < m; ++i) ASSERT_EQ(sweep.code_place_of()[code[i]], i);
+    const std::uint32_t seed = sweep.seed();
+    sweep.Back();
+    // What Back reports of the plain alphabet's move: the place drawn by
+    // the state it went back from, taken from where it stood.
+    ASSERT_EQ(sweep.moved_place(), DrawnValue(seed, m));
+    ASSERT_EQ(sweep.moved_from(), std::find(plain, plain + m, sweep.moved_place()) - plain);
   }
+  EXPECT_EQ(sweep.seed(), JumpState(0x89ABCDEFu, (std::uint64_t{1} << 32) - 3000));
+}
+
+TEST(ShuffleTest, SweepInTheGeneratorsOrderGivesEachStartNumbersPair) {
+  ExpectSweepGivesEachPair<128>(26);
+  ExpectSweepGivesEachPair<128>(104);
+  ExpectSweepGivesEachPair<32>(26);
+  ExpectSweepGivesEachPair<32>(32);  // every lane in use
 }
 
 TEST(ScoreTest, LanguageScoresAboveItsCipherAndDecipherUndoesEncrypt) {

@@ -209,6 +209,60 @@ TEST_F(CliAnalyseTest, CtrlCEndsTheSearchAndLeavesTheKeyFileAsItWas) {
 }
 #endif
 
+TEST_F(CliAnalyseTest, AKeyFileThatCannotBeWrittenIsFoundBeforeTheSearch) {
+  Write("plain.txt", HeldOutCapitals(0, 600) + "\r\n");
+  ASSERT_EQ(
+      Run({"encrypt", "-a", "standard-random", "-s", "4711", "-k", "TAFEL", "-o", "sr.cod", "plain.txt"}).exit_code, 0);
+  // A search of every start number takes hours: refused at once instead.
+  const CliRun missing = Run({"analyse", "-a", "standard-random", "--unknown-start", "-o", "fehlt/key.swd", "sr.cod"});
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_EQ(missing.err, "tessaplex-cli: Datei fehlt/key.swd kann nicht erstellt werden.\n");
+  EXPECT_EQ(missing.out, "");
+}
+
+#ifndef _WIN32
+TEST_F(CliAnalyseTest, AKeyFileThatFailsAtTheEndLeavesTheReport) {
+  Write("plain.txt", HeldOutCapitals(0, 600) + "\r\n");
+  ASSERT_EQ(Run({"encrypt", "-k", "TAFEL", "-o", "brief.cod", "plain.txt"}).exit_code, 0);
+  Write("key.swd", "OLDKEY\r\n");
+  const CliRun run =
+      testing::RunShell(R"("$CLI" analyse -o key.swd brief.cod)", dir_.path(),
+                        {"LD_PRELOAD=" TESSAPLEX_FAULT_LIBRARY,
+                         "ASAN_OPTIONS=" + qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0",
+                         "TESSAPLEX_FAULT=rename", "TESSAPLEX_FAULT_DIR=" + dir_.path(), "TESSAPLEX_FAULT_ERRNO=EIO"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "tessaplex-cli: Stream-Schreibfehler.\n");
+  EXPECT_TRUE(run.out.contains("TAFEL")) << "the report is printed all the same";
+  EXPECT_EQ(Read("key.swd"), "OLDKEY\r\n");
+}
+
+TEST_F(CliAnalyseTest, CtrlCWhileReadingSaysTheKeyFileStays) {
+  // The text comes through a pipe whose writer pauses: Ctrl+C comes while
+  // it is still read.
+  Write("key.swd", "OLDKEY\r\n");
+  const CliRun run = testing::RunShell(R"(mkfifo rohr
+      { printf 'ABCDEFGHIJKLMNOP\r\n'; sleep 2; } > rohr &
+      "$CLI" analyse -o key.swd rohr &
+      cli=$!
+      sleep 0.5; kill -INT $cli; wait $cli; echo $?; rm rohr)",
+                                       dir_.path());
+  EXPECT_EQ(run.out, "1\n");
+  EXPECT_EQ(run.err,
+            "tessaplex-cli: Abgebrochen, bevor ein Schlüssel gefunden war. Die Datei key.swd bleibt, wie sie war.\n");
+  EXPECT_EQ(Read("key.swd"), "OLDKEY\r\n");
+}
+
+TEST_F(CliAnalyseTest, ControlCharactersOfTheTextAreShownEscaped) {
+  Write("plain.txt", "\x1B[2J\x07" + HeldOutCapitals(0, 600) + "\r\n");
+  ASSERT_EQ(Run({"encrypt", "-k", "TAFEL", "-o", "brief.cod", "plain.txt"}).exit_code, 0);
+  const CliRun run = Run({"analyse", "brief.cod"});
+  EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+  EXPECT_FALSE(run.out.contains('\x1B')) << "no escape sequence reaches the terminal";
+  EXPECT_FALSE(run.out.contains('\x07'));
+  EXPECT_TRUE(run.out.contains("\\x1B[2J\\x07")) << run.out.toStdString();
+}
+#endif
+
 TEST_F(CliAnalyseTest, AnUnsureKeyIsShownWithItsRivalsButNotWritten) {
   // 24 letters under a random key of 14: below what such a key needs, so
   // several keys fit about as well. The learner sees the candidates and
@@ -308,6 +362,48 @@ TEST_F(CliAnalyseTest, Utf8TextIsReadInPiecesWithoutSplittingACharacter) {
       << bad.err.toStdString();
 }
 
+// Whatever the library judges, the steps are the lesson and a script needs
+// its JSON: the report and the JSON come with every verdict, the refusal
+// on standard error, and the key file only with a key found.
+TEST_F(CliAnalyseTest, EveryVerdictWritesTheReportAndTheJson) {
+  std::string random_capitals;
+  Generator generator(7);
+  for (int i = 0; i < 300; ++i) random_capitals.push_back(static_cast<char>('A' + generator.Draw(26)));
+  Write("random.cod", random_capitals + "\r\n");
+  Write("plain.txt", plain_);
+  ASSERT_EQ(
+      Run({"encrypt", "-a", "standard-random", "-s", "5", "-k", "TAFEL", "-o", "typed.cod", "plain.txt"}).exit_code, 0);
+  struct Case {
+    const char* why;
+    QStringList arguments;
+    const char* reason;  // part of standard error and of the JSON's reason
+    const char* verdict;
+  };
+  const Case cases[] = {
+      {"a text that reads like no language", {"random.cod"}, "Kein Schlüssel gefunden", "no_key"},
+      {"a typed key is no generated one",
+       {"-a", "standard-random", "--generated-key", "typed.cod"},
+       "Kein generierter Schlüssel gefunden",
+       "no_key"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Write("key.swd", "OLD\r\n");
+    const CliRun run = Run(QStringList{"analyse", "-o", "key.swd"} + c.arguments);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_TRUE(run.err.contains(c.reason)) << run.err.toStdString();
+    for (const char* part : {"Friedman-Test", "Kasiski-Test"}) EXPECT_TRUE(run.out.contains(part)) << part;
+    EXPECT_EQ(Read("key.swd"), "OLD\r\n");
+    const CliRun json = Run(QStringList{"analyse", "--json"} + c.arguments);
+    EXPECT_EQ(json.exit_code, 1);
+    const QJsonObject result = QJsonDocument::fromJson(json.out).object();
+    EXPECT_EQ(result["verdict"].toString(), QString::fromUtf8(c.verdict)) << json.out.toStdString();
+    EXPECT_TRUE(result["reason"].toString().contains(QString::fromUtf8(c.reason)));
+    EXPECT_FALSE(result["key_found"].toBool());
+    EXPECT_FALSE(result["friedman"].toObject()["lengths"].toArray().isEmpty());
+  }
+}
+
 struct Refusal {
   const char* why;
   QStringList arguments;
@@ -320,14 +416,7 @@ TEST_F(CliAnalyseTest, RefusalsSayWhyInGermanWithTheirExitStatus) {
   Write("digits.cod", "1234 5678 !?\r\n");
   Write("nostart.cod", plain_ + "KEINE ZAHL\r\n");
   Write("brief.cod", plain_);
-  Write("plain.txt", plain_);
-  ASSERT_EQ(
-      Run({"encrypt", "-a", "standard-random", "-s", "5", "-k", "TAFEL", "-o", "typed.cod", "plain.txt"}).exit_code, 0);
   const Refusal refusals[] = {
-      {"a typed key is no generated one",
-       {"analyse", "-a", "standard-random", "--generated-key", "typed.cod"},
-       1,
-       "Kein generierter Schlüssel gefunden"},
       {"too few alphabet characters", {"analyse", "short.cod"}, 1, "Zu wenige verschlüsselte Zeichen"},
       {"no alphabet characters", {"analyse", "digits.cod"}, 1, "Der Text enthält kein verschlüsseltes Zeichen."},
       {"last line is no start number",

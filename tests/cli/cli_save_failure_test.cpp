@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <csignal>
+#include <iterator>
 #include <string>
 
 #include "cli_process.h"
@@ -81,9 +83,18 @@ TEST_F(CliSaveFailureTest, StandardStreamNamesWriteIntoTheRedirectedFile) {
   EXPECT_EQ(appended.exit_code, 0) << appended.err.toStdString();
   const CliRun grouped = RunShell(R"({ echo A; "$CLI" alphabet -o /dev/stdout; echo B; } > block.txt)", root_);
   EXPECT_EQ(grouped.exit_code, 0) << grouped.err.toStdString();
+  // Other spellings of the same descriptor, decided by where their links
+  // lead: each appends too.
+  const QString spellings[] = {"//dev/stdout", "/dev/./stdout", "/proc/thread-self/fd/1", "/proc/self/fd/1",
+                               "mein-stdout"};
+  ASSERT_TRUE(QFile::link("/dev/stdout", Path("mein-stdout")));
+  for (const QString& name : spellings) {
+    const CliRun run = RunShell("\"$CLI\" alphabet -o " + name + " >> log.txt", root_);
+    EXPECT_EQ(run.exit_code, 0) << name.toStdString() << ": " << run.err.toStdString();
+  }
 
   const QByteArray alphabets = "ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\nABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n";
-  EXPECT_EQ(Read("log.txt"), "erste Zeile\n" + alphabets);
+  EXPECT_EQ(Read("log.txt"), "erste Zeile\n" + alphabets.repeated(1 + std::size(spellings)));
   EXPECT_EQ(Read("block.txt"), "A\n" + alphabets + "B\n");
   struct stat after {};
   ASSERT_EQ(::stat(QFile::encodeName(Path("log.txt")).constData(), &after), 0);
@@ -136,6 +147,101 @@ TEST_F(CliSaveFailureTest, GroupFileOfAnotherOwnerKeepsItsOwner) {
   EXPECT_EQ(run.out, "root:nogroup 664\n");
   EXPECT_EQ(Read("k.cod"), "AWFHR\r\n");
   EXPECT_EQ(Entries(), QStringList{"k.cod"});
+}
+
+TEST_F(CliSaveFailureTest, AFileIsNeverReadAsItsOwnOutput) {
+  // As cat refuses it; the limit of 2 MB (ulimit -f) only stops a program
+  // that would read its own output until the disk is full.
+  const QByteArray text = "CODIERUNGSTHEORIE\r\n";
+  struct Case {
+    const char* script;
+    const char* why;
+  } cases[] = {
+      {R"("$CLI" encrypt -k K f.txt >> f.txt)", "standard output appends to the input"},
+      {R"("$CLI" encrypt -k K < f.txt >> f.txt)", "standard input and output are the same file"},
+      {R"("$CLI" encrypt -k K -o /dev/stdout f.txt >> f.txt)", "a descriptor name for it"},
+      {R"("$CLI" encrypt -k K --utf8 f.txt >> f.txt)", "UTF-8, read whole first, alike"},
+  };
+  for (const Case& c : cases) {
+    Write("f.txt", text);
+    const CliRun run = RunShell(QStringLiteral("ulimit -f 2000; ") + c.script, root_);
+    EXPECT_EQ(run.exit_code, 1) << c.why;
+    EXPECT_TRUE(run.err.contains("Eingabe und Ausgabe sind dieselbe Datei")) << c.why << ": " << run.err.toStdString();
+    EXPECT_EQ(Read("f.txt"), text) << c.why;
+  }
+  // Replacing the input with -o stays possible: it is read before the new
+  // file takes its name.
+  Write("f.txt", text);
+  const CliRun replaced = RunCli({"encrypt", "-k", "SPRACHBAUM", "-o", "f.txt", "f.txt"}, root_);
+  EXPECT_EQ(replaced.exit_code, 0) << replaced.err.toStdString();
+  EXPECT_EQ(Read("f.txt"), "UDUIGYVNAELWVOTPF\r\n");
+}
+
+TEST_F(CliSaveFailureTest, SignalsDuringASaveLeaveNoTemporaryFile) {
+  // The input is a pipe that stays open: the program waits in the middle
+  // of writing -o, its temporary file beside the old one, when the signal
+  // comes.
+  for (const char* signal_name : {"INT", "TERM", "HUP"}) {
+    Write("k.cod", kOld);
+    // With job control (set -m) a background program keeps SIGINT, as in
+    // a terminal.
+    const CliRun run = RunShell(QStringLiteral(R"(set -m; mkfifo rohr
+      { head -c 600000 /dev/zero | tr '\0' A; exec sleep 30; } > rohr &
+      feeder=$!
+      "$CLI" encrypt -k K -o k.cod rohr &
+      cli=$!
+      for i in $(seq 200); do ls -A | grep -q '^\.k\.cod\.' && break; sleep 0.05; done
+      ls -A | grep -q '^\.k\.cod\.' || echo "no temporary file to leave"
+      kill -%1 $cli
+      wait $cli; status=$?
+      kill $feeder; rm rohr
+      echo $status)")
+                                    .arg(signal_name),
+                                root_);
+    EXPECT_EQ(run.out.trimmed().toInt(), 128 + (QByteArray(signal_name) == "INT"    ? SIGINT
+                                                : QByteArray(signal_name) == "TERM" ? SIGTERM
+                                                                                    : SIGHUP))
+        << signal_name << ": ended by the signal";
+    EXPECT_EQ(Read("k.cod"), kOld) << signal_name;
+    EXPECT_EQ(Entries(), QStringList{"k.cod"}) << signal_name << ": no temporary file is left";
+  }
+}
+
+TEST_F(CliSaveFailureTest, NamesThatCannotBeSavedSayWhyAtOnce) {
+  const QString long_name(256, 'k');
+  const CliRun run = RunCli({"key", "-n", "5", "-o", long_name}, root_);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "tessaplex-cli: Datei " + long_name.toUtf8() +
+                         " kann nicht erstellt werden: Der Name ist länger als 255 Bytes.\n");
+  // Control characters of a name are shown, not sent to the terminal.
+  const CliRun escape = RunShell(R"sh("$CLI" encrypt -k K "$(printf 'a\033[31mb')")sh", root_);
+  EXPECT_EQ(escape.exit_code, 1);
+  EXPECT_EQ(escape.err, "tessaplex-cli: Datei a\\x1B[31mb kann nicht geöffnet werden.\n");
+  EXPECT_EQ(Entries(), QStringList());
+}
+
+TEST_F(CliSaveFailureTest, GroupFileThatFailsInPlaceKeepsItsOldText) {
+  if (::geteuid() != 0) GTEST_SKIP() << "changing to another user needs root";
+  if (RunShell("command -v setpriv", root_).exit_code != 0) GTEST_SKIP() << "no setpriv";
+  ASSERT_EQ(RunShell("chown root:nogroup . && chmod 0775 .", root_).exit_code, 0);
+  const QByteArray old_text = kOld + QByteArray(3000, 'O') + "\r\n";
+  for (const testing::SaveFault& fault : testing::kInPlaceSaveFaults) {
+    const std::size_t size = 16384;  // the key file of a key of 16 382 characters
+    const std::string why = testing::Describe(fault, size);
+    Write("k.swd", old_text);
+    QStringList environment = Fault(fault.call, fault.error, testing::FaultAfter(fault, size));
+    if (fault.target_only) environment << "TESSAPLEX_FAULT_NAME=k.swd";
+    if (fault.count != 0) environment << "TESSAPLEX_FAULT_COUNT=" + QString::number(fault.count);
+    if (fault.no_fallocate) environment << "TESSAPLEX_NO_FALLOCATE=1";
+    const CliRun run = RunShell(
+        R"(chown root:nogroup k.swd && chmod 0664 k.swd &&
+           setpriv --reuid=nobody --regid=nogroup --groups=nogroup "$CLI" key -n 16382 --seed 1 -o k.swd)",
+        root_, environment);
+    EXPECT_EQ(run.exit_code, 1) << why;
+    EXPECT_EQ(run.err, "tessaplex-cli: Stream-Schreibfehler.\n") << why;
+    EXPECT_EQ(Read("k.swd"), old_text) << why;
+    EXPECT_EQ(Entries(), QStringList{"k.swd"}) << why << ": no temporary file is left";
+  }
 }
 
 TEST_F(CliSaveFailureTest, FileSizeLimitIsAWriteErrorNotADeath) {

@@ -380,6 +380,16 @@ TEST_F(CliTest, RefusalsWriteNothingAndSayWhyInGerman) {
        1,
        "Du hast kein Schlüsselwort eingegeben!"},
       {"key outside Windows-1252", {"encrypt", "-k", "Schlüssel☺"}, "A", 1, "U+263A"},
+      {"a start range backwards would search almost every number",
+       {"analyse", "-a", "standard-random", "--start-range", "5:1"},
+       "A",
+       1,
+       "Der Bereich „5:1“ läuft rückwärts: VON muss kleiner als BIS sein oder gleich."},
+      {"the same, as --unknown-start=VON:BIS",
+       {"analyse", "-a", "standard-random", "--unknown-start=-5:-6"},
+       "A",
+       1,
+       "Der Bereich „-5:-6“ läuft rückwärts"},
       {"texts of different lengths",
        {"reconstruct", "plain.txt", "short.txt"},
        "",
@@ -481,6 +491,18 @@ TEST_F(CliTest, RefusalsWriteNothingAndSayWhyInGerman) {
     EXPECT_EQ(Read("out.txt"), "OLD");
   }
   EXPECT_EQ(Files().size(), 5) << Files().join(' ').toStdString();
+}
+
+TEST_F(CliTest, KeyInAnotherEncodingThanTheTerminalsIsRefused) {
+  // Typed in a Latin-1 terminal: "ü" is the one byte FC, no UTF-8. It would
+  // become "?", and the receiver could not decrypt.
+  const CliRun run =
+      testing::RunShell(R"sh(printf 'ABC\r\n' | "$CLI" encrypt -k "$(printf 'Schl\374ssel')")sh", dir_.path());
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(
+      run.err,
+      "tessaplex-cli: Schlüsselwort: kein gültiger UTF-8-Text (das Byte FC); stelle das Terminal auf UTF-8 um.\n");
+  EXPECT_EQ(run.out, "");
 }
 
 // --- help ---

@@ -87,8 +87,6 @@ TEST(GermanNumbers, Durations) {
 }
 
 TEST(GermanNumbers, UnicitySentences) {
-  const QString practice = QString::fromUtf8(messages::kUnicityInPractice.data(),
-                                             static_cast<qsizetype>(messages::kUnicityInPractice.size()));
   struct Case {
     const char* reason;
     std::size_t needed, present;
@@ -100,14 +98,35 @@ TEST(GermanNumbers, UnicitySentences) {
            Case{"a text beyond it is told what practice needs", 23, 65, true},
        }) {
     const QString sentence = UnicitySentence(15, c.needed, c.present);
+    // The sentence speaks of the key it doubts, not of keys in general.
+    EXPECT_TRUE(sentence.startsWith(QStringLiteral("Der beste Schlüssel hat 15 Zeichen."))) << c.reason;
     EXPECT_TRUE(sentence.contains(QStringLiteral("etwa %1 verschlüsselte").arg(c.needed))) << c.reason;
-    EXPECT_EQ(sentence.contains(practice), c.says_practice) << c.reason;
+    EXPECT_EQ(sentence.contains(QStringLiteral("In der Praxis wird ein solcher Schlüssel meist erst ab etwa 69 ")),
+              c.says_practice)
+        << c.reason << ": " << sentence.toStdString();
   }
   // A word key's sentence must not call it a random key of its length:
   // it needs far fewer characters than one.
   const QString word = UnicitySentence(9, 5, 4, true);
   EXPECT_FALSE(word.contains(QStringLiteral("zufälliger Schlüssel"))) << word.toStdString();
   EXPECT_TRUE(word.contains(QStringLiteral("etwa 5 verschlüsselte"))) << word.toStdString();
+}
+
+TEST(GermanNumbers, SamePairSentence) {
+  struct Case {
+    const char* reason;
+    std::vector<std::int32_t> numbers;
+    const char* expected;
+  };
+  for (const Case& c : {
+           Case{"no other number: nothing to say", {}, ""},
+           Case{"one number takes the singular", {5}, "Auch die Startzahl 5 ergibt dieselben Alphabete."},
+           Case{"more take the plural, the last joined by und; numbers as typed, never grouped or with a real minus",
+                {5, -815, 123456},
+                "Auch die Startzahlen 5, -815 und 123456 ergeben dieselben Alphabete."},
+       }) {
+    EXPECT_EQ(SamePairSentence(c.numbers).toStdString(), c.expected) << c.reason;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // The ways a save can fail, as one table for the tests of the file layer,
 // the window and the command-line tool; each row is injected with
 // fault_injection.h (InjectFault, or the preloaded library's environment).
+// A save takes one of two paths: a file of our own is replaced by a new
+// one (kSaveFaults), another user's group file is written over in place
+// (kInPlaceSaveFaults); the steps they share share their rows.
 
 #include <cstddef>
 #include <string>
@@ -16,18 +19,50 @@ struct SaveFault {
   const char* error;
   bool half;  // write: the fault comes after half of the bytes (TESSAPLEX_FAULT_AFTER)
   const char* why;
+  bool target_only = false;   // only the saved file itself fails (TESSAPLEX_FAULT_NAME), not its temporary files
+  unsigned count = 0;         // how many calls fail before the device works again (0: every call)
+  bool no_fallocate = false;  // a file system without fallocate (TESSAPLEX_NO_FALLOCATE)
 };
 
-// Every failing step of a save, for the file layer, the window and the
-// command-line tool alike.
+// The steps both paths take: the new bytes are staged in a file of their own.
+inline constexpr SaveFault kFullFromTheStart{"write", "ENOSPC", false, "the disk is full from the first byte"};
+inline constexpr SaveFault kFullHalfWay{"write", "ENOSPC", true,
+                                        "the disk fills up half way: a short write, then failure"};
+inline constexpr SaveFault kDeviceFailsHalfWay{"write", "EIO", true, "the device fails half way"};
+inline constexpr SaveFault kFullAtFlush{"fdatasync", "ENOSPC", false,
+                                        "delayed allocation: the full disk shows at the flush"};
+inline constexpr SaveFault kDeviceFailsAtFlush{"fdatasync", "EIO", false, "the device fails at the flush"};
+inline constexpr SaveFault kFailsAtClose{"close", "EIO", false, "the error shows at close (network file systems)"};
+
+// Every failing step of a save that replaces the file, for the file layer,
+// the window and the command-line tool alike.
 inline constexpr SaveFault kSaveFaults[] = {
-    {"write", "ENOSPC", false, "the disk is full from the first byte"},
-    {"write", "ENOSPC", true, "the disk fills up half way: a short write, then failure"},
-    {"write", "EIO", true, "the device fails half way"},
-    {"fdatasync", "ENOSPC", false, "delayed allocation: the full disk shows at the flush"},
-    {"fdatasync", "EIO", false, "the device fails at the flush"},
-    {"close", "EIO", false, "the error shows at close (network file systems)"},
+    kFullFromTheStart,
+    kFullHalfWay,
+    kDeviceFailsHalfWay,
+    kFullAtFlush,
+    kDeviceFailsAtFlush,
+    kFailsAtClose,
     {"rename", "EIO", false, "the replacement itself fails"},
+};
+
+// Every failing step of a save in place. The rows that fail only the saved
+// file hit it after its old text was kept aside and while it is written
+// over: the old text must come back.
+inline constexpr SaveFault kInPlaceSaveFaults[] = {
+    kFullFromTheStart,
+    kFullHalfWay,
+    kDeviceFailsHalfWay,
+    kFullAtFlush,
+    kDeviceFailsAtFlush,
+    kFailsAtClose,
+    {"write", "ENOSPC", true, "a full disk without fallocate, half way through writing over the old text", true, 1,
+     true},
+    {"write", "EIO", true, "the device fails half way through writing over the old text", true, 1},
+    {"write", "EIO", false, "the device fails at the first byte written over the old text", true, 1},
+    {"ftruncate", "EIO", false, "cutting off the old end fails", true, 1},
+    {"fdatasync", "EIO", false, "the text written over the old one does not reach the disk", true, 1},
+    {"close", "EIO", false, "the error shows at the close of the written-over file", true, 1},
 };
 
 // The file sizes each fault is tried with: the smallest text with a line

@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -19,9 +20,12 @@
 #include <QFileInfo>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "core/file_name.h"
 #include "core/text_file.h"
@@ -113,6 +117,26 @@ TEST_F(SaveFailureTest, ReplacedFileKeepsItsModeAndOwner) {
               "Datei " + Path("fest.swd").toStdString() + " kann nicht erstellt werden");
     EXPECT_EQ(Read("fest.swd"), kOld);
   }
+}
+
+TEST_F(SaveFailureTest, ModeThatCannotBeKeptFailsTheSave) {
+  // The new file would lose the old one's mode: refused before any byte.
+  Write("geteilt.cod", kOld);
+  ASSERT_EQ(::chmod(Native("geteilt.cod").c_str(), 0640), 0);
+  InjectFault("fchmod", root_.toStdString(), "EIO");
+  EXPECT_EQ(ErrorOf([&] { SaveFieldText(Path("geteilt.cod"), "NEU\r\n"); }),
+            "Datei " + Path("geteilt.cod").toStdString() + " kann nicht erstellt werden");
+  ClearFault();
+  EXPECT_EQ(Read("geteilt.cod"), kOld);
+  EXPECT_EQ(Stat("geteilt.cod").st_mode & 07777, 0640u);
+  EXPECT_EQ(Entries(), "geteilt.cod");
+
+  // A new file takes the umask from the system, which the save never
+  // changes (another thread may create files meanwhile).
+  const mode_t old_mask = ::umask(027);
+  SaveFieldText(Path("neu.cod"), "NEU\r\n");
+  ::umask(old_mask);
+  EXPECT_EQ(Stat("neu.cod").st_mode & 07777, 0640u);
 }
 
 TEST_F(SaveFailureTest, RegularFileIsReplacedWholeWhereverItLies) {
@@ -252,21 +276,185 @@ TEST_F(SharedFileTest, GroupFileOfAnotherOwnerKeepsItsOwner) {
 }
 
 TEST_F(SharedFileTest, FailingInPlaceSaveKeepsTheOldFile) {
-  for (const testing::SaveFault& fault : testing::kSaveFaults) {
-    // Nothing is renamed in place; every other step fails before the old
-    // bytes are touched, since the new ones are staged beside them first.
-    if (std::string_view(fault.call) == "rename") continue;
+  // A longer old text than the new one, so that a half-written copy
+  // would show both.
+  const std::string old_text = kOld + std::string(3000, 'O') + "\r\n";
+  for (const testing::SaveFault& fault : testing::kInPlaceSaveFaults) {
     for (const std::size_t size : testing::kSaveFaultSizes) {
       const std::string why = testing::Describe(fault, size);
-      WriteShared("geteilt.cod", kOld, 0664);
-      InjectFault(fault.call, root_.toStdString(), fault.error, testing::FaultAfter(fault, size));
+      WriteShared("geteilt.cod", old_text, 0664);
+      InjectFault(fault.call, root_.toStdString(), fault.error, testing::FaultAfter(fault, size),
+                  fault.target_only ? "geteilt.cod" : "", fault.count);
+      if (fault.no_fallocate) ::setenv("TESSAPLEX_NO_FALLOCATE", "1", 1);
       EXPECT_EQ(SaveAsNobody("geteilt.cod", std::string(size, 'K')), kWriteError) << why;
       ClearFault();
-      EXPECT_EQ(Read("geteilt.cod"), kOld) << why;
+      EXPECT_EQ(Read("geteilt.cod"), old_text) << why;
       EXPECT_EQ(Stat("geteilt.cod").st_uid, 0u) << why;
       EXPECT_EQ(Entries(), "geteilt.cod") << why << ": no temporary file is left";
     }
   }
+}
+
+TEST_F(SharedFileTest, OldTextThatCannotBePutBackIsNamed) {
+  // The device keeps failing: the old text stays in the file beside, and
+  // the message says where.
+  WriteShared("geteilt.cod", kOld, 0664);
+  InjectFault("write", root_.toStdString(), "EIO", 4, "geteilt.cod");
+  const std::string error = SaveAsNobody("geteilt.cod", std::string(100, 'K'));
+  ClearFault();
+  const QStringList entries = folder_.Entries();
+  ASSERT_EQ(entries.size(), 2) << Entries();
+  const QString backup = entries.at(0) == "geteilt.cod" ? entries.at(1) : entries.at(0);
+  EXPECT_EQ(error, kWriteError + ": Der alte Text steht in " + Path(backup).toStdString());
+  EXPECT_EQ(Read(backup), kOld);
+}
+
+TEST_F(SharedFileTest, ANameSwappedForALinkLeaksNoOtherFile) {
+  // Another member of the group swaps the staged file's name for a link to
+  // a file only the saver may read, while the save runs.
+  Write("privat.txt", "GEHEIM\r\n");
+  ASSERT_EQ(::chown(Native("privat.txt").c_str(), kNobody, kNogroup), 0);
+  ASSERT_EQ(::chmod(Native("privat.txt").c_str(), 0600), 0);
+  const std::string secret_link = Native("privat.txt");
+  struct Case {
+    bool shared;           // a group file of another owner (in place) or nobody's own (replaced)
+    std::string error;     // what the save says
+    std::string expected;  // what the file holds after it
+    const char* why;
+  } cases[] = {
+      {true, kSaved, "NEU\r\n", "written over in place: the staged bytes are read through their own descriptor"},
+      {false, kWriteError, kOld, "replaced: the name is checked before the rename, which is refused"},
+  };
+  for (const Case& c : cases) {
+    WriteShared("ziel.cod", kOld, 0664);
+    if (!c.shared) {
+      ASSERT_EQ(::chown(Native("ziel.cod").c_str(), kNobody, kNogroup), 0);
+    }
+    testing::SetCallHook("fdatasync", root_.toStdString(), [&](const std::string& path) {
+      if (path.find("/.ziel.cod.") == std::string::npos) return;
+      ::unlink(path.c_str());
+      (void)::symlink(secret_link.c_str(), path.c_str());
+    });
+    const std::string error = SaveAsNobody("ziel.cod", "NEU\r\n");
+    testing::SetCallHook("fdatasync", root_.toStdString(), {});
+    EXPECT_EQ(error, c.error) << c.why;
+    EXPECT_EQ(Read("ziel.cod"), c.expected) << c.why;
+    EXPECT_EQ(Read("privat.txt"), "GEHEIM\r\n") << c.why;
+    struct stat link {};
+    EXPECT_NE(::lstat(Native("ziel.cod").c_str(), &link) == 0 && S_ISLNK(link.st_mode), true) << c.why;
+    // What the swap left behind is the other member's to clean up.
+    for (const QString& entry : folder_.Entries()) {
+      if (entry.startsWith(".ziel")) ::unlink(Native(entry).c_str());
+    }
+  }
+}
+
+TEST_F(SharedFileTest, SignalDuringTheCopyWaitsUntilTheFileIsWhole) {
+  // SIGTERM arrives half way through writing over the old text (sent by
+  // the fault library at that write): the copy ends first, then the
+  // program, with no temporary file left.
+  WriteShared("geteilt.cod", std::string(300000, 'O'), 0664);
+  const std::string text(1 << 20, 'K');
+  ::setenv("TESSAPLEX_FAULT_RAISE", std::to_string(SIGTERM).c_str(), 1);
+  InjectFault("write", root_.toStdString(), "EIO", 1 << 19, "geteilt.cod", 1);
+  ::setenv("TESSAPLEX_FAULT_RAISE", std::to_string(SIGTERM).c_str(), 1);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    HandleTerminationSignals();
+    const gid_t groups[] = {kNogroup};
+    if (::setgroups(1, groups) != 0 || ::setgid(kNogroup) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
+    try {
+      SaveFieldText(Path("geteilt.cod"), text);
+    } catch (...) {
+      ::_exit(3);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ClearFault();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+  EXPECT_EQ(Read("geteilt.cod"), text);
+  EXPECT_EQ(Entries(), "geteilt.cod");
+}
+
+TEST_F(SharedFileTest, WritersAtTheSameTimeFollowOneAnother) {
+  // Four members save the same group file at once, each a text of one
+  // letter: the file ends as one writer's whole text, and every writer
+  // that reports success wrote whole.
+  constexpr std::size_t kSize = 4 << 20;
+  for (int round = 0; round < 3; ++round) {
+    WriteShared("geteilt.cod", std::string(kSize, 'O'), 0664);
+    std::vector<pid_t> children;
+    for (const char letter : {'A', 'B', 'C', 'D'}) {
+      const pid_t child = ::fork();
+      if (child == 0) {
+        const gid_t groups[] = {kNogroup};
+        if (::setgroups(1, groups) != 0 || ::setgid(kNogroup) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
+        try {
+          SaveFieldText(Path("geteilt.cod"), std::string(kSize, letter));
+        } catch (...) {
+          ::_exit(3);
+        }
+        ::_exit(0);
+      }
+      children.push_back(child);
+    }
+    for (const pid_t child : children) {
+      int status = 0;
+      ::waitpid(child, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round << ", status " << status;
+    }
+    const std::string result = Read("geteilt.cod");
+    ASSERT_EQ(result.size(), kSize) << "round " << round;
+    EXPECT_EQ(result, std::string(kSize, result.front())) << "round " << round << ": writers mixed";
+    EXPECT_EQ(Entries(), "geteilt.cod");
+  }
+}
+
+TEST_F(SharedFileTest, WritableFileInAReadOnlyFolderSaysWhy) {
+  WriteShared("geteilt.cod", kOld, 0666);
+  ASSERT_EQ(::chmod(NativeName(root_).c_str(), 0755), 0);
+  EXPECT_EQ(SaveAsNobody("geteilt.cod", "NEU\r\n"), "Datei " + Path("geteilt.cod").toStdString() +
+                                                        " kann nicht erstellt werden: Im Ordner d\xFC"
+                                                        "rfen keine Dateien angelegt werden, und gespeichert wird \xFC"
+                                                        "ber eine neue Datei daneben");
+  EXPECT_EQ(Read("geteilt.cod"), kOld);
+}
+
+// The owner's save (here root's, the test's user) keeps what the file's
+// access control list and user attributes grant: a named user keeps
+// access, and the group gains none.
+TEST_F(SaveFailureTest, ReplacedFileKeepsItsAclAndAttributes) {
+  if (std::system("command -v setfacl >/dev/null && command -v getfacl >/dev/null") != 0) {
+    GTEST_SKIP() << "no setfacl/getfacl: scripts/setup.sh installs the package acl";
+  }
+  Write("geteilt.cod", kOld);
+  const std::string name = Native("geteilt.cod");
+  ASSERT_EQ(::chmod(name.c_str(), 0640), 0);
+  if (std::system(("setfacl -m u:nobody:rw '" + name + "' 2>/dev/null").c_str()) != 0) {
+    GTEST_SKIP() << "the file system of " << root_.toStdString() << " has no access control lists";
+  }
+  if (::setxattr(name.c_str(), "user.kurs", "9b", 2, 0) != 0) {
+    GTEST_SKIP() << "the file system of " << root_.toStdString() << " has no user attributes";
+  }
+  const auto acl = [&] {
+    std::string out;
+    if (FILE* pipe = ::popen(("getfacl -cp '" + name + "' 2>&1").c_str(), "r")) {
+      char buffer[256];
+      for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
+      ::pclose(pipe);
+    }
+    return out;
+  };
+  const std::string before = acl();
+  ASSERT_NE(before.find("user:nobody:rw-"), std::string::npos) << before;
+  SaveFieldText(Path("geteilt.cod"), "NEU\r\n");
+  EXPECT_EQ(Read("geteilt.cod"), "NEU\r\n");
+  EXPECT_EQ(acl(), before);
+  char value[8] = {};
+  EXPECT_EQ(::getxattr(name.c_str(), "user.kurs", value, sizeof value), 2);
+  EXPECT_EQ(std::string(value), "9b");
 }
 
 TEST_F(SaveFailureTest, NodesThatAreNoPlainFilesAreWrittenNotReplaced) {
@@ -299,10 +487,25 @@ TEST_F(SaveFailureTest, DescriptorNamesWriteToTheOpenDescriptorAsItIs) {
   const struct stat before = Stat("log.txt");
   const int log = ::open(Native("log.txt").c_str(), O_WRONLY | O_APPEND);
   ASSERT_GE(log, 0);
-  SaveFieldText(QStringLiteral("/dev/fd/%1").arg(log), "ABC\r\n");
-  SaveFieldText(QStringLiteral("/proc/self/fd/%1").arg(log), "DEF\r\n");
+  ASSERT_EQ(::symlink(QStringLiteral("/dev/fd/%1").arg(log).toStdString().c_str(), Native("link").c_str()), 0);
+  // Every spelling that leads to the descriptor, by its links.
+  const QString names[] = {
+      QStringLiteral("/dev/fd/%1").arg(log),
+      QStringLiteral("/proc/self/fd/%1").arg(log),
+      QStringLiteral("//dev/fd/%1").arg(log),
+      QStringLiteral("/dev/./fd/%1").arg(log),
+      QStringLiteral("/dev/../dev/fd/%1").arg(log),
+      QStringLiteral("/proc/thread-self/fd/%1").arg(log),
+      Path("link"),
+  };
+  std::string expected = "erste Zeile\n";
+  for (const QString& name : names) {
+    SaveFieldText(name, name.toStdString() + "\r\n");
+    expected += name.toStdString() + "\r\n";
+  }
   ::close(log);
-  EXPECT_EQ(Read("log.txt"), "erste Zeile\nABC\r\nDEF\r\n");
+  ::unlink(Native("link").c_str());
+  EXPECT_EQ(Read("log.txt"), expected);
   EXPECT_EQ(Stat("log.txt").st_ino, before.st_ino);
   EXPECT_EQ(Entries(), "log.txt");
 
