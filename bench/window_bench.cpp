@@ -109,6 +109,30 @@ QAction& Action(const char* name) { return *Window().findChild<QAction*>(QLatin1
 
 void Settle() { QApplication::processEvents(); }
 
+// Runs the command of `action` and the long work it starts: the command
+// returns at once, and a fill behind the progress box goes on in the event
+// loop until the window is no longer busy.
+void RunCommand(QAction& action) {
+  action.trigger();
+  Settle();
+  while (Window().busy()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  Settle();
+}
+
+// Fills `field` with the text `make` returns as the window does: a
+// StepwiseFill, waited for in the event loop. False when it did not
+// complete.
+bool FillAndWait(QPlainTextEdit& field, std::function<std::string()> make) {
+  StepwiseFill fill(QStringLiteral("Öffnen"), &Window());
+  bool ended = false;
+  bool complete = false;
+  QObject::connect(&fill, &StepwiseFill::finished, [&](bool c) { ended = true, complete = c; });
+  QObject::connect(&fill, &StepwiseFill::failed, [&] { ended = true; });
+  fill.Start(field, std::move(make));
+  while (!ended) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  return complete;
+}
+
 // Empties the fields, so that each step fills a field that was empty
 // before, as the command and its bare counterpart alike.
 void ClearFields() {
@@ -173,11 +197,11 @@ void Oeffnen(benchmark::State& state, Shape shape, std::size_t size) {
     LongestPause pause(state);
     // As the handler does it: a file over kOneStepFill bytes is read on
     // another thread.
-    StepwiseFill fill(QStringLiteral("Öffnen"), &Window());
-    const bool complete = size > kOneStepFill
-                              ? fill.Run(eingabe, std::function<std::string()>([&path] { return LoadFieldText(path); }))
-                              : fill.Run(eingabe, LoadFieldText(path));
-    if (!complete) state.SkipWithError("cancelled");
+    if (size > kOneStepFill) {
+      if (!FillAndWait(eingabe, [&path] { return LoadFieldText(path); })) state.SkipWithError("cancelled");
+    } else {
+      SetFieldText(eingabe, LoadFieldText(path));
+    }
     Settle();
   }
   SetBytes(state, size);
@@ -213,8 +237,7 @@ void StartCommand(benchmark::State& state, Shape shape, std::size_t size, Direct
     Settle();
     state.ResumeTiming();
     LongestPause pause(state);
-    Action("Start").trigger();
-    Settle();
+    RunCommand(Action("Start"));
   }
   SetBytes(state, size);
   Action("Verschluesseln").trigger();
@@ -283,8 +306,7 @@ void Generieren(benchmark::State& state, std::size_t length) {
     state.ResumeTiming();
     InputBoxAnswer answer(QString::number(length));
     LongestPause pause(state);
-    Action("generieren").trigger();
-    Settle();
+    RunCommand(Action("generieren"));
   }
   if (FieldText(Field("SchluesselWort")).size() != length + 2) state.SkipWithError("no key of that length");
   SetBytes(state, length);
@@ -307,8 +329,7 @@ void Rekonstruieren(benchmark::State& state, std::size_t length) {
     ClearKey();
     state.ResumeTiming();
     LongestPause pause(state);
-    Action("SWB").trigger();
-    Settle();
+    RunCommand(Action("SWB"));
   }
   if (FieldText(Field("SchluesselWort")) != key + "\r\n") state.SkipWithError("not the key in the field");
   SetBytes(state, length);
@@ -401,11 +422,11 @@ void Sitzung(benchmark::State& state, Shape shape, std::size_t size) {
   WriteFile(in, MakeText(shape, size));
   SetFieldText(Field("SchluesselWort"), kKey);
   for (auto _ : state) {
-    StepwiseFill fill(QStringLiteral("Öffnen"), &Window());
-    if (!fill.Run(Field("Eingabe"), LoadFieldText(in))) state.SkipWithError("cancelled");
+    if (!FillAndWait(Field("Eingabe"), [text = LoadFieldText(in)]() mutable { return std::move(text); })) {
+      state.SkipWithError("cancelled");
+    }
     Settle();
-    Action("Start").trigger();
-    Settle();
+    RunCommand(Action("Start"));
     SaveFieldText(out, FieldText(Field("Ausgabe")));
   }
   SetBytes(state, size);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/translations.h"
 #include "engine/messages.h"
 
 namespace tessaplex::german {
@@ -14,7 +15,7 @@ namespace {
 // locale writes the digits without its own separator.
 const QLocale& GermanLocale() {
   static const QLocale locale = [] {
-    QLocale german(QLocale::German, QLocale::Germany);
+    QLocale german = tessaplex::GermanLocale();
     german.setNumberOptions(QLocale::OmitGroupSeparator);
     return german;
   }();

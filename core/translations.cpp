@@ -3,20 +3,34 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
+#include <cstddef>
 
 namespace tessaplex {
 
+// The compiled tessaplex_de.ts (built by core/CMakeLists.txt).
+extern const unsigned char kProgramTexts[];
+extern const std::size_t kProgramTexts_size;
+
+QLocale GermanLocale() { return QLocale(QLocale::German, QLocale::Germany); }
+
 bool InstallGermanTranslations(QCoreApplication& app) {
-  auto* translator = new QTranslator(&app);
-  if (!translator->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    delete translator;
-    return false;
+  auto* qt = new QTranslator(&app);
+  const bool qt_loaded = qt->load(GermanLocale(), QStringLiteral("qt"), QStringLiteral("_"),
+                                  QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+  if (qt_loaded) {
+    app.installTranslator(qt);
+  } else {
+    delete qt;
   }
-  app.installTranslator(translator);
-  return true;
+  // Installed last, so it is asked first.
+  auto* own = new QTranslator(&app);
+  if (own->load(kProgramTexts, static_cast<int>(kProgramTexts_size))) {
+    app.installTranslator(own);
+  } else {
+    delete own;
+  }
+  return qt_loaded;
 }
 
 }  // namespace tessaplex

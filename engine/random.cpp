@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/random.h"
 
+#include <cassert>
 #include <chrono>
+#include <thread>
 #include <vector>
 
 #include "engine/error.h"
@@ -11,6 +13,8 @@ namespace tessaplex {
 
 Generator& ProcessGenerator() noexcept {
   static Generator generator;
+  [[maybe_unused]] static const std::thread::id owner = std::this_thread::get_id();
+  assert(std::this_thread::get_id() == owner && "ProcessGenerator is used from one thread only");
   return generator;
 }
 

@@ -53,7 +53,11 @@ class Generator {
   std::uint32_t state_;
 };
 
-// The one generator of the process, shared by every command.
+// The one generator of the process, shared by every command. Process-wide
+// state without a lock: it belongs to the thread that first asks for it
+// (the window's thread in the window program, the main thread in
+// tessaplex-cli), and any other thread that asks for it is a fault, which
+// a debug build asserts.
 Generator& ProcessGenerator() noexcept;
 
 // Milliseconds since midnight UTC now, 0..86399999.

@@ -8,6 +8,10 @@ set -euo pipefail
 packages=(
   cmake g++ make ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+  # lrelease for the program's own German texts over Qt's (core/), and Qt's
+  # private Gui headers for the window tests' close request of the window
+  # system.
+  qt6-l10n-tools qt6-base-private-dev
   fonts-liberation fonts-comic-neue fonts-dejavu-core fonts-dejavu-extra
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev

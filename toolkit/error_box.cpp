@@ -43,7 +43,9 @@ std::string FailureMessage(const std::exception_ptr& failure) {
 void RunWithErrorBox(const std::function<void()>& command) {
   try {
     command();
-  } catch (const std::exception&) {
+  } catch (...) {
+    // Whatever was thrown, of a standard type or not: the command ends and
+    // the box says what is known of it.
     ShowErrorBox(FailureMessage(std::current_exception()));
   }
 }

@@ -24,10 +24,11 @@ void ShowErrorBox(const std::string& message_cp1252);
 // must not be null.
 [[nodiscard]] std::string FailureMessage(const std::exception_ptr& failure);
 
-// Runs `command`. A tessaplex::Error thrown by it ends it and is shown in
-// the error box; running out of memory shows "Zu wenig Arbeitsspeicher",
-// any other exception its text after "Interner Fehler: ". What the command
-// changed before it failed stays changed. Never throws.
+// Runs `command`. Anything thrown by it ends it and is shown in the error
+// box by FailureMessage: a tessaplex::Error its message, running out of
+// memory "Zu wenig Arbeitsspeicher", any other standard exception its text
+// after "Interner Fehler: ", anything else "Interner Fehler". What the
+// command changed before it failed stays changed. Never throws.
 void RunWithErrorBox(const std::function<void()>& command);
 
 }  // namespace tessaplex

@@ -2,14 +2,19 @@
 #include "toolkit/file_dialog.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 
+#include "core/translations.h"
 #include "toolkit/file_filter.h"
 
 namespace tessaplex {
@@ -20,7 +25,7 @@ namespace {
 bool ConfirmOverwrite(QWidget* parent, const QString& path) {
   QMessageBox box(
       QMessageBox::Warning, FileDialog::OverwriteCaption(),
-      QDir::toNativeSeparators(path) + QStringLiteral(" ist bereits vorhanden.\nM\u00f6chten Sie sie ersetzen?"),
+      QDir::toNativeSeparators(path) + QStringLiteral(" ist bereits vorhanden.\nM\u00f6chtest du sie ersetzen?"),
       QMessageBox::NoButton, parent);
   QPushButton* yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
   QPushButton* no = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
@@ -29,6 +34,32 @@ bool ConfirmOverwrite(QWidget* parent, const QString& path) {
   box.exec();
   return box.clickedButton() == yes;
 }
+
+// The dialog's file list with sizes and dates in German ("42 Bytes",
+// "16.12.26 09:41"): Qt's own list writes them in the system's locale,
+// which may be English.
+class GermanFileDetails : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role == Qt::DisplayRole && (index.column() == kSize || index.column() == kDate)) {
+      if (const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel())) {
+        const QModelIndex source = mapToSource(index);
+        if (index.column() == kSize) {
+          return files->isDir(source) ? QString() : GermanLocale().formattedDataSize(files->size(source));
+        }
+        return GermanLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+      }
+    }
+    return QIdentityProxyModel::data(index, role);
+  }
+
+ private:
+  // The columns of Qt's file list.
+  static constexpr int kSize = 1;
+  static constexpr int kDate = 3;
+};
 
 // Qt's dialog with our own overwrite question, in German like the rest of
 // the program.
@@ -98,9 +129,15 @@ void FileDialog::setDefaultSuffix(const QString& suffix) { default_suffix_ = suf
 void FileDialog::setOverwritePrompt(bool ask) { overwrite_prompt_ = ask; }
 
 std::optional<QString> FileDialog::execute(QWidget* parent) {
+  // The process's current directory is process-wide state without a lock:
+  // only the window's thread changes it.
+  Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
   const bool save = kind_ == Kind::Save;
   Dialog dialog(parent, save && overwrite_prompt_);
   dialog.setObjectName(object_name_);
+  dialog.setLocale(GermanLocale());
+  // A child of the dialog; set before the dialog reads any folder.
+  dialog.setProxyModel(new GermanFileDetails(&dialog));
   dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails |
                     QFileDialog::DontConfirmOverwrite);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

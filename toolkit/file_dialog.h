@@ -46,6 +46,8 @@ class FileDialog {
   // that do not exist, for opening too. On a chosen file: keeps its full
   // name and the position of the selected type, makes the file's folder
   // the process's current directory (when it exists) and returns the name.
+  // The window's thread only (asserted): the current directory is the
+  // whole process's.
   // On cancel: keeps everything as it was and returns nullopt.
   [[nodiscard]] std::optional<QString> execute(QWidget* parent);
 

@@ -2,13 +2,13 @@
 #include "toolkit/input_box.h"
 
 #include <QDialog>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
+
+#include "toolkit/window_placement.h"
 
 namespace tessaplex {
 
@@ -52,9 +52,7 @@ bool InputQuery(QWidget* owner, const QString& caption, const QString& prompt, Q
 
   edit->setFocus();
   box.adjustSize();
-  if (QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen()) {
-    box.move(screen->availableGeometry().center() - QPoint(box.width() / 2, box.height() / 2));
-  }
+  CentreOnScreen(&box);
   if (box.exec() != QDialog::Accepted) return false;
   text = edit->text();
   return true;

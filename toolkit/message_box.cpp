@@ -2,7 +2,6 @@
 #include "toolkit/message_box.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QPointer>
 
 #include "toolkit/app_title.h"
@@ -65,18 +64,16 @@ void ShowPlainMessage(QWidget* owner, const QString& text) {
 }
 
 void ShowUnownedErrorBox(const QString& caption, const QString& text) {
-  // exec() would block every window; this box is shown on its own and
-  // waited for in a local loop, so the rest of the program stays usable.
-  MessageDialog box(nullptr, caption, QStyle::SP_MessageBoxCritical, text, kButtonOk);
-  box.setObjectName(kUnownedBoxName);
-  box.setWindowModality(Qt::NonModal);
-  box.CentreOnScreen();
-  QEventLoop loop;
-  QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
-  box.show();
-  box.raise();
-  box.activateWindow();
-  loop.exec();
+  // Shown on its own and left open: the command that shows it has ended,
+  // and every window of the program stays usable meanwhile.
+  auto* box = new MessageDialog(nullptr, caption, QStyle::SP_MessageBoxCritical, text, kButtonOk);
+  QObject::connect(box, &QDialog::finished, box, &QObject::deleteLater);
+  box->setObjectName(kUnownedBoxName);
+  box->setWindowModality(Qt::NonModal);
+  box->CentreOnScreen();
+  box->show();
+  box->raise();
+  box->activateWindow();
 }
 
 void CloseUnownedBoxes() {

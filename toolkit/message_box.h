@@ -44,13 +44,13 @@ QString CaptionOf(BoxKind kind);
 void ShowPlainMessage(QWidget* owner, const QString& text);
 
 // Shows a box with the error icon, `caption`, `text` and "OK" that has no
-// owner and is not modal: while it is open every window of the program
-// stays usable and other commands may run. Returns when the box is closed.
+// owner and is not modal, and returns at once: while it is open every
+// window of the program stays usable and other commands may run. The box
+// deletes itself when closed.
 void ShowUnownedErrorBox(const QString& caption, const QString& text);
 
-// Closes every open box of ShowUnownedErrorBox as if OK were pressed, so
-// that the waiting commands return: the program ends with its main window
-// even while such a box is open.
+// Closes every open box of ShowUnownedErrorBox as if OK were pressed: the
+// program ends with its main window even while such a box is open.
 void CloseUnownedBoxes();
 
 }  // namespace tessaplex

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "toolkit/window_placement.h"
+
 namespace tessaplex {
 namespace {
 
@@ -33,11 +35,6 @@ QString IconName(QStyle::StandardPixmap icon) {
     default:
       return QStringLiteral("Information");
   }
-}
-
-QScreen* ScreenFor(const QWidget* owner) {
-  if (owner && owner->screen()) return owner->screen();
-  return QGuiApplication::primaryScreen();
 }
 
 // The box's text: wrapped at blanks, and inside a word only where the word
@@ -107,7 +104,7 @@ MessageDialog::MessageDialog(QWidget* owner, const QString& caption, std::option
   }
   auto* text_label = new MessageText(text, this);
   text_label->setObjectName(QStringLiteral("text"));
-  if (QScreen* screen = ScreenFor(owner)) {
+  if (QScreen* screen = owner ? ScreenOf(owner->window()) : QGuiApplication::primaryScreen()) {
     // Wrapped only where it is wider than half the screen.
     const int limit = screen->availableGeometry().width() / 2;
     int widest = 0;
@@ -159,10 +156,7 @@ QPushButton* MessageDialog::AddButton(const QString& text, BoxResult result) {
 
 void MessageDialog::CentreOnScreen() {
   adjustSize();
-  if (QScreen* screen = ScreenFor(parentWidget())) {
-    const QRect area = screen->availableGeometry();
-    move(area.center() - QPoint(width() / 2, height() / 2));
-  }
+  tessaplex::CentreOnScreen(this);
 }
 
 void MessageDialog::keyPressEvent(QKeyEvent* event) {

@@ -23,7 +23,8 @@ class MessageDialog : public QDialog {
   // The button pressed, or kCancel while none was (closing the box).
   BoxResult answer() const { return answer_; }
 
-  // Centres the box on the screen of its owner (or the primary screen).
+  // Gives the box its size and centres it on the screen of its owner (or
+  // the primary screen): CentreOnScreen of window_placement.h.
   void CentreOnScreen();
 
  protected:

@@ -1,29 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/stepwise_fill.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFutureWatcher>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
-#include <exception>
-#include <memory>
-#include <optional>
+#include <limits>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "toolkit/app_title.h"
-#include "toolkit/field_text.h"
 #include "toolkit/soft_rows.h"
 
 namespace tessaplex {
 namespace {
-
-// How long the work runs before the progress box shows.
-constexpr int kShowProgressAfterMs = 1000;
 
 // The end of the piece of `text` that starts at `at`: the end of the
 // paragraph in which the piece reaches kFillPiece characters. Each piece
@@ -47,8 +43,8 @@ std::vector<int> RowsBelow(const FieldContent& content, int first, int below, st
   return rows;
 }
 
-// Removes the characters from `from` to the end (or, with `to`, to `to`)
-// of the document, outside its undo history.
+// Removes the characters from `from` to `to` of the document, outside its
+// undo history.
 void Remove(QTextDocument& document, int from, int to) {
   QTextCursor cursor(&document);
   cursor.setPosition(from);
@@ -56,136 +52,240 @@ void Remove(QTextDocument& document, int from, int to) {
   cursor.removeSelectedText();
 }
 
+// Whether `event` is the user's input (keys, clicks, the wheel, a drop):
+// what a window behind a modal box does not get.
+bool IsUserInput(const QEvent& event) {
+  switch (event.type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
-StepwiseFill::StepwiseFill(QString label, QWidget* parent) : label_(std::move(label)), parent_(parent) {}
+// Holds back the keys and clicks meant for one window while it lives, as a
+// window-modal box would, but lets the window system's close request
+// through (Qt drops that request for a window that a modal box blocks).
+class StepwiseFill::InputHold : public QObject {
+ public:
+  explicit InputHold(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+  ~InputHold() override { qApp->removeEventFilter(this); }
+  InputHold(const InputHold&) = delete;
+  InputHold& operator=(const InputHold&) = delete;
 
-std::unique_ptr<QProgressDialog> StepwiseFill::MakeProgress() const {
-  auto progress = std::make_unique<QProgressDialog>(label_, QStringLiteral("Abbrechen"), 0, 0, parent_);
-  progress->setWindowTitle(ApplicationTitle());
-  progress->setWindowModality(Qt::WindowModal);
-  progress->setMinimumDuration(kShowProgressAfterMs);
-  progress->setAutoClose(false);
-  progress->setAutoReset(false);
-  progress->setValue(0);  // starts the clock of the minimum duration
-  return progress;
-}
-
-void StepwiseFill::TurnEventLoop(const QProgressDialog& progress, bool wait) {
-  // Until the box shows and blocks the window, keys and clicks wait, so
-  // that no command and no edit runs on the field meanwhile.
-  QEventLoop::ProcessEventsFlags flags =
-      progress.isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents;
-  if (wait) flags |= QEventLoop::WaitForMoreEvents;
-  QCoreApplication::processEvents(flags);
-}
-
-bool StepwiseFill::Run(QPlainTextEdit& field, std::string text) {
-  if (text.size() <= kOneStepFill) {
-    BusyCursor busy;
-    SetFieldText(field, std::move(text));
-    return true;
+ protected:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    if (!receiver->isWidgetType() || static_cast<QWidget*>(receiver)->window() != window_) return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+      // Taken by the field, so that no shortcut of the window's menu runs;
+      // the key itself is then held back below.
+      event->accept();
+      return true;
+    }
+    return IsUserInput(*event);
   }
-  // Converted on another thread, while the window answers.
-  return Run(field, [text = std::move(text)]() mutable { return std::move(text); });
-}
 
-// What the other thread of Run(field, make) gives back: the text, or for a
-// text to be filled in pieces its content; or what `make` threw.
-struct StepwiseFill::FieldContentOrText {
+ private:
+  QPointer<QWidget> window_;
+};
+
+// What the other thread gives back: the text, or for a text to be filled
+// in pieces its content; or what `make` threw.
+struct StepwiseFill::Made {
   std::string text;
   std::optional<FieldContent> content;
   std::exception_ptr error;
 };
 
-bool StepwiseFill::Run(QPlainTextEdit& field, std::function<std::string()> make) {
-  std::optional<BusyCursor> busy(std::in_place);
-  const std::unique_ptr<QProgressDialog> progress = MakeProgress();
-  QFutureWatcher<std::shared_ptr<FieldContentOrText>> watcher;
-  bool made = false;
-  QObject::connect(&watcher, &QFutureWatcherBase::finished, [&made] { made = true; });
-  watcher.setFuture(QtConcurrent::run([make = std::move(make), shape = ShapeOf(field)] {
-    auto result = std::make_shared<FieldContentOrText>();
-    try {
-      result->text = make();
-      if (result->text.size() > kOneStepFill) {
-        result->content = FieldContentFor(shape, result->text);
-        std::string().swap(result->text);
-      }
-    } catch (...) {
-      result->error = std::current_exception();
-    }
-    return result;
-  }));
-  while (!made) {
-    if (progress->isVisible()) busy.reset();
-    TurnEventLoop(*progress, true);
-    if (cancelled_ || progress->wasCanceled()) return false;  // the result is dropped when it comes
-  }
-  const std::shared_ptr<FieldContentOrText> result = watcher.result();
-  watcher.setFuture({});
-  if (result->error) std::rethrow_exception(result->error);
-  if (!result->content) {
-    SetFieldText(field, std::move(result->text));
-    return true;
-  }
-  return FillInPieces(field, *std::move(result->content), *progress, busy);
+StepwiseFill::StepwiseFill(QString label, QWidget* window)
+    : label_(std::move(label)), window_(window), show_timer_(new QTimer(this)), piece_timer_(new QTimer(this)) {
+  show_timer_->setSingleShot(true);
+  connect(show_timer_, &QTimer::timeout, this, [this] {
+    if (progress_) progress_->show();
+    busy_.reset();  // the box shows the work now
+  });
+  // One piece per turn of the event loop: between two pieces the window
+  // paints and answers the close request and the progress box.
+  piece_timer_->setInterval(0);
+  connect(piece_timer_, &QTimer::timeout, this, &StepwiseFill::OnPiece);
 }
 
-bool StepwiseFill::FillInPieces(QPlainTextEdit& field, FieldContent content, QProgressDialog& progress,
-                                std::optional<BusyCursor>& busy) {
-  const QString& unicode = content.unicode;
-  // The new text goes after the old one, from a paragraph of its own; the
-  // old text goes only once the new one is complete, and the new one goes
-  // again when the fill is cancelled.
-  QTextDocument& document = *field.document();
-  document.setUndoRedoEnabled(false);  // a copy of every piece in the history would double the memory
-  const QTextOption::WrapMode old_wrap = field.wordWrapMode();
-  field.setWordWrapMode(content.wrap);
-  QTextCursor cursor(&document);
-  cursor.movePosition(QTextCursor::End);
-  const int old_end = cursor.position();
-  const int first_block = document.isEmpty() ? 0 : document.blockCount();
-  if (!document.isEmpty()) cursor.insertBlock(QTextBlockFormat());
-  const int new_start = cursor.position();
-  progress.setMaximum(static_cast<int>(unicode.size()));
+StepwiseFill::~StepwiseFill() {
+  if (!running_) return;
+  // Cancelled without a word: the window that owns the fill is going.
+  const QSignalBlocker quiet(this);
+  Cancel();
+}
 
-  bool complete = true;
-  std::size_t next_row = 0;
-  for (qsizetype at = 0; at < unicode.size();) {
-    const qsizetype end = PieceEnd(unicode, at);
+void StepwiseFill::Start(QPlainTextEdit& field, std::function<std::string()> make) {
+  Q_ASSERT(!running_ && field_.isNull());
+  field_ = &field;
+  running_ = true;
+  busy_.emplace();
+  hold_ = std::make_unique<InputHold>(window_);
+
+  progress_ = new QProgressDialog(label_, QStringLiteral("Abbrechen"), 0, 0, window_);
+  progress_->setWindowTitle(ApplicationTitle());
+  // Shown by the timer below, not by the box's own clock, and never
+  // closed or reset by it.
+  progress_->setMinimumDuration(std::numeric_limits<int>::max());
+  progress_->setAutoClose(false);
+  progress_->setAutoReset(false);
+  progress_->hide();
+  connect(progress_, &QProgressDialog::canceled, this, &StepwiseFill::Cancel);
+  show_timer_->start(kShowProgressAfterMs);
+
+  watcher_ = new QFutureWatcher<std::shared_ptr<Made>>(this);
+  connect(watcher_, &QFutureWatcherBase::finished, this, &StepwiseFill::OnMade);
+  watcher_->setFuture(QtConcurrent::run([make = std::move(make), shape = ShapeOf(field)] {
+    auto made = std::make_shared<Made>();
+    try {
+      made->text = make();
+      if (made->text.size() > kOneStepFill) {
+        made->content = FieldContentFor(shape, made->text);
+        std::string().swap(made->text);
+      }
+    } catch (...) {
+      made->error = std::current_exception();
+    }
+    return made;
+  }));
+}
+
+void StepwiseFill::OnMade() {
+  QFutureWatcher<std::shared_ptr<Made>>* watcher = std::exchange(watcher_, nullptr);
+  watcher->deleteLater();
+  const std::shared_ptr<Made> made = watcher->result();
+  if (made->error) return Fail(made->error);
+  if (!field_) return Fail(std::make_exception_ptr(std::logic_error("the field is gone")));
+  QPlainTextEdit& field = *field_;
+  try {
+    if (!made->content) {
+      SetFieldText(field, std::move(made->text));
+      End();
+      emit finished(true);
+      return;
+    }
+    content_ = std::move(made->content);
+    // The new text goes after the old one, from a paragraph of its own;
+    // the old text goes only once the new one is complete, and the new one
+    // goes again when the fill is cancelled.
+    QTextDocument& document = *field.document();
+    document.setUndoRedoEnabled(false);  // a copy of every piece in the history would double the memory
+    old_wrap_ = field.wordWrapMode();
+    field.setWordWrapMode(content_->wrap);
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::End);
+    old_end_ = cursor.position();
+    first_block_ = document.isEmpty() ? 0 : document.blockCount();
+    if (!document.isEmpty()) cursor.insertBlock(QTextBlockFormat());
+    new_start_ = cursor.position();
+    at_ = 0;
+    next_row_ = 0;
+    progress_->setMaximum(static_cast<int>(content_->unicode.size()));
+  } catch (...) {
+    return Fail(std::current_exception());
+  }
+  piece_timer_->start();
+}
+
+void StepwiseFill::OnPiece() {
+  try {
+    if (!field_) throw std::logic_error("the field is gone");
+    QPlainTextEdit& field = *field_;
+    QTextDocument& document = *field.document();
+    const QString& unicode = content_->unicode;
+    const qsizetype end = PieceEnd(unicode, at_);
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::End);
     // Qt gives the paragraphs of a piece the format of the one it goes
     // into: so the last paragraph, which the next piece goes into, is
     // marked as a soft row only once that piece is in.
-    cursor.insertText(unicode.sliced(at, end - at));
-    at = end;
-    const int below = at == unicode.size() ? document.blockCount() : document.blockCount() - 1;
-    MarkSoftRows(document, RowsBelow(content, first_block, below, &next_row));
-    progress.setValue(static_cast<int>(at));
-    if (progress.isVisible()) busy.reset();  // the box shows the work now
-    TurnEventLoop(progress, false);
-    if (cancelled_ || progress.wasCanceled()) {
-      complete = false;
-      break;
-    }
-  }
-  content = FieldContent();
-  if (complete) {
-    Remove(document, 0, new_start);
-  } else {
-    cursor.movePosition(QTextCursor::End);
-    Remove(document, old_end, cursor.position());
-    field.setWordWrapMode(old_wrap);
-  }
-  document.setUndoRedoEnabled(true);
-  if (complete) {
+    cursor.insertText(unicode.sliced(at_, end - at_));
+    at_ = end;
+    const int below = at_ == unicode.size() ? document.blockCount() : document.blockCount() - 1;
+    MarkSoftRows(document, RowsBelow(*content_, first_block_, below, &next_row_));
+    progress_->setValue(static_cast<int>(at_));
+    if (at_ < unicode.size()) return;
+    content_.reset();
+    Remove(document, 0, new_start_);
+    document.setUndoRedoEnabled(true);
     // As after a text set in one step: the cursor and the view at the start.
     field.moveCursor(QTextCursor::Start);
     field.horizontalScrollBar()->setValue(0);
     field.verticalScrollBar()->setValue(0);
     document.setModified(false);
+  } catch (...) {
+    RestoreField();
+    return Fail(std::current_exception());
   }
-  return complete;
+  End();
+  emit finished(true);
+}
+
+void StepwiseFill::RestoreField() {
+  if (!content_) return;
+  content_.reset();
+  if (!field_) return;
+  QTextDocument& document = *field_->document();
+  QTextCursor cursor(&document);
+  cursor.movePosition(QTextCursor::End);
+  Remove(document, old_end_, cursor.position());
+  field_->setWordWrapMode(old_wrap_);
+  document.setUndoRedoEnabled(true);
+}
+
+void StepwiseFill::Cancel() {
+  if (!running_) return;
+  if (watcher_) {
+    // The text still being made is dropped when it comes.
+    watcher_->disconnect(this);
+    watcher_->deleteLater();
+    watcher_ = nullptr;
+  }
+  RestoreField();
+  End();
+  emit finished(false);
+}
+
+void StepwiseFill::Fail(std::exception_ptr error) {
+  End();
+  emit failed(std::move(error));
+}
+
+void StepwiseFill::End() {
+  running_ = false;
+  field_ = nullptr;
+  piece_timer_->stop();
+  show_timer_->stop();
+  hold_.reset();
+  busy_.reset();
+  if (progress_) {
+    // Gone from the window at once; deleted later, since a click on its
+    // Abbrechen may be what ends the fill.
+    QProgressDialog* progress = progress_;
+    progress_ = nullptr;
+    progress->disconnect(this);
+    progress->hide();
+    progress->setParent(nullptr);
+    progress->deleteLater();
+  }
 }
 
 }  // namespace tessaplex

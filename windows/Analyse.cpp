@@ -78,6 +78,9 @@ TAnalyse::TAnalyse(AnalyseInput input, QWidget* parent)
       input_(PrepareInput(std::move(input))) {
   ui->setupUi(this);
   ApplyCharacterHeights(this);
+  // On a small screen, or at a large scale, the window is made to fit it
+  // and its contents scroll.
+  ScrollContents(this);
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
   setWindowIcon(ProgramIcon());

@@ -28,9 +28,7 @@
 namespace tessaplex {
 namespace {
 
-QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
-
-const QString kNichtsZuVerarbeiten = Text(messages::kNothingToProcess);
+const QString kNichtsZuVerarbeiten = QString::fromUtf8(messages::kNothingToProcess);
 
 // The texts of the progress box of a long fill.
 const QString kDateiLaden = QStringLiteral("Die Datei wird geladen …");
@@ -149,13 +147,9 @@ bool TMorvel::ConfirmEnd() {
 }
 
 void TMorvel::closeEvent(QCloseEvent* event) {
-  if (fill_) {
-    // The close is asked once the field has its old text back.
-    fill_->Cancel();
-    close_after_fill_ = true;
-    event->ignore();
-    return;
-  }
+  // A close request stops the work at once: the field has its old text
+  // back before the question.
+  if (fill_) fill_->Cancel();
   if (ConfirmEnd()) {
     // Start may still wait for its unowned box; the program ends anyway.
     CloseUnownedBoxes();
@@ -179,34 +173,33 @@ void TMorvel::showEvent(QShowEvent* event) {
 
 // --- Datei ---
 
-bool TMorvel::Fill(QPlainTextEdit& field, std::string text, const QString& label) {
-  StepwiseFill fill(label, this);
-  fill_ = &fill;
-  const bool complete = fill.Run(field, std::move(text));
-  FillEnded();
-  return complete;
+void TMorvel::Fill(QPlainTextEdit& field, std::string text, const QString& label) {
+  if (text.size() <= kOneStepFill) {
+    BusyCursor busy;
+    SetFieldText(field, std::move(text));
+    return;
+  }
+  // Converted on another thread, while the window answers.
+  Fill(field, std::function<std::string()>([text = std::move(text)]() mutable { return std::move(text); }), label);
 }
 
-bool TMorvel::Fill(QPlainTextEdit& field, std::function<std::string()> make, const QString& label) {
-  StepwiseFill fill(label, this);
-  fill_ = &fill;
-  bool complete = false;
-  try {
-    complete = fill.Run(field, std::move(make));
-  } catch (...) {
+void TMorvel::Fill(QPlainTextEdit& field, std::function<std::string()> make, const QString& label) {
+  // The window takes no commands while a fill runs; a second one would be
+  // a fault of the window.
+  Q_ASSERT(!fill_);
+  if (fill_) fill_->Cancel();
+  fill_ = std::make_unique<StepwiseFill>(label, this);
+  connect(fill_.get(), &StepwiseFill::finished, this, &TMorvel::FillEnded);
+  connect(fill_.get(), &StepwiseFill::failed, this, [this](const std::exception_ptr& error) {
     FillEnded();
-    throw;
-  }
-  FillEnded();
-  return complete;
+    ShowErrorBox(FailureMessage(error));
+  });
+  fill_->Start(field, std::move(make));
 }
 
 void TMorvel::FillEnded() {
-  fill_ = nullptr;
-  if (close_after_fill_) {
-    close_after_fill_ = false;
-    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-  }
+  // Called from the fill's own signal: deleted once that has returned.
+  if (fill_) fill_.release()->deleteLater();
 }
 
 void TMorvel::LoadFieldFromFile(QPlainTextEdit& field) {
@@ -232,7 +225,7 @@ void TMorvel::LoadFieldFromName(QPlainTextEdit& field, const QString& name) {
   auto load = [name] { return LoadFieldText(name, kFieldCapacity, ReadableFiles::kRegularOrDevice); };
   if (QFileInfo(name).size() > static_cast<qint64>(kOneStepFill)) {
     // Read and converted on another thread while the window answers.
-    static_cast<void>(Fill(field, std::function<std::string()>(load), kDateiLaden));
+    Fill(field, std::function<std::string()>(load), kDateiLaden);
     return;
   }
   std::string text;
@@ -240,7 +233,7 @@ void TMorvel::LoadFieldFromName(QPlainTextEdit& field, const QString& name) {
     BusyCursor busy;
     text = load();
   }
-  static_cast<void>(Fill(field, std::move(text), kDateiLaden));
+  Fill(field, std::move(text), kDateiLaden);
 }
 
 void TMorvel::SaveFieldToFile(const QPlainTextEdit& field, const QString& filter, const QString& default_extension) {
@@ -356,7 +349,7 @@ void TMorvel::GenerierenClick() {
     BusyCursor busy;
     key = OneLine(RandomKey(ProcessGenerator(), KlartextAlphabet, length));
   }
-  static_cast<void>(Fill(*ui->SchluesselWort, std::move(key), kSchluesselEintragen));
+  Fill(*ui->SchluesselWort, std::move(key), kSchluesselEintragen);
 }
 
 void TMorvel::SWLadenClick() {
@@ -380,7 +373,7 @@ void TMorvel::SWBClick() {
     key = ReconstructKey(JoinLines(FieldText(*ui->Eingabe)), JoinLines(FieldText(*ui->Ausgabe)), alphabetPair());
   }
   if (!key) {
-    ShowMessageBox(this, BoxKind::kInformation, Text(messages::kLengthsDiffer), kButtonOk);
+    ShowMessageBox(this, BoxKind::kInformation, QString::fromUtf8(messages::kLengthsDiffer), kButtonOk);
     return;
   }
   // Refused before the key field changes.
@@ -388,7 +381,7 @@ void TMorvel::SWBClick() {
     throw Error(messages::Windows1252Of(messages::kTextTooLong));
   std::string line = OneLine(*key);
   key.reset();
-  static_cast<void>(Fill(*ui->SchluesselWort, std::move(line), kSchluesselEintragen));
+  Fill(*ui->SchluesselWort, std::move(line), kSchluesselEintragen);
 }
 
 std::optional<std::int32_t> TMorvel::KnownStartNumber() const {
@@ -444,7 +437,7 @@ void TMorvel::StartClick() {
   const std::string key = JoinLines(FieldText(*ui->SchluesselWort));
   if (key.empty()) {
     // Unowned, so the window stays usable while it is open.
-    ShowUnownedErrorBox(QStringLiteral("Eingabefehler"), Text(messages::kNoKeyWord));
+    ShowUnownedErrorBox(QStringLiteral("Eingabefehler"), QString::fromUtf8(messages::kNoKeyWord));
     return;
   }
   const std::string* start_number_line = CurrentMode() == AlphabetMode::kStandardRandom ? &StartZahl : nullptr;
@@ -464,7 +457,7 @@ void TMorvel::StartClick() {
       if (output.size() > kFieldCapacity) throw Error(messages::Windows1252Of(messages::kTextTooLong));
       return output;
     };
-    static_cast<void>(Fill(*ui->Ausgabe, std::function<std::string()>(std::move(transform)), kErgebnisEintragen));
+    Fill(*ui->Ausgabe, std::function<std::string()>(std::move(transform)), kErgebnisEintragen);
     return;
   }
   std::string output;
@@ -479,7 +472,7 @@ void TMorvel::StartClick() {
   // A full input field and the start number line would make a code file
   // that Öffnen refuses: refused here instead, before the field changes.
   if (output.size() > kFieldCapacity) throw Error(messages::Windows1252Of(messages::kTextTooLong));
-  static_cast<void>(Fill(*ui->Ausgabe, std::move(output), kErgebnisEintragen));
+  Fill(*ui->Ausgabe, std::move(output), kErgebnisEintragen);
 }
 
 // --- Hilfe ---

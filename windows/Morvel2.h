@@ -63,6 +63,11 @@ class TMorvel : public QMainWindow {
   // been shown and a later close of the window asks no more.
   bool ConfirmEnd();
 
+  // Whether a long fill runs (behind its progress box, shown or not yet):
+  // the command that started it has returned, and the window takes no
+  // keys or clicks until it ends.
+  [[nodiscard]] bool busy() const { return fill_ != nullptr; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -113,15 +118,16 @@ class TMorvel : public QMainWindow {
   // item is checked and StartZahl parsed into this very pair.
   std::optional<std::int32_t> KnownStartNumber() const;
 
-  // Replaces the text of `field` by `text` through a StepwiseFill with the
-  // progress text `label`. False when the fill was cancelled (the field
-  // keeps its text); a close request meanwhile cancels it and is asked
-  // again once the field is back.
-  [[nodiscard]] bool Fill(QPlainTextEdit& field, std::string text, const QString& label);
+  // Replaces the text of `field` by `text`: at most kOneStepFill bytes at
+  // once, a longer text through a StepwiseFill with the progress text
+  // `label`, which returns at once and ends in FillEnded. Cancelled, the
+  // field keeps its text; a close request meanwhile cancels it and is
+  // asked at once.
+  void Fill(QPlainTextEdit& field, std::string text, const QString& label);
   // The same for the text `make` returns, made on another thread (see
-  // StepwiseFill::Run).
-  [[nodiscard]] bool Fill(QPlainTextEdit& field, std::function<std::string()> make, const QString& label);
-  // Ends a fill: a close request that cancelled it is asked now.
+  // StepwiseFill::Start); what `make` throws is shown in the error box.
+  void Fill(QPlainTextEdit& field, std::function<std::string()> make, const QString& label);
+  // Ends the running fill (its signal has come): the window is free again.
   void FillEnded();
 
   Direction CurrentDirection() const;
@@ -141,10 +147,8 @@ class TMorvel : public QMainWindow {
 
   QPointer<QDialog> info_box_;
   QPointer<QDialog> regeln_box_;
-  // The fill running now, null when none; and whether a close request
-  // cancelled it.
-  StepwiseFill* fill_ = nullptr;
-  bool close_after_fill_ = false;
+  // The fill running now, null when none. Destroyed before the fields.
+  std::unique_ptr<StepwiseFill> fill_;
   bool end_confirmed_ = false;
   bool shown_before_ = false;
 };

@@ -48,8 +48,14 @@ QVariant Header(const std::array<Heading, N>& headings, int section, Qt::Orienta
 
 }  // namespace
 
+QString ShownText(std::string_view text) {
+  QString shown = FromCp1252(text);
+  shown.replace(QLatin1Char(' '), QString::fromUtf8(analysis::kBlankSign));
+  return shown;
+}
+
 QString ShortenedKey(std::string_view key) {
-  QString shown = FromCp1252(key);
+  QString shown = ShownText(key);
   constexpr auto kShown = static_cast<qsizetype>(analysis::kShownKeyLetters);
   if (shown.size() > kShown) shown = shown.left(kShown) + QStringLiteral(" …");
   return shown;
@@ -76,7 +82,7 @@ QVariant KasiskiModel::data(const QModelIndex& index, int role) const {
   const analysis::Repeat& repeat = repeats_[static_cast<std::size_t>(index.row())];
   switch (index.column()) {
     case 0:
-      return FromCp1252(repeat.sequence);
+      return ShownText(repeat.sequence);
     case 1:
       return Joined(repeat.offsets, 1);  // counted from 1, as people count
     default:

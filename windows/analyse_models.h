@@ -12,6 +12,11 @@
 
 namespace tessaplex {
 
+// Characters of the alphabets (Windows-1252) as the window shows them: the
+// blank of the extended alphabet as the visible sign analysis::kBlankSign
+// ("␣"), in keys, repeats, charts and the key strip alike.
+[[nodiscard]] QString ShownText(std::string_view text);
+
 // A key as the window writes it: its first analysis::kShownKeyLetters
 // characters, then " …".
 [[nodiscard]] QString ShortenedKey(std::string_view key);

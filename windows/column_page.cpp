@@ -7,13 +7,12 @@
 #include "toolkit/field_text.h"
 #include "ui_column_page.h"
 #include "windows/analyse_charts.h"
+#include "windows/analyse_models.h"
 #include "windows/key_columns.h"
 
 namespace tessaplex {
 
-QString ShownCharacter(char c) {
-  return c == ' ' ? QString::fromUtf8(analysis::kBlankSign) : FromCp1252(std::string_view(&c, 1));
-}
+QString ShownCharacter(char c) { return ShownText(std::string_view(&c, 1)); }
 
 ColumnPage::ColumnPage(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::ColumnPage>()) {
   ui->setupUi(this);

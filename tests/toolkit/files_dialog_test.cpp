@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAbstractProxyModel>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -11,8 +13,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeView>
 
+#include "core/translations.h"
 #include "modal_answer.h"
 #include "toolkit/file_dialog.h"
 
@@ -243,7 +250,11 @@ TEST_F(FileDialogTest, ShowsDescriptionsAndListsMatchingFiles) {
       }
       QAbstractItemView* files = nullptr;
       for (auto* view : dialog->findChildren<QAbstractItemView*>()) {
-        if (qobject_cast<QFileSystemModel*>(view->model()) && view->isVisible()) files = view;
+        // The file list (behind the dialog's German sizes and dates).
+        const bool file_list = qobject_cast<QFileSystemModel*>(view->model()) != nullptr ||
+                               (dialog->proxyModel() != nullptr &&
+                                view->model() == static_cast<QAbstractItemModel*>(dialog->proxyModel()));
+        if (file_list && view->isVisible()) files = view;
       }
       if (files) {
         // The folder is read in the background: wait for the expected list,
@@ -265,6 +276,119 @@ TEST_F(FileDialogTest, ShowsDescriptionsAndListsMatchingFiles) {
     }
     EXPECT_EQ(listed.join(',').toStdString(), c.listed.join(',').toStdString()) << c.why;
   }
+}
+
+// Everything a person reads in the dialog: captions, labels, buttons and
+// their tips, the lists' entries, the file list's headings and cells, the
+// context menu's items.
+QStringList ShownTexts(QFileDialog* dialog) {
+  QStringList texts{dialog->windowTitle()};
+  for (auto* label : dialog->findChildren<QLabel*>()) texts << label->text();
+  for (auto* button : dialog->findChildren<QAbstractButton*>()) texts << button->text() << button->toolTip();
+  for (auto* list : dialog->findChildren<QComboBox*>()) {
+    for (int i = 0; i < list->count(); ++i) texts << list->itemText(i);
+  }
+  for (auto* action : dialog->findChildren<QAction*>()) texts << action->text();
+  if (auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    const QAbstractItemModel* model = view->model();
+    for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
+      texts << model->headerData(column, Qt::Horizontal).toString();
+      for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+        texts << model->index(row, column, view->rootIndex()).data().toString();
+      }
+    }
+  }
+  return texts;
+}
+
+// The English words of Qt's file dialog and its boxes, as Qt shows them
+// without a German translation, and "Sie", which the program never says.
+const QRegularExpression kForeign(QStringLiteral(
+    "\\b(bytes?|KB|Size|Type|Date Modified|File|Folder|Look in|Back|Forward|Parent Directory|Create New Folder|"
+    "List View|Detail View|Open|Save|Cancel|Rename|Delete|Show hidden files|New Folder|Recent Places|My Computer|"
+    "Yes|No|Directory|Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec|Sie|Ihre?)\\b"));
+
+TEST_F(FileDialogTest, QtsOwnTextsAreGermanAndSayDu) {
+  InstallGermanTranslations(*QCoreApplication::instance());
+  {
+    QFile file(root_ + "/probe.txt");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(QByteArray(42, 'A')), 42);
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 12, 16), QTime(9, 41)), QFileDevice::FileModificationTime));
+  }
+  ASSERT_TRUE(QDir(root_).mkdir("ordner"));
+
+  QStringList shown;
+  QString size_cell, date_cell;
+  // The box of the list's Löschen, over the file dialog.
+  ModalAnswer delete_question("Löschen", ModalAnswer::Press("Nein"));
+  ModalAnswer dialog(FileDialog::OpenCaption(), [&](QDialog* d) {
+    auto* files = qobject_cast<QFileDialog*>(d);
+    if (!files) return false;
+    auto* view = files->findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (auto* details = files->findChild<QToolButton*>(QStringLiteral("detailModeButton"))) details->click();
+    // The list fills in the background.
+    if (!view || view->model()->rowCount(view->rootIndex()) < 2) return false;
+    for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
+      const QModelIndex name = view->model()->index(row, 0, view->rootIndex());
+      if (name.data().toString() != "probe.txt") continue;
+      size_cell = name.siblingAtColumn(1).data().toString();
+      date_cell = name.siblingAtColumn(3).data().toString();
+      view->setCurrentIndex(name);
+    }
+    shown = ShownTexts(files);
+    // Qt's own question before deleting a file.
+    // (Its context menu enables the item for a file the user may write.)
+    for (auto* action : files->findChildren<QAction*>()) {
+      if (action->objectName() != "qt_delete_action") continue;
+      action->setEnabled(true);
+      action->trigger();
+    }
+    files->reject();
+    return true;
+  });
+  FileDialog open(FileDialog::Kind::Open);
+  open.setFilter(kOpenFilter);
+  EXPECT_FALSE(open.execute(nullptr));
+  ASSERT_TRUE(dialog.answered());
+
+  EXPECT_EQ(size_cell, "42 Bytes");
+  EXPECT_EQ(date_cell, "16.12.26 09:41");
+  for (const QString& text : shown) {
+    EXPECT_FALSE(kForeign.match(text).hasMatch()) << text.toStdString();
+  }
+  ASSERT_TRUE(delete_question.answered()) << "the file list's Löschen asks first";
+  EXPECT_EQ(delete_question.text(), "Willst du „probe.txt“ wirklich löschen?");
+  EXPECT_EQ(delete_question.buttons(), QStringList({"Ja", "Nein"}));
+  EXPECT_TRUE(QFile::exists(root_ + "/probe.txt"));
+}
+
+// Every text of Qt's dialogs that Qt's German says with "Sie" is said with
+// "du"; the dialog shows them only after a mistake the test cannot make
+// (a name that is gone, a write-protected file, which root may delete).
+TEST(QtGermanTexts, TheProgramsOwnSayDu) {
+  InstallGermanTranslations(*QCoreApplication::instance());
+  const struct {
+    const char* context;
+    const char* english;
+    const char* german;
+  } cases[] = {
+      {"QFileDialog", "'%1' is write protected.\nDo you want to delete it anyway?",
+       "„%1“ ist schreibgeschützt.\nMöchtest du die Datei trotzdem löschen?"},
+      {"QFileDialog", "Are you sure you want to delete '%1'?", "Willst du „%1“ wirklich löschen?"},
+      {"QFileDialog", "%1\nDirectory not found.\nPlease verify the correct directory name was given.",
+       "%1\nDas Verzeichnis wurde nicht gefunden.\nPrüfe, ob der Name des Verzeichnisses richtig ist."},
+      {"QFileDialog", "%1\nFile not found.\nPlease verify the correct file name was given.",
+       "%1\nDie Datei wurde nicht gefunden.\nPrüfe, ob der Dateiname richtig ist."},
+      {"QInputDialog", "Enter a value:", "Gib einen Wert ein:"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(QCoreApplication::translate(c.context, c.english), QString::fromUtf8(c.german)) << c.english;
+  }
+  // Qt's own German is loaded under ours: a text we leave alone.
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Detail View"), "Details");
 }
 
 }  // namespace

@@ -199,7 +199,8 @@ TEST(UnownedErrorBox, LeavesTheOtherWindowsUsableWhileItWaits) {
                        return ModalAnswer::Press("OK")(dialog);
                      }));
   ShowUnownedErrorBox("Eingabefehler", "Du hast kein Schlüsselwort eingegeben!");
-  ASSERT_TRUE(answer.answered());
+  EXPECT_FALSE(answer.answered()) << "returns at once, without a loop of its own";
+  ASSERT_TRUE(testing::WaitUntil([&] { return answer.answered(); }));
   EXPECT_EQ(answer.text(), "Du hast kein Schlüsselwort eingegeben!");
   EXPECT_EQ(answer.buttons(), QStringList({"OK"}));
   EXPECT_EQ(seen.icon, StandardIcon(QStyle::SP_MessageBoxCritical));

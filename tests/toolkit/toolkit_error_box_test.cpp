@@ -9,8 +9,10 @@
 #include <QLabel>
 #include <QScreen>
 #include <QStyle>
+#include <functional>
 #include <new>
 #include <stdexcept>
+#include <system_error>
 
 #include "engine/error.h"
 #include "engine/messages.h"
@@ -82,16 +84,31 @@ TEST(RunWithErrorBox, ShowsTheErrorIconAndReactivatesTheWindowThatWasActive) {
   EXPECT_TRUE(testing::WaitUntil([&] { return QApplication::activeWindow() == &window; }));
 }
 
-TEST(RunWithErrorBox, OtherFailuresAreShownInGermanInsteadOfEndingTheProgram) {
-  {
+TEST(RunWithErrorBox, EveryFailureIsShownInGermanInsteadOfEndingTheProgram) {
+  struct NoStandardType {};
+  const struct {
+    std::function<void()> command;
+    const char* shown;
+    const char* why;
+  } cases[] = {
+      {[] {
+         throw Error(
+             "Text \xFC"
+             "berschreitet Memo-Kapazit\xE4t");
+       },
+       "Text überschreitet Memo-Kapazität.", "the program's own error: its message, from Windows-1252"},
+      {[] { throw std::bad_alloc(); }, "Zu wenig Arbeitsspeicher.", "out of memory"},
+      {[] { throw std::invalid_argument("bad"); }, "Interner Fehler: bad.", "any other standard exception"},
+      {[] { throw std::system_error(std::make_error_code(std::errc::io_error), "lesen"); },
+       "Interner Fehler: lesen: Input/output error.", "a system error, with the system's text"},
+      {[] { throw NoStandardType(); }, "Interner Fehler.", "something of no standard type"},
+      {[] { throw 42; }, "Interner Fehler.", "not even a class"},
+  };
+  for (const auto& c : cases) {
     ModalAnswer answer(ApplicationTitle(), ModalAnswer::Press("OK"));
-    RunWithErrorBox([] { throw std::bad_alloc(); });
-    EXPECT_EQ(answer.text(), "Zu wenig Arbeitsspeicher.");
-  }
-  {
-    ModalAnswer answer(ApplicationTitle(), ModalAnswer::Press("OK"));
-    RunWithErrorBox([] { throw std::invalid_argument("bad"); });
-    EXPECT_EQ(answer.text(), "Interner Fehler: bad.");
+    RunWithErrorBox(c.command);
+    ASSERT_TRUE(answer.answered()) << c.why;
+    EXPECT_EQ(answer.text(), QString::fromUtf8(c.shown)) << c.why;
   }
 }
 

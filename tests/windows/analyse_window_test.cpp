@@ -25,7 +25,9 @@
 #include "main_window_fixture.h"
 #include "toolkit/message_box.h"
 #include "windows/Analyse.h"
+#include "windows/analyse_models.h"
 #include "windows/bar_chart.h"
+#include "windows/column_page.h"
 #include "windows/key_strip.h"
 
 namespace tessaplex {
@@ -490,6 +492,28 @@ TEST_F(AnalyseWindowTest, TooFewLettersAreExplainedInTheWindow) {
     EXPECT_TRUE(Child<QLabel>(window, "LabelStand")->text().contains("Zu wenige verschlüsselte Zeichen"));
     EXPECT_FALSE(Child<QPushButton>(window, "Uebernehmen")->isEnabled());
   }));
+}
+
+// The extended alphabet's blank shows as one visible sign wherever the
+// window shows characters of a key or a text: in the ranked keys, the
+// Kasiski repeats, the key shown above the columns and the key strip.
+TEST(ShownBlank, IsTheSameSignInEveryList) {
+  RankedKeysModel keys;
+  keys.SetKeys({analysis::RankedKey{"DU BIST", -2.0, 0.9, std::nullopt, std::nullopt}});
+  KasiskiModel repeats;
+  repeats.SetRepeats({analysis::Repeat{"AB C", {1, 9}, {8}}});
+  const struct {
+    QString shown;
+    const char* expected;
+    const char* why;
+  } cases[] = {
+      {keys.data(keys.index(0, 0), Qt::DisplayRole).toString(), "DU␣BIST", "a ranked key"},
+      {repeats.data(repeats.index(0, 0), Qt::DisplayRole).toString(), "AB␣C", "a Kasiski repeat"},
+      {ShortenedKey("DU BIST"), "DU␣BIST", "the key above the columns"},
+      {ShownCharacter(' '), "␣", "one character of the strip, a chart or a button"},
+      {ShownCharacter('A'), "A", "a letter stays itself"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.shown, QString::fromUtf8(c.expected)) << c.why;
 }
 
 }  // namespace

@@ -532,25 +532,58 @@ TEST(AboutLinks, ScreenReadersPressTheLinksAsTheMouseClicksThem) {
   EXPECT_NE(QAccessible::queryAccessibleInterface(Child<QLabel>(&windows.info, "Version"))->role(), QAccessible::Link);
 }
 
+// Counts the mouse releases that reach a widget: proof that a click was
+// delivered, so that "nothing happened" means something.
+class ClicksArriving : public QObject {
+ public:
+  explicit ClicksArriving(QWidget* widget) { widget->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonRelease) ++count;
+    return false;
+  }
+};
+
+// The program's windows that are shown now.
+QList<QWidget*> ShownWindows() {
+  QList<QWidget*> shown;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->isVisible()) shown.append(w);
+  }
+  return shown;
+}
+
 TEST(AboutLinks, PictureProductNameVersionAndNoteDoNothingWhenClicked) {
   UrlRecorder recorder;
   HelpWindows windows;
-  ModalAnswer unexpected(QStringLiteral("Der Autor"), ModalAnswer::CloseWindow());
   windows.info.show();
   windows.autor.show();
   ASSERT_TRUE(WaitUntil([&] { return windows.info.isVisible() && windows.autor.isVisible(); }));
-  for (const char* name : {"ProductName", "Version", "Hinweis"}) {
-    auto* label = Child<QLabel>(&windows.info, name);
+  const QList<QWidget*> shown_before = ShownWindows();
+  const struct {
+    QWidget* window;
+    const char* name;
+  } labels[] = {
+      {&windows.info, "ProductName"},
+      {&windows.info, "Version"},
+      {&windows.info, "Hinweis"},
+      {&windows.autor, "BriskoBild"},
+  };
+  for (const auto& l : labels) {
+    auto* label = Child<QLabel>(l.window, l.name);
     const QString text = label->text();
+    const QPixmap picture = label->pixmap();
+    ClicksArriving arrived(label);
     QTest::mouseClick(label, Qt::LeftButton);
-    EXPECT_EQ(label->text(), text) << name;
+    QApplication::processEvents();
+    EXPECT_EQ(arrived.count, 1) << l.name << ": the click reached it";
+    EXPECT_EQ(label->text(), text) << l.name;
+    EXPECT_EQ(label->pixmap().cacheKey(), picture.cacheKey()) << l.name;
+    EXPECT_TRUE(recorder.urls.isEmpty()) << l.name;
+    EXPECT_EQ(ShownWindows(), shown_before) << l.name << ": no window opened or closed";
   }
-  windows.autor.hide();
-  QTest::mouseClick(Child<QLabel>(&windows.autor, "BriskoBild"), Qt::LeftButton);
-  QApplication::processEvents();
-  EXPECT_TRUE(recorder.urls.isEmpty());
-  EXPECT_FALSE(unexpected.answered()) << "no author window opened";
-  EXPECT_TRUE(windows.info.isVisible());
 
   // Without an author window, or after it has gone, the author line is inert.
   TInfoBox lonely;

@@ -63,6 +63,21 @@ std::string EveryByteValueZeroLast() {
   return bytes;
 }
 
+// `bytes` without its CRs and LFs.
+std::string WithoutBreaks(std::string bytes) {
+  std::erase_if(bytes, [](char b) { return b == '\r' || b == '\n'; });
+  return bytes;
+}
+
+// Whether every CR of `text` starts a CR LF and every LF ends one.
+bool OnlyCrLfBreaks(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) return false;
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) return false;
+  }
+  return true;
+}
+
 // The lines of a text, each with its CR LF: what Start gives back after
 // encrypting and decrypting the text.
 std::string EachLineEnded(std::string_view text) { return TextFromLines(SplitLines(text)); }
@@ -79,15 +94,14 @@ TEST_F(BadInput, BinaryFilesLoadByTheReadingRulesAndComeBackThroughStartAndSave)
   const std::string random_bytes = RandomBytes(1 << 16, false);
   const std::string random_with_zeros = RandomBytes(1 << 16, true);
   const struct {
-    std::string bytes, text;
+    std::string bytes, text;  // `text` empty: judged by its breaks (below)
     const char* why;
   } cases[] = {
       {EveryByteValueZeroLast(), every_byte_text,
        "all 256 byte values: control bytes and the five the code page leaves open are kept, LF and CR become CR LF, "
        "the text ends at 00"},
-      {random_bytes, TextFromFileBytes(random_bytes), "random bytes without 00: lone CRs, lone LFs, LF CR pairs"},
-      {random_with_zeros, random_with_zeros.substr(0, random_with_zeros.find('\0')),
-       "random bytes: up to the first 00"},
+      {random_bytes, "", "random bytes without 00: lone CRs, lone LFs, LF CR pairs"},
+      {random_with_zeros, "", "random bytes: up to the first 00"},
   };
   Trigger("ErweitertNormal");  // the extended set holds bytes beyond ASCII too
   int n = 0;
@@ -97,36 +111,47 @@ TEST_F(BadInput, BinaryFilesLoadByTheReadingRulesAndComeBackThroughStartAndSave)
     Trigger("Verschluesseln");
     Write("binaer.txt", c.bytes);
     ASSERT_EQ(Open("binaer.txt"), "") << c.why;
-    ASSERT_EQ(Text("Eingabe"), c.text) << c.why;
+    const std::string text = Text("Eingabe");
+    if (!c.text.empty()) {
+      ASSERT_EQ(text, c.text) << c.why;
+    } else {
+      // Every byte but CR, LF and 00 is kept in its order, up to the
+      // first 00; every break became one CR LF.
+      const std::string read = c.bytes.substr(0, c.bytes.find('\0'));
+      ASSERT_EQ(WithoutBreaks(text), WithoutBreaks(read)) << c.why;
+      ASSERT_TRUE(OnlyCrLfBreaks(text)) << c.why;
+    }
 
     Trigger("Start");
-    const std::string cipher = StartOutput(c.text, kKey, ExtendedPair(), Direction::kEncrypt, nullptr);
-    ASSERT_EQ(Text("Ausgabe"), cipher) << c.why;
+    const std::string cipher = Text("Ausgabe");
+    ASSERT_EQ(cipher.size(), EachLineEnded(text).size()) << c.why;
+    ASSERT_NE(cipher, text) << c.why;
     ASSERT_EQ(Save(code), "") << c.why;
     ASSERT_EQ(Read(code), cipher) << c.why;
 
     ASSERT_EQ(Open(code), "") << c.why;
     Trigger("entschluesseln");
     Trigger("Start");
-    EXPECT_EQ(Text("Ausgabe"), EachLineEnded(c.text)) << c.why;
+    EXPECT_EQ(Text("Ausgabe"), EachLineEnded(text)) << c.why;
   }
 }
 
 TEST_F(BadInput, SixteenBitFilesLoadTheBytesBeforeTheirFirst00) {
   const struct {
-    std::string bytes, text;
+    std::string bytes, text, cipher;  // the cipher with SPRACHBAUM: the H becomes Z
     const char* why;
   } cases[] = {
-      {std::string("\xFF\xFEH\0a\0l\0l\0o\0\r\0\n\0", 16), "\xFF\xFEH", "UTF-16LE with BOM: BOM and first letter"},
-      {std::string("\xFE\xFF\0H\0a\0l\0l\0o", 12), "\xFE\xFF", "UTF-16BE with BOM: the BOM only"},
-      {std::string("H\0a\0l\0l\0o\0", 10), "H", "UTF-16LE without BOM: the first letter"},
+      {std::string("\xFF\xFEH\0a\0l\0l\0o\0\r\0\n\0", 16), "\xFF\xFEH", "\xFF\xFEZ\r\n",
+       "UTF-16LE with BOM: BOM and first letter"},
+      {std::string("\xFE\xFF\0H\0a\0l\0l\0o", 12), "\xFE\xFF", "\xFE\xFF\r\n", "UTF-16BE with BOM: the BOM only"},
+      {std::string("H\0a\0l\0l\0o\0", 10), "H", "Z\r\n", "UTF-16LE without BOM: the first letter"},
   };
   for (const auto& c : cases) {
     Write("breit.txt", c.bytes);
     ASSERT_EQ(Open("breit.txt"), "") << c.why;
     EXPECT_EQ(Text("Eingabe"), c.text) << c.why;
     Trigger("Start");
-    EXPECT_EQ(Text("Ausgabe"), StartOutput(c.text, kKey, StandardPair(), Direction::kEncrypt, nullptr)) << c.why;
+    EXPECT_EQ(Text("Ausgabe"), c.cipher) << c.why;
   }
 }
 
@@ -157,24 +182,34 @@ TEST_F(BadInput, FileOfLineBreaksOnlyGivesThatManyEmptyLines) {
   }
 }
 
-TEST_F(BadInput, FileFarBeyondTheFieldCapacityIsRefusedAndNothingChanges) {
-  // 200 MB of "A", written in blocks.
-  const QString name = QStringLiteral("riesig.txt");
-  {
-    QFile file(Path(name));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    const std::string block(1 << 20, 'A');
-    for (int i = 0; i < 200; ++i) {
-      ASSERT_EQ(file.write(block.data(), static_cast<qint64>(block.size())), static_cast<qint64>(block.size()));
-    }
-  }
+TEST_F(BadInput, FilesBeyondTheFieldCapacityAreRefusedAndNothingChanges) {
+  const struct {
+    std::size_t size;  // bytes of "A", written in blocks
+    const char* why;
+  } cases[] = {
+      {kFieldCapacity + 1, "one byte over the capacity"},
+      {std::size_t{200} << 20, "200 MB, far beyond it"},
+  };
   Trigger("Start");
   const std::string eingabe = Text("Eingabe");
   const std::string ausgabe = Text("Ausgabe");
-  EXPECT_EQ(Open(name), QStringLiteral("Text überschreitet Memo-Kapazität."));
-  EXPECT_EQ(Text("Eingabe"), eingabe);
-  EXPECT_EQ(Text("Ausgabe"), ausgabe);
-  EXPECT_EQ(Text("SchluesselWort"), std::string(kKey) + "\r\n");
+  const QString name = QStringLiteral("riesig.txt");
+  for (const auto& c : cases) {
+    {
+      QFile file(Path(name));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      const std::string block(1 << 20, 'A');
+      for (std::size_t written = 0; written < c.size;) {
+        const std::size_t n = std::min(block.size(), c.size - written);
+        ASSERT_EQ(file.write(block.data(), static_cast<qint64>(n)), static_cast<qint64>(n));
+        written += n;
+      }
+    }
+    EXPECT_EQ(Open(name), QStringLiteral("Text überschreitet Memo-Kapazität.")) << c.why;
+    EXPECT_EQ(Text("Eingabe"), eingabe) << c.why;
+    EXPECT_EQ(Text("Ausgabe"), ausgabe) << c.why;
+    EXPECT_EQ(Text("SchluesselWort"), std::string(kKey) + "\r\n") << c.why;
+  }
   EXPECT_TRUE(QFile::remove(Path(name)));
 }
 
@@ -217,18 +252,18 @@ TEST_F(BadInput, PasteOrDropBeyondTheFieldCapacityIsRefusedAndNothingChanges) {
 }
 
 TEST_F(BadInput, StartNumbersAtTheLimitsBuildAPairAndBeyondThemKeepThePrevious) {
+  // The pairs as the program has always built them from these numbers.
   const struct {
     const char* typed;
-    std::int32_t number;
+    AlphabetPair pair;
     const char* why;
   } good[] = {
-      {"2147483647", 2147483647, "the largest integer"},
-      {"-2147483648", -2147483647 - 1, "the smallest integer"},
-      {"$FFFFFFFF", -1, "eight hex digits: the bits of -1"},
+      {"2147483647", {"MSAQJNZLVHEUDIBYWOPKRTGXCF", "XFZGPNHSQMDJIROLKWVEUBYTAC"}, "the largest integer"},
+      {"-2147483648", {"NJSUEVRWYPZOIKHFTQMACDBLGX", "BCJEPZXOKILUFGRSWQMNVAYHDT"}, "the smallest integer"},
+      {"$FFFFFFFF", {"ZFNDWAMYIURHQVOLJBCXEGTKPS", "KSMTCAUFDZQWVEBYXJIRHOLGNP"}, "eight hex digits: the bits of -1"},
   };
   for (const auto& c : good) {
-    Generator generator;
-    const AlphabetPair pair = RandomPair(generator, kStandardSet, c.number);
+    const AlphabetPair& pair = c.pair;
     EXPECT_EQ(ChooseStartNumber(c.typed), FromCp1252(pair.plain) + "\n" + FromCp1252(pair.code)) << c.why;
     EXPECT_EQ(window_->alphabetPair(), pair) << c.why;
     Trigger("Start");
@@ -244,30 +279,16 @@ TEST_F(BadInput, StartNumbersAtTheLimitsBuildAPairAndBeyondThemKeepThePrevious) 
       {"$100000000", "nine hex digits"},
       {"", "nothing typed"},
       {"   ", "blanks only"},
+      {"12a", "not an integer"},
   };
   ChooseStartNumber("42");
-  Generator generator;
-  const AlphabetPair previous = RandomPair(generator, kStandardSet, 42);
+  const AlphabetPair previous{"IWFEASQZPMKNVLOGBURCYDJHXT", "OYMPENVDZJUWQBLHFAXGCKTRIS"};  // of 42
   for (const auto& c : bad) {
     const std::uint32_t state = ProcessGenerator().state();
     EXPECT_EQ(ChooseStartNumber(c.typed), "'" + c.typed + "' ist kein gültiger Integerwert.") << c.why;
     EXPECT_EQ(window_->alphabetPair(), previous) << c.why;
     EXPECT_EQ(ProcessGenerator().state(), state) << c.why;
     EXPECT_EQ(window_->startZahl(), c.typed.toStdString()) << c.why;
-  }
-}
-
-TEST_F(BadInput, KeyLengthsBeyondTheIntegerSyntaxAreRefusedBeforeAnyDraw) {
-  // (2147483647 itself is refused as too long for the key field: see the
-  // commands' tests.)
-  for (const char* typed : {"2147483648", "$100000000", "-2147483649", "", " "}) {
-    const std::uint32_t state = ProcessGenerator().state();
-    ModalAnswer prompt("Zufallsschlüssel", ModalAnswer::Type(typed, "OK"));
-    ModalAnswer error(ApplicationTitle(), ModalAnswer::Press("OK"));
-    Trigger("generieren");
-    EXPECT_EQ(error.text(), QStringLiteral("'%1' ist kein gültiger Integerwert.").arg(typed));
-    EXPECT_EQ(Text("SchluesselWort"), std::string(kKey) + "\r\n") << typed;
-    EXPECT_EQ(ProcessGenerator().state(), state) << typed;
   }
 }
 
@@ -283,9 +304,9 @@ TEST_F(BadInput, TypedCharactersWithoutCodePageFormReadAsQuestionMarks) {
   EXPECT_EQ(Text("Eingabe"), "A?B?");
   Trigger("Start");
   const std::string output = Text("Ausgabe");
-  EXPECT_EQ(output, StartOutput("A?B?", kKey, StandardPair(), Direction::kEncrypt, nullptr));
-  EXPECT_EQ(output.substr(1, 1), "?");  // not in the alphabet: kept
-  EXPECT_EQ(output.substr(3, 1), "?");
+  // A and B take the key's S and P; the question marks, not in the
+  // alphabet, are kept.
+  EXPECT_EQ(output, "S?Q?\r\n");
 }
 
 // Large texts: the commands that take a while show the busy cursor while

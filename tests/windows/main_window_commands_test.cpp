@@ -79,7 +79,7 @@ TEST_F(Commands, StartWithoutKeyShowsTheUnownedBoxAndKeepsTheOutput) {
       return ModalAnswer::Press("OK")(d);
     });
     Trigger("Start");
-    ASSERT_TRUE(box.answered());
+    ASSERT_TRUE(testing::WaitUntil([&] { return box.answered(); }));
     EXPECT_EQ(box.text(), "Du hast kein Schlüsselwort eingegeben!");
     EXPECT_EQ(box.buttons(), QStringList({"OK"}));
     EXPECT_TRUE(window_usable);
@@ -167,15 +167,14 @@ TEST_F(Commands, CancelledPromptTakesTheFallbackAndThePromptAlwaysOpensWithTheDe
   }
 }
 
-TEST_F(Commands, StartNumberThatFailsKeepsThePairAndTheGeneratorButIsWritten) {
+// (The refusal itself, which keeps the pair, the generator and the typed
+// text, is in BadInput's table of start numbers.)
+TEST_F(Commands, StartNumberThatFailsKeepsThePairInForceAndIsWritten) {
   ChooseRandom("StandardZufall", ModalAnswer::Type("42", "OK"));
   Trigger("ErweitertNormal");
-  const std::uint32_t state = ProcessGenerator().state();
   EXPECT_EQ(ChooseRandom("StandardZufall", ModalAnswer::Type("12a", "OK")), "'12a' ist kein gültiger Integerwert.");
   EXPECT_TRUE(Action("StandardZufall")->isChecked());
-  EXPECT_EQ(window_->alphabetPair(), ExtendedPair());
-  EXPECT_EQ(ProcessGenerator().state(), state);
-  EXPECT_EQ(window_->startZahl(), "12a");
+  EXPECT_EQ(window_->alphabetPair(), ExtendedPair()) << "the pair in force, not the last random one";
   Trigger("Start");
   const auto lines = SplitLines(Text("Ausgabe"));
   ASSERT_EQ(lines.size(), 2u);
@@ -238,6 +237,11 @@ TEST_F(Commands, GenerierenRefusesBadLengthsBeforeAnyDraw) {
   } cases[] = {
       {"abc", "'abc' ist kein gültiger Integerwert.", "not an integer"},
       {"100 ", "'100 ' ist kein gültiger Integerwert.", "trailing blank"},
+      {"", "'' ist kein gültiger Integerwert.", "nothing typed"},
+      {" ", "' ' ist kein gültiger Integerwert.", "a blank only"},
+      {"2147483648", "'2147483648' ist kein gültiger Integerwert.", "one above the largest integer"},
+      {"-2147483649", "'-2147483649' ist kein gültiger Integerwert.", "one below the smallest integer"},
+      {"$100000000", "'$100000000' ist kein gültiger Integerwert.", "nine hex digits"},
       {"67108863", "Text überschreitet Memo-Kapazität.", "with its line break one byte over the capacity"},
       {"2147483647", "Text überschreitet Memo-Kapazität.", "the largest integer"},
   };

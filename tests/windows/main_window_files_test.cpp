@@ -113,13 +113,6 @@ TEST_F(FileCommands, AFileGivenAtTheStartOpensInItsField) {
   EXPECT_EQ(Text("Eingabe"), "GEHEIM\r\n") << "the field keeps its text";
 }
 
-TEST_F(FileCommands, TooLongFileIsRefusedAndTheFieldKeepsItsText) {
-  Write("gross.txt", std::string(kFieldCapacity + 1, 'A'));
-  const std::string before = Text("Eingabe");
-  EXPECT_EQ(Open("Laden", "gross.txt"), QStringLiteral("Text überschreitet Memo-Kapazität."));
-  EXPECT_EQ(Text("Eingabe"), before);
-}
-
 TEST_F(FileCommands, SaveFailuresKeepTheOldFile) {
   Write("alt.cod", "ALT\r\n");
   Trigger("Start");

@@ -45,7 +45,12 @@ class MainWindowTest : public ::testing::Test {
   }
   std::string Text(const char* field) { return FieldText(*Field(field)); }
   void SetText(const char* field, std::string_view text) { SetFieldText(*Field(field), text); }
-  void Trigger(const char* action) { testing::TriggerAndRun(Action(action)); }
+  // Runs the item's command and waits until the long work it started (a
+  // fill behind the progress box) has ended, too.
+  void Trigger(const char* action) {
+    testing::TriggerAndRun(Action(action));
+    EXPECT_TRUE(testing::WaitUntil([this] { return !window_->busy(); }, 600'000)) << action << " never ended";
+  }
 
   std::unique_ptr<TMorvel> window_;
 };

@@ -127,7 +127,8 @@ TEST_F(SaveFailures, ConfirmedCloseEndsTheProgramWhileTheUnownedBoxIsOpen) {
     });
     return true;
   });
-  Trigger("Start");  // returns only once the box is gone
+  Trigger("Start");  // returns at once; the box stays open
+  ASSERT_TRUE(testing::WaitUntil([&] { return goodbye.answered(); }));
   EXPECT_TRUE(box.answered());
   EXPECT_FALSE(still_open) << "the box outlived the confirmed end";
   EXPECT_TRUE(confirm.answered());

@@ -64,5 +64,7 @@ int main(int argc, char* argv[]) {
   tessaplex::InputQuery(&window, "Zufallsalfabet", "Gib die Startzahl ein", text);
   GrabNextDialog(folder.filePath("box-eingabefehler.png"));
   tessaplex::ShowUnownedErrorBox("Eingabefehler", "Du hast kein Schlüsselwort eingegeben!");
-  return 0;
+  // That box returns at once: the event loop runs until it is grabbed.
+  QTimer::singleShot(400, &app, &QApplication::quit);
+  return QApplication::exec();
 }
