@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace tessaplex::bench {
 namespace {
@@ -119,14 +121,26 @@ std::string LineChartSvg(const LineChart& chart) {
     svg += Text(mx - 5, label_y, chart.marker_label, "middle", 11, "#b22222",
                 " transform=\"rotate(-90 " + Num(mx - 5) + " " + Num(label_y) + ")\"");
     for (const ChartLine& line : panel.lines) {
-      std::string points;
-      for (auto [x, y] : line.points) points += Num(x_of(x0, x)) + "," + Num(y_of(y)) + " ";
-      svg += "<polyline fill=\"none\" stroke=\"" + line.colour + "\" stroke-width=\"2\"" +
-             (line.dashed ? " stroke-dasharray=\"7 4\"" : "") + " points=\"" + points + "\"/>\n";
+      // A point without a value (NaN: no texts measured there) breaks the
+      // line: the runs on either side are drawn apart, never joined across
+      // the gap, and a run of one point is its dot alone.
+      std::vector<std::string> runs(1);
+      std::string dots;
       for (auto [x, y] : line.points) {
-        svg += "<circle cx=\"" + Num(x_of(x0, x)) + "\" cy=\"" + Num(y_of(y)) + "\" r=\"2.8\" fill=\"" + line.colour +
-               "\"/>\n";
+        if (!std::isfinite(x) || !std::isfinite(y)) {
+          if (!runs.back().empty()) runs.emplace_back();
+          continue;
+        }
+        runs.back() += Num(x_of(x0, x)) + "," + Num(y_of(y)) + " ";
+        dots += "<circle cx=\"" + Num(x_of(x0, x)) + "\" cy=\"" + Num(y_of(y)) + "\" r=\"2.8\" fill=\"" + line.colour +
+                "\"/>\n";
       }
+      for (const std::string& points : runs) {
+        if (std::count(points.begin(), points.end(), ' ') < 2) continue;
+        svg += "<polyline fill=\"none\" stroke=\"" + line.colour + "\" stroke-width=\"2\"" +
+               (line.dashed ? " stroke-dasharray=\"7 4\"" : "") + " points=\"" + points + "\"/>\n";
+      }
+      svg += dots;
     }
   }
   const double plots_right = kLeft + panels * kPlotWidth + (panels - 1) * kPanelGap;

@@ -25,6 +25,8 @@ packages=(
   # Saving keeps a file's access control list and attributes: the tests set
   # and read them (setfacl, getfacl, setfattr).
   acl attr
+  # Looking at the benchmark's SVG pictures (docs/images) as PNG.
+  librsvg2-bin
 )
 
 missing=()

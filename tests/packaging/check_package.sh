@@ -50,7 +50,8 @@ for path in \
     usr/share/man/man1/tessaplex.1.gz \
     usr/share/bash-completion/completions/tessaplex-cli \
     usr/share/doc/tessaplex/copyright \
-    usr/share/doc/tessaplex/changelog.gz; do
+    usr/share/doc/tessaplex/changelog.gz \
+    usr/share/doc/tessaplex/anleitung.md.gz; do
   grep -qx "\./$path" <<<"$contents" || fail "the package lacks /$path"
 done
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Saves pictures of the windows at twice the screen scale for the README,
+// Saves pictures of the windows at twice the screen scale for docs/accessibility.md,
 // rendered on the offscreen platform with the fonts the program substitutes
 // at start:
 //   scale_pictures <folder>
