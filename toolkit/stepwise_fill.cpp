@@ -221,8 +221,11 @@ void StepwiseFill::OnPiece() {
     at_ = end;
     const int below = at_ == unicode.size() ? document.blockCount() : document.blockCount() - 1;
     MarkSoftRows(document, RowsBelow(*content_, first_block_, below, &next_row_));
+    const bool last = at_ == unicode.size();
+    // Whatever answers the progress (its box's Abbrechen among them) may
+    // end the fill here, and with it the text this piece came from.
     progress_->setValue(static_cast<int>(at_));
-    if (at_ < unicode.size()) return;
+    if (!running_ || !last) return;
     content_.reset();
     Remove(document, 0, new_start_);
     document.setUndoRedoEnabled(true);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QThread>
@@ -98,6 +99,26 @@ TEST(StepwiseFill, GivesTheTextAndParagraphsOfASetInOneStep) {
   }
 }
 
+// How often OnFirstPiece acted: each time, pieces were in.
+int acted_after_pieces = 0;
+
+// Runs `act` once, as soon as the first piece of `fill` is in: from the
+// progress bar's own signal, so that no turn of the event loop can take in
+// every piece first.
+void OnFirstPiece(StepwiseFill& fill, std::function<void()> act) {
+  QProgressBar* bar = fill.progressBox()->findChild<QProgressBar*>();
+  ASSERT_NE(bar, nullptr);
+  if (bar->property("tessaplex_test_hooked").toBool()) return;
+  bar->setProperty("tessaplex_test_hooked", true);
+  auto done = std::make_shared<bool>(false);
+  QObject::connect(bar, &QProgressBar::valueChanged, bar, [act = std::move(act), done](int value) {
+    if (value <= 0 || *done) return;
+    *done = true;
+    ++acted_after_pieces;
+    act();
+  });
+}
+
 TEST(StepwiseFill, ACancelledOrFailedFillLeavesTheOldText) {
   // Cancelled while the text is made: `make` waits until then.
   // Shared with the other thread, which may outlive the test.
@@ -121,16 +142,18 @@ TEST(StepwiseFill, ACancelledOrFailedFillLeavesTheOldText) {
        false, "cancelled while the text is made"},
       {Giving(Line(3'000'000, 'A')),
        [](StepwiseFill& fill) {
-         // Once the first piece is in, and before the last.
-         if (fill.progressBox()->value() > 0) fill.Cancel();
+         // Once the first piece is in, and so before the last, however
+         // busy the machine: from the piece's own progress.
+         OnFirstPiece(fill, [&fill] { fill.Cancel(); });
        },
        false, "cancelled after pieces are in"},
       {Giving(Line(3'000'000, 'A')),
        [](StepwiseFill& fill) {
-         if (fill.progressBox()->value() <= 0) return;
-         for (auto* button : fill.progressBox()->findChildren<QPushButton*>()) {
-           if (button->text() == "Abbrechen") button->click();
-         }
+         OnFirstPiece(fill, [&fill] {
+           for (auto* button : fill.progressBox()->findChildren<QPushButton*>()) {
+             if (button->text() == "Abbrechen") button->click();
+           }
+         });
        },
        false, "Abbrechen in the progress box after pieces are in"},
       {[]() -> std::string { throw std::runtime_error("kaputt"); }, [](StepwiseFill&) {}, true,
@@ -141,11 +164,8 @@ TEST(StepwiseFill, ACancelledOrFailedFillLeavesTheOldText) {
     field.resize(593, 89);
     SetFieldText(field, std::string_view("OLD\r\nTEXT"));
     StepwiseFill fill(QStringLiteral("test"), &field);
-    int pieces_seen = 0;
-    const Ended ended = RunToEnd(fill, field, c.make, [&] {
-      if (fill.progressBox() && fill.progressBox()->value() > 0) ++pieces_seen;
-      c.act(fill);
-    });
+    const int acted_before = acted_after_pieces;
+    const Ended ended = RunToEnd(fill, field, c.make, [&] { c.act(fill); });
     EXPECT_FALSE(ended.complete) << c.why;
     EXPECT_EQ(ended.error != nullptr, c.failed) << c.why;
     EXPECT_EQ(FieldText(field), "OLD\r\nTEXT") << c.why;
@@ -153,7 +173,7 @@ TEST(StepwiseFill, ACancelledOrFailedFillLeavesTheOldText) {
     EXPECT_EQ(field.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere) << c.why << ": the old wrap mode";
     EXPECT_TRUE(field.document()->isUndoRedoEnabled()) << c.why;
     if (std::string_view(c.why).find("pieces") != std::string_view::npos) {
-      EXPECT_GT(pieces_seen, 0) << c.why << ": pieces were in when it was cancelled";
+      EXPECT_EQ(acted_after_pieces, acted_before + 1) << c.why << ": pieces were in when it was cancelled";
     }
   }
 }
