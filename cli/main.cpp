@@ -95,8 +95,11 @@ void ShowUtf8InConsole() {
 int main(int argc, char* argv[]) {
 #ifdef _WIN32
   // Texts are bytes: no CR LF translation and no end of text at Ctrl+Z.
+  // Messages too, so that they are the same bytes as on Linux (the console
+  // starts a new line at LF alone).
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
   ShowUtf8InConsole();
 #endif
   // The application object reads the arguments in the terminal's encoding

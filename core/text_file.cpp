@@ -2,7 +2,7 @@
 // The file layer's messages and its whole-file save; reading is in
 // field_text_reader.cpp, writing in field_text_writer_posix.cpp (with
 // in_place_commit_posix.cpp and the POSIX helpers beside it) or, on
-// Windows, field_text_writer_qsave.cpp.
+// Windows, field_text_writer_windows.cpp.
 #include "core/text_file.h"
 
 #include <QDir>

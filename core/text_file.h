@@ -19,8 +19,6 @@
 #include "engine/defaults.h"
 #include "engine/text_lines.h"
 
-class QSaveFile;
-
 namespace tessaplex {
 
 // How many file bytes a reader takes at a time.
@@ -203,7 +201,9 @@ class FieldTextWriter {
   std::string target_path_;  // native bytes; the name in folder_ after the constructor
   std::string temp_path_;    // the temporary file's name in folder_; empty when writing directly
 #ifdef _WIN32
-  std::unique_ptr<QSaveFile> save_file_;
+  void* file_ = nullptr;  // the temporary file's HANDLE, open until Commit
+  QString temp_file_;     // its absolute name, native separators
+  QString target_file_;   // the target's absolute name, native separators
 #endif
 };
 

@@ -16,7 +16,7 @@ QLocale GermanLocale() { return QLocale(QLocale::German, QLocale::Germany); }
 
 bool InstallGermanTranslations(QCoreApplication& app) {
   auto* qt = new QTranslator(&app);
-  const bool qt_loaded = qt->load(GermanLocale(), QStringLiteral("qt"), QStringLiteral("_"),
+  const bool qt_loaded = qt->load(GermanLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                                   QLibraryInfo::path(QLibraryInfo::TranslationsPath));
   if (qt_loaded) {
     app.installTranslator(qt);

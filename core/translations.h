@@ -15,10 +15,11 @@ namespace tessaplex {
 // The locale of the program's German texts: German as written in Germany.
 [[nodiscard]] QLocale GermanLocale();
 
-// Loads Qt's German translations for every Qt module (the catalogue
-// "qt_de" from Qt's translations folder, which brings qtbase_de and the
-// other modules' catalogues) into `app`, then the program's own texts
-// over them. Returns false when Qt's catalogue is not installed: Qt's texts
+// Loads Qt's German translations for every Qt module the program uses (the
+// catalogue "qtbase_de" from Qt's translations folder: Core, Gui and
+// Widgets are all in Qt's base; the meta-catalogue "qt_de" would also ask
+// for modules that the Windows package does not ship) into `app`, then the
+// program's own texts over them. Returns false when Qt's catalogue is not installed: Qt's texts
 // then stay English, and the program's own are loaded all the same.
 bool InstallGermanTranslations(QCoreApplication& app);
 

@@ -3,6 +3,8 @@
 
 #include <QStringList>
 
+#include "engine/messages.h"
+
 #ifdef _WIN32
 #include <windows.h>
 
@@ -32,6 +34,20 @@ NameProblem ProblemOfName(const QString& name) {
     }
   }
   return NameProblem::kNone;
+}
+
+std::string_view WhyRefused(NameProblem problem) {
+  switch (problem) {
+    case NameProblem::kNone:
+      return {};
+    case NameProblem::kReservedDevice:
+      return messages::kWindowsDeviceName;
+    case NameProblem::kTrailingDotOrBlank:
+      return messages::kWindowsTrailingDotOrBlank;
+    case NameProblem::kForbiddenCharacter:
+      return messages::kWindowsForbiddenCharacter;
+  }
+  return {};
 }
 
 #ifdef _WIN32

@@ -6,6 +6,7 @@
 // putting the finished temporary file in place of the target.
 
 #include <QString>
+#include <string_view>
 
 namespace tessaplex::windows_files {
 
@@ -26,6 +27,9 @@ enum class NameProblem {
 
 // The problem of the file name `name`, which holds no folder.
 [[nodiscard]] NameProblem ProblemOfName(const QString& name);
+
+// The message (engine/messages.h, UTF-8) that says why, empty for kNone.
+[[nodiscard]] std::string_view WhyRefused(NameProblem problem);
 
 #ifdef _WIN32
 // Puts the finished file `temporary` (already flushed to the disk with

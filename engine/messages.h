@@ -31,6 +31,15 @@ inline constexpr std::string_view kFolderNotWritable =
 // "%s" stands for the file that holds the old text of a file written over in place.
 inline constexpr std::string_view kOldTextKeptIn = "Der alte Text steht in %s";
 inline constexpr std::string_view kReplacedMeanwhile = "Die Datei wurde während des Speicherns ersetzt";
+// Why Windows cannot take a file name (windows_files::ProblemOfName), and a
+// file that another program keeps open so that it cannot be replaced.
+inline constexpr std::string_view kWindowsDeviceName =
+    "Windows reserviert diesen Namen für ein Gerät (CON, NUL, COM1 …)";
+inline constexpr std::string_view kWindowsTrailingDotOrBlank =
+    "Windows entfernt einen Punkt oder ein Leerzeichen am Ende des Namens";
+inline constexpr std::string_view kWindowsForbiddenCharacter =
+    "Windows erlaubt die Zeichen < > : \" / \\ | ? * und Steuerzeichen nicht in einem Dateinamen";
+inline constexpr std::string_view kHeldOpenElsewhere = "Ein anderes Programm hat die Datei geöffnet";
 
 // The analysis: its refusals of a text (the first "%s" stands for the
 // count of alphabet characters the text has, the second for the fewest it

@@ -154,6 +154,11 @@ std::optional<QString> FileDialog::execute(QWidget* parent) {
   auto* type_label = dialog.findChild<QLabel*>(QStringLiteral("fileTypeLabel"));
   auto* type_list = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
   if (type_label && type_list) type_label->setBuddy(type_list);
+  // The folder list is named by its label only where Qt makes the label its
+  // buddy, which the Windows build of the dialog does not: named here.
+  if (auto* look_in_list = dialog.findChild<QComboBox*>(QStringLiteral("lookInCombo"))) {
+    look_in_list->setAccessibleName(QStringLiteral("Suchen in:"));
+  }
   dialog.setLabelText(QFileDialog::Accept, save ? QStringLiteral("&Speichern") : QStringLiteral("\u00d6&ffnen"));
   dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
   dialog.setDefaultSuffix(default_suffix_);

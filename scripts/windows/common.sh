@@ -20,6 +20,10 @@ windows_packages=(
   qt6-translations-l10n
   # The installer, and Wine with an X server to test the programs.
   nsis wine wine64 xvfb xdotool xauth zip unzip
+  # Wine's own fonts: without them the Windows platform draws every letter as a box.
+  fonts-wine
+  # The fonts the windows fall back to on Linux, given to the Windows tests too.
+  fonts-liberation fonts-dejavu-core fonts-dejavu-extra fonts-comic-neue
   # The tests' own framework, compiled for Windows from its source.
   googletest
 )

@@ -38,6 +38,32 @@ export WINEPREFIX=${WINEPREFIX:-$cache_root/wineprefix}
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 wineserver=$(dirname "$wine64")/wineserver
 
+# A wine server of the prefix that stays until it is killed. One still running
+# (the build's test listing starts one, which ends on its own a little later)
+# is ended first: "wineserver -p" refuses to start beside it.
+persistent_wineserver() {
+  "$wineserver" -k 2>/dev/null || true
+  "$wineserver" -w 2>/dev/null || true
+  "$wineserver" -p
+}
+
+# The fonts the Linux build falls back to, for the Windows programs under
+# Wine, which has none of Windows' own: in the prefix's Fonts folder for the
+# Windows platform, and in one folder for the offscreen platform, which
+# reads the fonts of QT_QPA_FONTDIR and no others. So the windows are laid
+# out with the same fonts as on Linux, and the tests of their layout hold.
+provide_fonts() {
+  local fonts=$cache_root/fonts f
+  mkdir -p "$fonts" "$WINEPREFIX/drive_c/windows/Fonts"
+  for f in /usr/share/fonts/truetype/liberation/*.ttf /usr/share/fonts/truetype/dejavu/*.ttf \
+    /usr/share/fonts/opentype/comic-neue/*.otf; do
+    [ -f "$f" ] || continue
+    cp -u "$f" "$fonts/"
+    cp -u "$f" "$WINEPREFIX/drive_c/windows/Fonts/"
+  done
+  export QT_QPA_FONTDIR="Z:${fonts//\//\\}"
+}
+
 # A Wine prefix made once; a wine server kept running while ctest starts
 # one program after another (without it a test that passed can hang at its end).
 start_wine() {
@@ -45,7 +71,8 @@ start_wine() {
     mkdir -p "$WINEPREFIX"
     "$wine64" wineboot -i >/dev/null 2>&1 || true
   fi
-  "$wineserver" -p
+  provide_fonts
+  persistent_wineserver
   # Wine's own background programs start with the first program; started
   # here, they do not hold the output pipe of a test open past its end.
   "$wine64" cmd.exe /c exit >/dev/null 2>&1 || true
@@ -192,8 +219,7 @@ if [ -f "$saved" ]; then
 else
   fail "Tessaplex.exe saved no file"
 fi
-"$wineserver" -k 2>/dev/null || true
-"$wineserver" -p
+persistent_wineserver
 
 phase "pictures of the windows, drawn by the Windows platform"
 pictures=$windows_build_dir/pictures
@@ -243,7 +269,7 @@ check_installer() {
   fi
 }
 check_installer
-"$wineserver" -p
+persistent_wineserver
 
 phase "done"
 if ((failures)); then

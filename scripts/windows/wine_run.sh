@@ -18,4 +18,10 @@ export WINEPATH="$path${WINEPATH:+;$WINEPATH}"
 # Qt's plugins come from the cached Qt, as in the build folder's programs.
 plugins=$qt_dir/install/plugins
 export QT_PLUGIN_PATH=${QT_PLUGIN_PATH:-Z:${plugins//\//\\}}
+# Wine keeps the QT_* variables of Linux from its Windows programs, but passes
+# each WINEQT_* on as QT_*: so the tests' QT_QPA_PLATFORM, QT_SCALE_FACTOR …
+# reach the program.
+for name in $(compgen -e); do
+  if [[ $name == QT_* ]]; then export "WINE$name=${!name}"; fi
+done
 exec "$wine64" "$@"

@@ -300,7 +300,10 @@ TEST(JudgementTest, TheTextbookFormIsBrokenLikeProse) {
     std::string cipher = Encrypt(c.plain, StandardPair(), c.key);
     if (c.groups) {
       std::string grouped;
-      for (std::size_t i = 0; i < cipher.size(); ++i) grouped += (i > 0 && i % 5 == 0 ? " " : "") + cipher.substr(i, 1);
+      for (std::size_t i = 0; i < cipher.size(); ++i) {
+        if (i > 0 && i % 5 == 0) grouped += ' ';
+        grouped += cipher[i];
+      }
       cipher = grouped;
     }
     const AnalysisResult result = Analyse(cipher + "\r\n", Options(AlphabetMode::kStandardNormal, c.language));

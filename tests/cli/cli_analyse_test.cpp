@@ -217,7 +217,8 @@ TEST_F(CliAnalyseTest, AKeyFileThatCannotBeWrittenIsFoundBeforeTheSearch) {
   // A search of every start number takes hours: refused at once instead.
   const CliRun missing = Run({"analyse", "-a", "standard-random", "--unknown-start", "-o", "fehlt/key.swd", "sr.cod"});
   EXPECT_EQ(missing.exit_code, 1);
-  EXPECT_EQ(missing.err, "tessaplex-cli: Datei fehlt/key.swd kann nicht erstellt werden.\n");
+  EXPECT_EQ(missing.err, "tessaplex-cli: Datei " + QDir::toNativeSeparators("fehlt/key.swd").toUtf8() +
+                             " kann nicht erstellt werden.\n");
   EXPECT_EQ(missing.out, "");
 }
 

@@ -69,6 +69,12 @@ CliRun RunCliInterrupted(const QStringList& arguments, const QString& folder, co
   run.out = process.readAllStandardOutput();
   run.err += process.readAllStandardError();
   if (process.exitStatus() == QProcess::NormalExit) run.exit_code = process.exitCode();
+#else
+  // Windows has no SIGINT to send to another process: a test that needs it is left out there.
+  static_cast<void>(arguments);
+  static_cast<void>(folder);
+  static_cast<void>(ready);
+  static_cast<void>(wait_ms);
 #endif
   return run;
 }

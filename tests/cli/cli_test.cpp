@@ -519,6 +519,9 @@ TEST_F(CliTest, RefusalsWriteNothingAndSayWhyInGerman) {
   EXPECT_EQ(Files().size(), 5) << Files().join(' ').toStdString();
 }
 
+#ifndef _WIN32
+// Windows passes the arguments as UTF-16, so a key cannot come in another
+// encoding there.
 TEST_F(CliTest, KeyInAnotherEncodingThanTheTerminalsIsRefused) {
   // Typed in a Latin-1 terminal: "ü" is the one byte FC, no UTF-8. It would
   // become "?", and the receiver could not decrypt.
@@ -530,6 +533,7 @@ TEST_F(CliTest, KeyInAnotherEncodingThanTheTerminalsIsRefused) {
       "tessaplex-cli: Schlüsselwort: kein gültiger UTF-8-Text (das Byte FC); stelle das Terminal auf UTF-8 um.\n");
   EXPECT_EQ(run.out, "");
 }
+#endif
 
 // --- help ---
 

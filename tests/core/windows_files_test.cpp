@@ -40,5 +40,12 @@ TEST(WindowsFileNames, DevicesTrailingDotsAndForbiddenCharacters) {
   }
 }
 
+TEST(WindowsFileNames, EachProblemHasItsOwnReason) {
+  EXPECT_TRUE(WhyRefused(NameProblem::kNone).empty());
+  EXPECT_NE(WhyRefused(NameProblem::kReservedDevice).find("Gerät"), std::string_view::npos);
+  EXPECT_NE(WhyRefused(NameProblem::kTrailingDotOrBlank).find("am Ende"), std::string_view::npos);
+  EXPECT_NE(WhyRefused(NameProblem::kForbiddenCharacter).find("Zeichen"), std::string_view::npos);
+}
+
 }  // namespace
 }  // namespace tessaplex::windows_files

@@ -90,7 +90,8 @@ TEST_F(FileCommands, OpenLoadsByTheReadingRules) {
 TEST_F(FileCommands, MissingFileShowsTheErrorBoxAndKeepsTheField) {
   const std::string before = Text("Eingabe");
   // A name without extension gets "pas", the default of Öffnen.
-  EXPECT_EQ(Open("Laden", "fehlt"), "Datei " + Path("fehlt.pas") + " kann nicht geöffnet werden.");
+  EXPECT_EQ(Open("Laden", "fehlt"),
+            "Datei " + QDir::toNativeSeparators(Path("fehlt.pas")) + " kann nicht geöffnet werden.");
   EXPECT_EQ(Text("Eingabe"), before);
 }
 
@@ -109,7 +110,7 @@ TEST_F(FileCommands, AFileGivenAtTheStartOpensInItsField) {
   testing::ModalAnswer error(ApplicationTitle(), testing::ModalAnswer::Press("OK"));
   window_->OpenFile(Path("fehlt.cod"));
   EXPECT_TRUE(error.answered());
-  EXPECT_EQ(error.text(), "Datei " + Path("fehlt.cod") + " kann nicht geöffnet werden.");
+  EXPECT_EQ(error.text(), "Datei " + QDir::toNativeSeparators(Path("fehlt.cod")) + " kann nicht geöffnet werden.");
   EXPECT_EQ(Text("Eingabe"), "GEHEIM\r\n") << "the field keeps its text";
 }
 
@@ -118,7 +119,8 @@ TEST_F(FileCommands, SaveFailuresKeepTheOldFile) {
   Trigger("Start");
   // (A folder in place of the file cannot be chosen here: the dialog opens
   // it. The file layer's own tests cover that case.)
-  EXPECT_EQ(Save("Speichern", "fehlt/x.cod"), "Datei " + Path("fehlt/x.cod") + " kann nicht erstellt werden.");
+  EXPECT_EQ(Save("Speichern", "fehlt/x.cod"),
+            "Datei " + QDir::toNativeSeparators(Path("fehlt/x.cod")) + " kann nicht erstellt werden.");
   EXPECT_EQ(Read("alt.cod"), "ALT\r\n");
 }
 
