@@ -422,6 +422,17 @@ TEST_F(SharedFileTest, WritableFileInAReadOnlyFolderSaysWhy) {
   EXPECT_EQ(Read("geteilt.cod"), kOld);
 }
 
+// The access control list of the file `name` as getfacl writes it.
+std::string AclOf(const std::string& name) {
+  std::string out;
+  if (FILE* pipe = ::popen(("getfacl -cp '" + name + "' 2>&1").c_str(), "r")) {
+    char buffer[256];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
+    ::pclose(pipe);
+  }
+  return out;
+}
+
 // The owner's save (here root's, the test's user) keeps what the file's
 // access control list and user attributes grant: a named user keeps
 // access, and the group gains none.
@@ -438,15 +449,7 @@ TEST_F(SaveFailureTest, ReplacedFileKeepsItsAclAndAttributes) {
   if (::setxattr(name.c_str(), "user.kurs", "9b", 2, 0) != 0) {
     GTEST_SKIP() << "the file system of " << root_.toStdString() << " has no user attributes";
   }
-  const auto acl = [&] {
-    std::string out;
-    if (FILE* pipe = ::popen(("getfacl -cp '" + name + "' 2>&1").c_str(), "r")) {
-      char buffer[256];
-      for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
-      ::pclose(pipe);
-    }
-    return out;
-  };
+  const auto acl = [&] { return AclOf(name); };
   const std::string before = acl();
   ASSERT_NE(before.find("user:nobody:rw-"), std::string::npos) << before;
   SaveFieldText(Path("geteilt.cod"), "NEU\r\n");
@@ -455,6 +458,40 @@ TEST_F(SaveFailureTest, ReplacedFileKeepsItsAclAndAttributes) {
   char value[8] = {};
   EXPECT_EQ(::getxattr(name.c_str(), "user.kurs", value, sizeof value), 2);
   EXPECT_EQ(std::string(value), "9b");
+}
+
+// The new file beside the old one takes the folder's default ACL when it is
+// created; the save leaves the old file's ACL in its place, or none when the
+// old file had none, so no one gains access through the folder.
+TEST_F(SaveFailureTest, ReplacedFileTakesNoAclFromItsFolder) {
+  if (std::system("command -v setfacl >/dev/null && command -v getfacl >/dev/null") != 0) {
+    GTEST_SKIP() << "no setfacl/getfacl: scripts/setup.sh installs the package acl";
+  }
+  if (std::system(("setfacl -d -m u:nobody:rw '" + NativeName(root_) + "' 2>/dev/null").c_str()) != 0) {
+    GTEST_SKIP() << "the file system of " << root_.toStdString() << " has no access control lists";
+  }
+  const std::string name = Native("geteilt.cod");
+  struct Case {
+    const char* mode;
+    const char* acl;  // the old file's own entries (setfacl -m), or "" for none
+    const char* why;
+  } cases[] = {
+      {"0640", "", "no ACL: the named user of the folder's default gains no read access"},
+      {"0600", "", "a private file stays private"},
+      {"0640", "u:daemon:r", "the file's own ACL, not the folder's"},
+  };
+  for (const Case& c : cases) {
+    Write("geteilt.cod", kOld);
+    std::string set_up = "setfacl -b '" + name + "' && chmod " + c.mode + " '" + name + "'";
+    if (*c.acl) set_up += std::string(" && setfacl -m ") + c.acl + " '" + name + "'";
+    ASSERT_EQ(std::system(set_up.c_str()), 0) << c.why;
+    const std::string before = AclOf(name);
+    ASSERT_EQ(before.find("nobody"), std::string::npos) << c.why << ": " << before;
+    SaveFieldText(Path("geteilt.cod"), "NEU\r\n");
+    EXPECT_EQ(Read("geteilt.cod"), "NEU\r\n") << c.why;
+    EXPECT_EQ(AclOf(name), before) << c.why;
+    EXPECT_EQ(Entries(), "geteilt.cod") << c.why;
+  }
 }
 
 TEST_F(SaveFailureTest, NodesThatAreNoPlainFilesAreWrittenNotReplaced) {
