@@ -8,9 +8,11 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -22,6 +24,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -409,6 +412,63 @@ TEST_F(SharedFileTest, WritersAtTheSameTimeFollowOneAnother) {
     ASSERT_EQ(result.size(), kSize) << "round " << round;
     EXPECT_EQ(result, std::string(kSize, result.front())) << "round " << round << ": writers mixed";
     EXPECT_EQ(Entries(), "geteilt.cod");
+  }
+}
+
+// The system call that the process `pid` waits in (/proc/PID/syscall),
+// or -1 while it runs or when it cannot be read.
+long SystemCallOf(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  return in >> number ? number : -1;
+}
+
+TEST_F(SharedFileTest, ASaveWaitsWhileAnotherWriterHoldsTheLock) {
+  // Another writer holds the file's lock (here the test itself): a save
+  // waits in flock, whichever path it takes, and writes only once the lock
+  // is let go. Decided by what the saving process waits in, not by time.
+  if (!QFileInfo::exists(QStringLiteral("/proc/self/syscall"))) GTEST_SKIP() << "no /proc/PID/syscall";
+  struct Case {
+    bool member;  // saved by nobody (in place), or by the owner (replaced)
+    const char* why;
+  } cases[] = {
+      {true, "a member writes over the group file in place"},
+      {false, "the owner replaces the file"},
+  };
+  for (const Case& c : cases) {
+    WriteShared("geteilt.cod", kOld, 0664);
+    const int lock = ::open(Native("geteilt.cod").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(lock);  // the lock stays the test's alone
+      const gid_t groups[] = {kNogroup};
+      if (c.member && (::setgroups(1, groups) != 0 || ::setgid(kNogroup) != 0 || ::setuid(kNobody) != 0)) ::_exit(2);
+      try {
+        SaveFieldText(Path("geteilt.cod"), "NEU\r\n");
+      } catch (...) {
+        ::_exit(3);
+      }
+      ::_exit(0);
+    }
+    // Until the save waits for the lock, or has ended without it.
+    bool waits = false;
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) != child) {
+      if (SystemCallOf(child) == SYS_flock) {
+        waits = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(waits) << c.why << ": saved while another writer held the lock";
+    EXPECT_EQ(Read("geteilt.cod"), kOld) << c.why;
+    ::close(lock);
+    if (waits) ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.why << ", status " << status;
+    EXPECT_EQ(Read("geteilt.cod"), "NEU\r\n") << c.why;
+    EXPECT_EQ(Entries(), "geteilt.cod") << c.why;
   }
 }
 
