@@ -300,16 +300,25 @@ TEST_F(SharedFileTest, FailingInPlaceSaveKeepsTheOldFile) {
 
 TEST_F(SharedFileTest, OldTextThatCannotBePutBackIsNamed) {
   // The device keeps failing: the old text stays in the file beside, and
-  // the message says where.
-  WriteShared("geteilt.cod", kOld, 0664);
-  InjectFault("write", root_.toStdString(), "EIO", 4, "geteilt.cod");
-  const std::string error = SaveAsNobody("geteilt.cod", std::string(100, 'K'));
-  ClearFault();
-  const QStringList entries = folder_.Entries();
-  ASSERT_EQ(entries.size(), 2) << Entries();
-  const QString backup = entries.at(0) == "geteilt.cod" ? entries.at(1) : entries.at(0);
-  EXPECT_EQ(error, kWriteError + ": Der alte Text steht in " + Path(backup).toStdString());
-  EXPECT_EQ(Read(backup), kOld);
+  // the message says where, also when the file was named through a link
+  // in another folder.
+  ASSERT_TRUE(QDir(root_).mkdir("anderswo"));
+  ASSERT_EQ(::symlink("../geteilt.cod", Native("anderswo/mein.cod").c_str()), 0);
+  for (const char* name : {"geteilt.cod", "anderswo/mein.cod"}) {
+    WriteShared("geteilt.cod", kOld, 0664);
+    InjectFault("write", root_.toStdString(), "EIO", 4, "geteilt.cod");
+    const std::string error = SaveAsNobody(name, std::string(100, 'K'));
+    ClearFault();
+    const QStringList entries = folder_.Entries();
+    ASSERT_EQ(entries.size(), 3) << name << ": " << Entries();
+    QString backup;
+    for (const QString& entry : entries) {
+      if (entry != "geteilt.cod" && entry != "anderswo") backup = entry;
+    }
+    EXPECT_EQ(error, kWriteError + ": Der alte Text steht in " + Path(backup).toStdString()) << name;
+    EXPECT_EQ(Read(backup), kOld) << name;
+    ::unlink(Native(backup).c_str());
+  }
 }
 
 TEST_F(SharedFileTest, ANameSwappedForALinkLeaksNoOtherFile) {
