@@ -22,7 +22,7 @@ namespace tessaplex {
 
 using namespace file_internal;
 
-FieldTextWriter::FieldTextWriter(const QString& path, WaitForReader wait) : path_(path) {
+FieldTextWriter::FieldTextWriter(const QString& path, WaitForReader wait) {
   const std::string native = NativeName(path);
   const auto cannot_create = [&](std::string_view why = {}) {
     Discard();
@@ -51,7 +51,8 @@ FieldTextWriter::FieldTextWriter(const QString& path, WaitForReader wait) : path
   if (target_path_.empty() || target_path_ == "." || target_path_ == "..") throw cannot_create();
   // Every name from here on is looked up in this folder, however its path
   // changes meanwhile.
-  folder_ = Retry([&] { return ::open(FolderOf(resolved_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+  folder_path_ = FolderOf(resolved_path);
+  folder_ = Retry([&] { return ::open(folder_path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
   if (folder_ < 0) throw cannot_create();
 
   struct stat target {};

@@ -80,7 +80,8 @@ void FieldTextWriter::CommitInPlace() {
   }
   if (done) return;
   if (restored) Fail();
-  const std::string backup_path = FolderOf(NativeName(path_)) + "/" + backup_name;
+  // Where the file lies, which a link in the name given may hide.
+  const std::string backup_path = folder_path_ + "/" + backup_name;
   Discard();
   ThrowWriteErrorBecause(messages::kOldTextKeptIn, NameForMessage(NameFromNative(backup_path)));
 }

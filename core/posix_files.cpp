@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <random>
 #include <utility>
@@ -157,17 +158,23 @@ bool CopyExtendedAttributes(int from, int to) {
     if (errno != ERANGE) return false;
     names.resize(names.size() * 4);
   }
+  constexpr const char* kAcl = "system.posix_acl_access";
+  bool has_acl = false;
   std::vector<char> value;
   for (std::size_t at = 0; at < static_cast<std::size_t>(length);) {
     const std::string name(names.data() + at);
     at += name.size() + 1;
-    if (!name.starts_with("user.") && name != "system.posix_acl_access") continue;
+    if (!name.starts_with("user.") && name != kAcl) continue;
+    has_acl = has_acl || name == kAcl;
     const ssize_t size = ::fgetxattr(from, name.c_str(), nullptr, 0);
     if (size < 0) return false;
     value.resize(static_cast<std::size_t>(size));
     const ssize_t got = ::fgetxattr(from, name.c_str(), value.data(), value.size());
     if (got < 0 || ::fsetxattr(to, name.c_str(), value.data(), static_cast<std::size_t>(got), 0) != 0) return false;
   }
+  // `to` took the folder's default ACL when it was created: without an ACL
+  // of its own, the old file's mode alone decides, as before the save.
+  if (!has_acl && ::fremovexattr(to, kAcl) != 0 && errno != ENODATA && errno != ENOTSUP) return false;
 #else
   (void)from;
   (void)to;

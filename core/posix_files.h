@@ -78,8 +78,10 @@ int CreateBeside(int folder, const std::string& name, mode_t mode, std::string& 
 bool CopyOver(int from, int to, std::size_t size);
 
 // Copies the access control list and the user.* extended attributes of
-// `from` to `to`. False when one that `from` has cannot be set on `to`;
-// a file system without extended attributes has none to copy.
+// `from` to `to`, and takes from `to` an access control list that `from`
+// has not (one it took from its folder's default). False when one that
+// `from` has cannot be set on `to`, or `to`'s cannot be taken; a file
+// system without extended attributes has none to copy.
 bool CopyExtendedAttributes(int from, int to);
 
 // Opens the regular file `name` in `folder` without following a link and

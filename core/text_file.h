@@ -188,7 +188,6 @@ class FieldTextWriter {
   void CommitInPlace();
   void Discard() noexcept;  // closes everything and removes the temporary file
 
-  QString path_;
   int fd_ = -1;  // the temporary file, or the direct target
   std::size_t written_ = 0;
   bool in_place_ = false;  // copy over the target at Commit instead of renaming
@@ -198,6 +197,7 @@ class FieldTextWriter {
   int staged_slot_ = -1;   // the temporary file's entry for the signal handlers
   unsigned long long target_device_ = 0;
   unsigned long long target_inode_ = 0;
+  std::string folder_path_;  // native bytes; the path folder_ was opened by, for messages
   std::string target_path_;  // native bytes; the name in folder_ after the constructor
   std::string temp_path_;    // the temporary file's name in folder_; empty when writing directly
 #ifdef _WIN32

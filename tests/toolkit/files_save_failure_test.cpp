@@ -8,9 +8,11 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -22,6 +24,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -297,16 +300,25 @@ TEST_F(SharedFileTest, FailingInPlaceSaveKeepsTheOldFile) {
 
 TEST_F(SharedFileTest, OldTextThatCannotBePutBackIsNamed) {
   // The device keeps failing: the old text stays in the file beside, and
-  // the message says where.
-  WriteShared("geteilt.cod", kOld, 0664);
-  InjectFault("write", root_.toStdString(), "EIO", 4, "geteilt.cod");
-  const std::string error = SaveAsNobody("geteilt.cod", std::string(100, 'K'));
-  ClearFault();
-  const QStringList entries = folder_.Entries();
-  ASSERT_EQ(entries.size(), 2) << Entries();
-  const QString backup = entries.at(0) == "geteilt.cod" ? entries.at(1) : entries.at(0);
-  EXPECT_EQ(error, kWriteError + ": Der alte Text steht in " + Path(backup).toStdString());
-  EXPECT_EQ(Read(backup), kOld);
+  // the message says where, also when the file was named through a link
+  // in another folder.
+  ASSERT_TRUE(QDir(root_).mkdir("anderswo"));
+  ASSERT_EQ(::symlink("../geteilt.cod", Native("anderswo/mein.cod").c_str()), 0);
+  for (const char* name : {"geteilt.cod", "anderswo/mein.cod"}) {
+    WriteShared("geteilt.cod", kOld, 0664);
+    InjectFault("write", root_.toStdString(), "EIO", 4, "geteilt.cod");
+    const std::string error = SaveAsNobody(name, std::string(100, 'K'));
+    ClearFault();
+    const QStringList entries = folder_.Entries();
+    ASSERT_EQ(entries.size(), 3) << name << ": " << Entries();
+    QString backup;
+    for (const QString& entry : entries) {
+      if (entry != "geteilt.cod" && entry != "anderswo") backup = entry;
+    }
+    EXPECT_EQ(error, kWriteError + ": Der alte Text steht in " + Path(backup).toStdString()) << name;
+    EXPECT_EQ(Read(backup), kOld) << name;
+    ::unlink(Native(backup).c_str());
+  }
 }
 
 TEST_F(SharedFileTest, ANameSwappedForALinkLeaksNoOtherFile) {
@@ -412,6 +424,63 @@ TEST_F(SharedFileTest, WritersAtTheSameTimeFollowOneAnother) {
   }
 }
 
+// The system call that the process `pid` waits in (/proc/PID/syscall),
+// or -1 while it runs or when it cannot be read.
+long SystemCallOf(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  return in >> number ? number : -1;
+}
+
+TEST_F(SharedFileTest, ASaveWaitsWhileAnotherWriterHoldsTheLock) {
+  // Another writer holds the file's lock (here the test itself): a save
+  // waits in flock, whichever path it takes, and writes only once the lock
+  // is let go. Decided by what the saving process waits in, not by time.
+  if (!QFileInfo::exists(QStringLiteral("/proc/self/syscall"))) GTEST_SKIP() << "no /proc/PID/syscall";
+  struct Case {
+    bool member;  // saved by nobody (in place), or by the owner (replaced)
+    const char* why;
+  } cases[] = {
+      {true, "a member writes over the group file in place"},
+      {false, "the owner replaces the file"},
+  };
+  for (const Case& c : cases) {
+    WriteShared("geteilt.cod", kOld, 0664);
+    const int lock = ::open(Native("geteilt.cod").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(lock);  // the lock stays the test's alone
+      const gid_t groups[] = {kNogroup};
+      if (c.member && (::setgroups(1, groups) != 0 || ::setgid(kNogroup) != 0 || ::setuid(kNobody) != 0)) ::_exit(2);
+      try {
+        SaveFieldText(Path("geteilt.cod"), "NEU\r\n");
+      } catch (...) {
+        ::_exit(3);
+      }
+      ::_exit(0);
+    }
+    // Until the save waits for the lock, or has ended without it.
+    bool waits = false;
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) != child) {
+      if (SystemCallOf(child) == SYS_flock) {
+        waits = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(waits) << c.why << ": saved while another writer held the lock";
+    EXPECT_EQ(Read("geteilt.cod"), kOld) << c.why;
+    ::close(lock);
+    if (waits) ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.why << ", status " << status;
+    EXPECT_EQ(Read("geteilt.cod"), "NEU\r\n") << c.why;
+    EXPECT_EQ(Entries(), "geteilt.cod") << c.why;
+  }
+}
+
 TEST_F(SharedFileTest, WritableFileInAReadOnlyFolderSaysWhy) {
   WriteShared("geteilt.cod", kOld, 0666);
   ASSERT_EQ(::chmod(NativeName(root_).c_str(), 0755), 0);
@@ -420,6 +489,17 @@ TEST_F(SharedFileTest, WritableFileInAReadOnlyFolderSaysWhy) {
                                                         "rfen keine Dateien angelegt werden, und gespeichert wird \xFC"
                                                         "ber eine neue Datei daneben");
   EXPECT_EQ(Read("geteilt.cod"), kOld);
+}
+
+// The access control list of the file `name` as getfacl writes it.
+std::string AclOf(const std::string& name) {
+  std::string out;
+  if (FILE* pipe = ::popen(("getfacl -cp '" + name + "' 2>&1").c_str(), "r")) {
+    char buffer[256];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
+    ::pclose(pipe);
+  }
+  return out;
 }
 
 // The owner's save (here root's, the test's user) keeps what the file's
@@ -438,15 +518,7 @@ TEST_F(SaveFailureTest, ReplacedFileKeepsItsAclAndAttributes) {
   if (::setxattr(name.c_str(), "user.kurs", "9b", 2, 0) != 0) {
     GTEST_SKIP() << "the file system of " << root_.toStdString() << " has no user attributes";
   }
-  const auto acl = [&] {
-    std::string out;
-    if (FILE* pipe = ::popen(("getfacl -cp '" + name + "' 2>&1").c_str(), "r")) {
-      char buffer[256];
-      for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
-      ::pclose(pipe);
-    }
-    return out;
-  };
+  const auto acl = [&] { return AclOf(name); };
   const std::string before = acl();
   ASSERT_NE(before.find("user:nobody:rw-"), std::string::npos) << before;
   SaveFieldText(Path("geteilt.cod"), "NEU\r\n");
@@ -455,6 +527,40 @@ TEST_F(SaveFailureTest, ReplacedFileKeepsItsAclAndAttributes) {
   char value[8] = {};
   EXPECT_EQ(::getxattr(name.c_str(), "user.kurs", value, sizeof value), 2);
   EXPECT_EQ(std::string(value), "9b");
+}
+
+// The new file beside the old one takes the folder's default ACL when it is
+// created; the save leaves the old file's ACL in its place, or none when the
+// old file had none, so no one gains access through the folder.
+TEST_F(SaveFailureTest, ReplacedFileTakesNoAclFromItsFolder) {
+  if (std::system("command -v setfacl >/dev/null && command -v getfacl >/dev/null") != 0) {
+    GTEST_SKIP() << "no setfacl/getfacl: scripts/setup.sh installs the package acl";
+  }
+  if (std::system(("setfacl -d -m u:nobody:rw '" + NativeName(root_) + "' 2>/dev/null").c_str()) != 0) {
+    GTEST_SKIP() << "the file system of " << root_.toStdString() << " has no access control lists";
+  }
+  const std::string name = Native("geteilt.cod");
+  struct Case {
+    const char* mode;
+    const char* acl;  // the old file's own entries (setfacl -m), or "" for none
+    const char* why;
+  } cases[] = {
+      {"0640", "", "no ACL: the named user of the folder's default gains no read access"},
+      {"0600", "", "a private file stays private"},
+      {"0640", "u:daemon:r", "the file's own ACL, not the folder's"},
+  };
+  for (const Case& c : cases) {
+    Write("geteilt.cod", kOld);
+    std::string set_up = "setfacl -b '" + name + "' && chmod " + c.mode + " '" + name + "'";
+    if (*c.acl) set_up += std::string(" && setfacl -m ") + c.acl + " '" + name + "'";
+    ASSERT_EQ(std::system(set_up.c_str()), 0) << c.why;
+    const std::string before = AclOf(name);
+    ASSERT_EQ(before.find("nobody"), std::string::npos) << c.why << ": " << before;
+    SaveFieldText(Path("geteilt.cod"), "NEU\r\n");
+    EXPECT_EQ(Read("geteilt.cod"), "NEU\r\n") << c.why;
+    EXPECT_EQ(AclOf(name), before) << c.why;
+    EXPECT_EQ(Entries(), "geteilt.cod") << c.why;
+  }
 }
 
 TEST_F(SaveFailureTest, NodesThatAreNoPlainFilesAreWrittenNotReplaced) {
