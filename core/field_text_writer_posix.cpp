@@ -148,9 +148,13 @@ void FieldTextWriter::CommitReplace() {
     // finishes before the name moves on.
     const int old = OpenChecked(folder_, target_path_, O_RDONLY, FileIdentity{target_device_, target_inode_});
     if (old >= 0) {
-      const bool kept = CopyExtendedAttributes(old, fd_) && LockExclusive(old);
-      if (!kept) {
+      const LockResult lock = CopyExtendedAttributes(old, fd_) ? LockExclusive(old) : LockResult::kFailed;
+      if (lock != LockResult::kLocked) {
         ::close(old);
+        if (lock == LockResult::kHeldElsewhere) {
+          Discard();
+          ThrowWriteErrorBecause(messages::kLockedElsewhere);
+        }
         Fail();
       }
       // Held until the rename is done; closing the descriptor lets go.

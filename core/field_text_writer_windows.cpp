@@ -74,7 +74,7 @@ bool HeldOpenElsewhere(const QString& target) {
 
 void HandleTerminationSignals() { SetConsoleCtrlHandler(RemoveStagedFile, TRUE); }
 
-FieldTextWriter::FieldTextWriter(const QString& path, WaitForReader) : path_(path) {
+FieldTextWriter::FieldTextWriter(const QString& path, WaitForReader) {
   const auto cannot_create = [&](std::string_view why = {}) {
     std::string message = CannotCreateMessage(path);
     if (!why.empty()) message += ": " + messages::Windows1252Of(why);

@@ -22,7 +22,12 @@ void FieldTextWriter::CommitInPlace() {
   const FileIdentity identity{target_device_, target_inode_};
   // One writer at a time, for the whole copy, and still the file of that
   // name: a file put in its place meanwhile would lose this save unseen.
-  if (!LockExclusive(target_) || IdentityOfEntry(folder_, target_path_) != identity) {
+  const LockResult lock = LockExclusive(target_);
+  if (lock == LockResult::kHeldElsewhere) {
+    Discard();
+    ThrowWriteErrorBecause(messages::kLockedElsewhere);
+  }
+  if (lock != LockResult::kLocked || IdentityOfEntry(folder_, target_path_) != identity) {
     Discard();
     ThrowWriteErrorBecause(messages::kReplacedMeanwhile);
   }

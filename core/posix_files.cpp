@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <random>
+#include <thread>
 #include <utility>
 #include <vector>
 #ifdef __linux__
@@ -198,9 +200,16 @@ int OpenChecked(int folder, const std::string& name, int access, const FileIdent
   return fd;
 }
 
-// Takes the exclusive advisory lock of `fd`, waiting for other writers.
-bool LockExclusive(int fd) {
-  return Retry([&] { return ::flock(fd, LOCK_EX); }) == 0;
+LockResult LockExclusive(int fd) {
+  // Asked again and again rather than waited for in flock, which no timer
+  // of a program with threads can end.
+  constexpr int kStepMs = 20;
+  for (int waited = 0;; waited += kStepMs) {
+    if (Retry([&] { return ::flock(fd, LOCK_EX | LOCK_NB); }) == 0) return LockResult::kLocked;
+    if (errno != EWOULDBLOCK) return LockResult::kFailed;
+    if (waited >= kLockWaitMs) return LockResult::kHeldElsewhere;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kStepMs));
+  }
 }
 
 }  // namespace tessaplex::file_internal

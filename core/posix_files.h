@@ -89,7 +89,17 @@ bool CopyExtendedAttributes(int from, int to);
 // or when it is not the file of `identity`.
 int OpenChecked(int folder, const std::string& name, int access, const FileIdentity& identity);
 
-// Takes the exclusive advisory lock of `fd`, waiting for other writers.
-bool LockExclusive(int fd);
+// How long a save waits for the lock of a file that another writer holds.
+// Copying a text over in place takes far less; a lock held longer belongs
+// to a program that is stopped or keeps it on purpose (any user who may
+// read a file may lock it), and the save would otherwise wait for good.
+inline constexpr int kLockWaitMs = 5000;
+
+// Why LockExclusive failed.
+enum class LockResult { kLocked, kHeldElsewhere, kFailed };
+
+// Takes the exclusive advisory lock of `fd`, waiting up to kLockWaitMs for
+// other writers to let go.
+[[nodiscard]] LockResult LockExclusive(int fd);
 
 }  // namespace tessaplex::file_internal

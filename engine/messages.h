@@ -31,6 +31,8 @@ inline constexpr std::string_view kFolderNotWritable =
 // "%s" stands for the file that holds the old text of a file written over in place.
 inline constexpr std::string_view kOldTextKeptIn = "Der alte Text steht in %s";
 inline constexpr std::string_view kReplacedMeanwhile = "Die Datei wurde während des Speicherns ersetzt";
+inline constexpr std::string_view kLockedElsewhere =
+    "Ein anderes Programm hält die Datei seit Sekunden gesperrt; speichere später noch einmal";
 // Why Windows cannot take a file name (windows_files::ProblemOfName), and a
 // file that another program keeps open so that it cannot be replaced.
 inline constexpr std::string_view kWindowsDeviceName =

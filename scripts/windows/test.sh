@@ -188,7 +188,16 @@ done <<<"$cases"
 echo "$cli_cases cases compared"
 
 # --- the window program in Wine on an X server ---
+# A wine server started without an X server keeps its desktop without one,
+# and every later window of it goes nowhere: the programs on the X server
+# below start their own.
+stop_wineserver() {
+  "$wineserver" -k 2>/dev/null || true
+  "$wineserver" -w 2>/dev/null || true
+}
+
 phase "Tessaplex.exe in Xvfb: typed, encrypted, saved"
+stop_wineserver
 saved=$work/gespeichert.cod
 windows_saved="Z:${saved//\//\\}"
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -s "$wine64" "$stage/Tessaplex.exe" "$windows_saved" "$saved" \
@@ -199,9 +208,12 @@ wine64=$1 program=$2 target=$3 target_here=$4
 window=$(timeout 120 xdotool search --sync --onlyvisible --name "Vigenère-Verschlüsselung" | head -n 1)
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 sleep 2
-# The focus starts in Original; Tab Tab reaches Schlüsselwort.
+# The focus starts in Original; Tab Tab reaches Schlüsselwort. Both hold
+# the sample text at the start: selected first, it is typed over.
+xdotool key --delay 100 ctrl+Home ctrl+shift+End
 xdotool type --delay 50 "HALLO WELT"
 xdotool key --delay 200 Tab Tab
+xdotool key --delay 100 ctrl+Home ctrl+shift+End
 xdotool type --delay 50 "KEY"
 # Start (Alt+T), then Datei › Speichern (Alt+D, S).
 xdotool key --delay 300 alt+t
@@ -219,14 +231,15 @@ if [ -f "$saved" ]; then
 else
   fail "Tessaplex.exe saved no file"
 fi
-persistent_wineserver
 
 phase "pictures of the windows, drawn by the Windows platform"
+stop_wineserver
 pictures=$windows_build_dir/pictures
 mkdir -p "$pictures"
 xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=windows \
   "$windows_scripts_dir/wine_run.sh" "$windows_build_dir/tests/windows/analyse_window_pictures.exe" "Z:${pictures//\//\\}" ||
   fail "pictures of the analysis window"
+stop_wineserver
 xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=windows \
   "$windows_scripts_dir/wine_run.sh" "$windows_build_dir/tests/windows/main_window_screenshots.exe" "Z:${pictures//\//\\}" ||
   fail "pictures of the main window"

@@ -33,6 +33,7 @@
 #include "core/file_name.h"
 #include "core/text_file.h"
 #include "engine/error.h"
+#include "engine/messages.h"
 #include "error_of.h"
 #include "fault_injection.h"
 #include "save_faults.h"
@@ -465,7 +466,9 @@ TEST_F(SharedFileTest, ASaveWaitsWhileAnotherWriterHoldsTheLock) {
     bool waits = false;
     int status = 0;
     while (::waitpid(child, &status, WNOHANG) != child) {
-      if (SystemCallOf(child) == SYS_flock) {
+      // It asks for the lock again every few milliseconds and sleeps between.
+      const long call = SystemCallOf(child);
+      if (call == SYS_flock || call == SYS_clock_nanosleep || call == SYS_nanosleep) {
         waits = true;
         break;
       }
@@ -477,6 +480,30 @@ TEST_F(SharedFileTest, ASaveWaitsWhileAnotherWriterHoldsTheLock) {
     if (waits) ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.why << ", status " << status;
     EXPECT_EQ(Read("geteilt.cod"), "NEU\r\n") << c.why;
+    EXPECT_EQ(Entries(), "geteilt.cod") << c.why;
+  }
+}
+
+TEST_F(SharedFileTest, ALockThatIsNeverLetGoEndsTheSaveWithItsReason) {
+  // Anyone who may read a file may lock it, and a stopped program keeps its
+  // lock: the save gives up after a while instead of waiting for good.
+  struct Case {
+    bool member;
+    const char* why;
+  } cases[] = {
+      {true, "a member writes over the group file in place"},
+      {false, "the owner replaces the file"},
+  };
+  for (const Case& c : cases) {
+    WriteShared("geteilt.cod", kOld, 0664);
+    const int lock = ::open(Native("geteilt.cod").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    const std::string message = c.member ? SaveAsNobody("geteilt.cod", "NEU\r\n")
+                                         : ErrorOf([&] { SaveFieldText(Path("geteilt.cod"), "NEU\r\n"); });
+    ::close(lock);
+    EXPECT_EQ(message, "Stream-Schreibfehler: " + messages::Windows1252Of(messages::kLockedElsewhere)) << c.why;
+    EXPECT_EQ(Read("geteilt.cod"), kOld) << c.why;
     EXPECT_EQ(Entries(), "geteilt.cod") << c.why;
   }
 }

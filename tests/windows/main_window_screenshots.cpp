@@ -65,6 +65,7 @@ int main(int argc, char* argv[]) {
   GrabNextDialog(folder.filePath("box-eingabefehler.png"));
   tessaplex::ShowUnownedErrorBox("Eingabefehler", "Du hast kein Schlüsselwort eingegeben!");
   // That box returns at once: the event loop runs until it is grabbed.
-  QTimer::singleShot(400, &app, &QApplication::quit);
+  // exit, not quit: quit would ask the main window to close, and it asks first.
+  QTimer::singleShot(400, &app, [] { QCoreApplication::exit(0); });
   return QApplication::exec();
 }
