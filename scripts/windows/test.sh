@@ -205,9 +205,22 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -s "$wine64" "$stage/Tessaplex.exe"
 set -euo pipefail
 wine64=$1 program=$2 target=$3 target_here=$4
 "$wine64" "$program" &
-window=$(timeout 120 xdotool search --sync --onlyvisible --name "Vigenère-Verschlüsselung" | head -n 1)
+# Wine may make the window anew while it starts (a first one is gone at
+# once): searched until one has stayed for a moment.
+find_window() { xdotool search --onlyvisible --name "Vigenère-Verschlüsselung" 2>/dev/null | tail -n 1 || true; }
+window=
+for _ in $(seq 120); do
+  window=$(find_window)
+  if [ -n "$window" ]; then
+    sleep 3
+    window=$(find_window)
+    [ -n "$window" ] && break
+  fi
+  sleep 1
+done
+[ -n "$window" ] || { echo "the main window did not appear" >&2; exit 1; }
 xdotool windowfocus --sync "$window" 2>/dev/null || true
-sleep 2
+sleep 1
 # The focus starts in Original; Tab Tab reaches Schlüsselwort. Both hold
 # the sample text at the start: selected first, it is typed over.
 xdotool key --delay 100 ctrl+Home ctrl+shift+End
