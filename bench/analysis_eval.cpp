@@ -348,8 +348,8 @@ int main(int argc, char** argv) {
     sweeping = std::async(std::launch::async, [&] { return Sweep(kinds, sweep_trials, seed, swept); });
   }
   std::printf(
-      "Success in %% (mean CPU ms per solve) [texts answered \"no key found\"], %d texts per cell and kind, seed "
-      "%u\n\n",
+      "Success in %% (mean CPU ms per solve) [texts answered \"no key found\"] {share of the keys found that were "
+      "called sure, in %%}, %d texts per cell and kind, seed %u\n\n",
       trials, seed);
   std::printf("| cell |");
   for (const std::string& kind : kinds) std::printf(" %s |", kind.c_str());
@@ -382,7 +382,7 @@ int main(int argc, char** argv) {
       const bool textbook = cell.text_case == Case::kLetters || cell.text_case == Case::kGroups;
       std::mt19937 random(seed * 7919u + static_cast<unsigned>(k) * 104729u +
                           static_cast<unsigned>(cell.key_length * 131 + cell.enciphered));
-      int right = 0, no_key = 0;
+      int right = 0, no_key = 0, right_sure = 0;
       double seconds = 0;
       for (int t = 0; t < trials; ++t) {
         std::string plain = Piece(corpus, in_alphabet, cell.enciphered, random);
@@ -398,11 +398,13 @@ int main(int argc, char** argv) {
         const Outcome outcome = Solve(cipher, key, pair, cell, &seconds);
         right += outcome.right;
         no_key += outcome.verdict == Verdict::kNoKey;
+        right_sure += outcome.right && outcome.verdict == Verdict::kKeyFound;
         cells.Count(outcome);
       }
       all_right += right;
       all_trials += trials;
-      std::printf(" %d (%.0f) [%d] |", (100 * right + trials / 2) / trials, 1000 * seconds / trials, no_key);
+      std::printf(" %d (%.0f) [%d] {%d} |", (100 * right + trials / 2) / trials, 1000 * seconds / trials, no_key,
+                  right ? (100 * right_sure + right / 2) / right : 0);
       std::fflush(stdout);
     }
     std::printf(" %d |\n", all_trials ? (100 * all_right + all_trials / 2) / all_trials : 0);
