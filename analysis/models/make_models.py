@@ -7,14 +7,15 @@ kinds held out, on which the benchmark measures.
 Python 3, standard library only; apt-get and dpkg-deb for the packages.
 Run from the repository's root:
 
-    python3 analysis/models/make_models.py [--work DIR] [--held-out help,messages]
+    python3 analysis/models/make_models.py [--work DIR] [--held-out help,messages,stories,missions]
 
 It downloads the packages of PACKAGES into DIR/debs (apt-get download),
 unpacks them into DIR/x (dpkg-deb -x), writes the cleaned prose of each
 kind and language to DIR/text/LANG_KIND.txt (one paragraph a line), then
 analysis/models/{de,en}_{standard,extended}.bin from the training kinds
 analysis/models/{de,en}_words.txt (words tried as keys, from the
-word lists, found in the training kinds) and bench/data/LANG_KIND.txt, a sample of each held-out kind. A held-out
+word lists, found in the training kinds) and bench/data/LANG_KIND.txt, a sample of each held-out kind
+the benchmark measures on (not of CALIBRATION_ONLY, which only the confidence's fit reads). A held-out
 kind trains no model. The versions used are printed; SOURCES.md lists them.
 DIR defaults to /work/corpora (never inside the repository).
 
