@@ -12,7 +12,8 @@
 //     several lengths, per language and held-out kind;
 //   - a reliability table over the solves of the cells and the sweep:
 //     bands of reported confidence and the share of right keys in each,
-//     and the share of wrong keys among those reported with at least 95 %.
+//     and the share of wrong keys among those reported with at least 95 %;
+//     with several kinds, one more over each kind's solves of the cells.
 // With --svg DIR it also draws the sweep and the reliability table as
 // DIR/analysis-success.svg and DIR/analysis-reliability.svg.
 //
@@ -342,6 +343,7 @@ int main(int argc, char** argv) {
   // The sweep runs beside the cells and prints after them.
   if (sweep_trials < 0) sweep_trials = trials;
   Tally cells;
+  std::vector<Tally> cells_of_kind(kinds.size());  // does the confidence hold on each kind alone?
   Tally swept;
   std::future<std::vector<SweepLine>> sweeping;
   if (sweep_trials > 0) {
@@ -400,6 +402,7 @@ int main(int argc, char** argv) {
         no_key += outcome.verdict == Verdict::kNoKey;
         right_sure += outcome.right && outcome.verdict == Verdict::kKeyFound;
         cells.Count(outcome);
+        cells_of_kind[k].Count(outcome);
       }
       all_right += right;
       all_trials += trials;
@@ -445,6 +448,11 @@ int main(int argc, char** argv) {
   }
 
   PrintReliability("every solve of the cells", cells);
+  if (kinds.size() > 1) {
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+      PrintReliability(("the cells' solves of " + kinds[k]).c_str(), cells_of_kind[k]);
+    }
+  }
   Tally all = cells;
   if (!sweep.empty()) {
     all.Add(swept);

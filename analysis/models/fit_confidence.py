@@ -19,7 +19,8 @@ constants for analysis/confidence.cpp:
   - the typical score of a right key for each model and case (nats per
     symbol), from which the excess of a key's score is measured;
   - for each kind of text (capitals, mixed case, extended alphabet) a
-    logistic model of P(key right) over the features the analysis sees:
+    logistic model of P(key right) over the features the analysis sees
+    (the mixed-case model leaves the score excess out, LEFT_OUT):
     score excess, lead over the runner-up (nats, capped at 8),
     how firmly the key holds its weakest column (nats, within -2..30),
     ln(letters / unicity distance of the key found), ln(the key's length
@@ -136,12 +137,25 @@ def kind_of_text(row):
     return "capitals" if float(row["symbols"]) < CAPITALS_CONTEXT * float(row["letters"]) else "mixed"
 
 
+# Features a kind of text's model leaves out (their weights come out 0):
+# in mixed case most scored symbols pass through unenciphered, so that the
+# score excess tells more about the kind of text (its names, its register)
+# than about the key, and a fit on some kinds would misjudge another
+# (fitted on help and messages alone, keys of the missions' mixed-case
+# texts were right more often than reported).
+LEFT_OUT = {"mixed": (1, 4, 10)}
+
+
 def fit_models(rows, typical):
     """One weight vector per kind of text."""
     models = {}
     for kind in KINDS:
         sel = [r for r in rows if kind_of_text(r) == kind]
-        models[kind] = fit_logistic([features(r, typical) for r in sel], [int(r["right"]) for r in sel])
+        xs = [features(r, typical) for r in sel]
+        for x in xs:
+            for i in LEFT_OUT.get(kind, ()):
+                x[i] = 0.0
+        models[kind] = fit_logistic(xs, [int(r["right"]) for r in sel])
     return models
 
 
