@@ -31,8 +31,8 @@ Kinds (each a different way of writing):
   stories   the story texts of a game (Wesnoth): descriptions of its
             figures, dialogue and narration of its tutorial and scenarios
             (German translations and their English originals)
-  games     the dialogue and quest texts of two other games (FreedroidRPG,
-            Flare; German translations and their English originals)
+  games     the dialogue and quest texts of three other games (FreedroidRPG,
+            Flare, Widelands; German translations and their English originals)
   lessons   the practice texts of a typing tutor (Klavaro)
   missions  the mission and campaign texts of a third game (Hedgewars;
             German translations and their English originals)
@@ -74,6 +74,7 @@ PACKAGES = [
     "manpages", "manpages-de", "trans-de-en", "gnome-user-docs",
     "apt", "coreutils", "dpkg", "gnupg-l10n", "libc-l10n", "tar", "wget", "wngerman", "wamerican",
     "wesnoth-1.16-data", "freedroidrpg-data", "flare-game", "klavaro", "hedgewars-data",
+    "widelands-data",
 ]
 MO_PACKAGES = ["apt", "coreutils", "dpkg", "gnupg-l10n", "libc-l10n", "tar", "wget"]
 KINDS = ["docs", "manpages", "dict", "games", "lessons", "help", "messages", "stories", "missions"]
@@ -439,6 +440,11 @@ def kind_paragraphs(work, kind, lang):
                         lines.append(text)
                 raw += runs(lines)
         pairs = mo_messages(f"{fd}/locale/de/LC_MESSAGES/freedroidrpg-data.mo")
+        # Widelands: its campaigns' and tutorials' dialogue and narration and
+        # its tribes' encyclopedia.
+        wl = f"{x}/widelands-data/usr/share/games/widelands/data/locale/de/LC_MESSAGES"
+        for f in sorted(glob.glob(f"{wl}/scenario_*.mo")) + [f"{wl}/tribes_encyclopedia.mo", f"{wl}/texts.mo"]:
+            pairs += mo_messages(f)
         for mod in ("fantasycore", "empyrean_campaign"):
             pairs += po_messages(f"{x}/flare-game/usr/share/games/flare/mods/{mod}/languages/data.de.po")
         lines = []
