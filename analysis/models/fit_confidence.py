@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Fits how sure the analysis may be of a key, from solves on text of the
-held-out kinds that the benchmark's samples leave out (so the benchmark
-then measures the confidence on other texts than those it was fitted on).
+held-out kinds HELD_OUT that the benchmark's samples leave out (so the
+benchmark then measures the confidence on other texts than those it was
+fitted on, and on the stories, a kind that fits nothing).
 
 Python 3, standard library only. Run from the repository's root after
 make_models.py and a build of the bench preset:
@@ -10,7 +11,7 @@ make_models.py and a build of the bench preset:
     python3 analysis/models/fit_confidence.py [--work /work/corpora] [--solves 5000] [--seed 21] [--jobs 2]
     python3 analysis/models/fit_confidence.py --letters-rows ROWS [--made-slope A --made-shift B]   # the textbook form's scaling
 
-Writes DIR/calib/{de,en}.txt (the held-out kinds less the benchmark's
+Writes DIR/calib/{de,en}.txt (the kinds of HELD_OUT less the benchmark's
 samples), runs build-bench/bench/analysis_calibration_data on them
 (DIR/calib/rows.csv; --jobs N splits the solves among N runs with the
 seeds seed, seed + 1, …; --rows FILE reads rows made before) and prints the
