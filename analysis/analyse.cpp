@@ -77,6 +77,10 @@ class KeyScore {
   [[nodiscard]] double operator()(const RankedFit& fit) {
     return scoring_.model().ScorePerSymbol(scoring_.reads() ? alone_.Cost(fit.fit.shifts) : fit.fit.cost, scored_);
   }
+  // How firmly the key holds its weakest column under the model alone, in nats.
+  [[nodiscard]] double WeakestColumn(const RankedFit& fit) {
+    return scoring_.model().Nats(static_cast<double>(alone_.WeakestColumn(fit.fit.shifts)));
+  }
 
  private:
   const Scoring& scoring_;
@@ -117,6 +121,7 @@ struct KeysFound {
   std::size_t unicity_letters = 0;
   bool word_key = false;
   double lead_nats = 0;
+  double weakest_column_nats = 0;
 };
 
 // The climb for a known pair.
@@ -149,9 +154,11 @@ KeysFound SearchWithPair(std::string_view text, const AlphabetPair& pair, const 
     evidence.key_length =
         fits[0].word ? WordKeyWorth(model, prepared.alphabet_size, fits[0]) : fits[0].fit.shifts.size();
     evidence.key_characters = fits[0].fit.shifts.size();
+    evidence.weakest_column_nats = score_of.WeakestColumn(fits[0]);
     const KeyAssessment assessment = AssessKey(evidence, options.language, set);
     found.doubt = assessment.doubt;
     found.lead_nats = evidence.lead_nats;
+    found.weakest_column_nats = evidence.weakest_column_nats;
     found.unicity_letters =
         static_cast<std::size_t>(std::ceil(kUnicityPerKeyCharacter * static_cast<double>(evidence.key_length)));
     found.word_key = fits[0].word;
@@ -367,6 +374,7 @@ AnalysisResult Analyse(std::string_view held_text, const UnreadRest& unread, con
   result.unicity_letters = found.unicity_letters;
   result.word_key = found.word_key;
   result.lead_nats = found.lead_nats;
+  result.weakest_column_nats = found.weakest_column_nats;
   result.pair = found.pair.plain.empty() ? pair : found.pair;
   if (!result.keys.empty()) {
     const RankedKey& best = result.keys.front();

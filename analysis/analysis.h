@@ -241,6 +241,11 @@ struct [[nodiscard]] AnalysisResult {
   // (penalised for their lengths): a small lead means rivals fit about as
   // well. 0 without a key; large without a runner-up.
   double lead_nats = 0;
+  // How firmly the best typed key holds its weakest column, in nats: what
+  // that column's likeliest other shift reads worse, the other columns
+  // kept (negative when some column would read better under another
+  // shift, as a word key's may). 0 without a key.
+  double weakest_column_nats = 0;
   // Why there is no sure key, in German (UTF-8, without a closing "."), for the
   // window's status line and the command's message; empty with kKeyFound.
   std::string reason;

@@ -20,8 +20,9 @@
 // it for the unicity distance.
 //
 // Prints CSV: language,mode,case,source,letters,true_length,length,score,
-// lead,runner_length,confidence,right,symbols,found_size (the best key's
-// characters; more than length for a word key).
+// lead,runner_length,confidence,right,symbols,found_size,weakest
+// (found_size: the best key's characters, more than length for a word key;
+// weakest: how firmly the best key holds its weakest column, in nats).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -110,7 +111,7 @@ int main(int argc, char** argv) {
   std::mt19937 random(seed);
   std::printf(
       "language,mode,case,source,letters,true_length,length,score,lead,runner_length,confidence,right,symbols,"
-      "found_size\n");
+      "found_size,weakest\n");
   for (int s = 0; s < solves; ++s) {
     const int lang = static_cast<int>(random() % 2);
     const Language language = lang ? Language::kEnglish : Language::kGerman;
@@ -199,7 +200,7 @@ int main(int argc, char** argv) {
     const double lead = std::min(60.0, result.lead_nats);
     const std::size_t runner_length = result.keys.size() > 1 ? result.keys[1].key.size() : 0;
     std::printf(
-        "%s,%s,%s,%s,%zu,%d,%zu,%.5f,%.4f,%zu,%.6f,%d,%zu,%zu\n", lang ? "en" : "de",
+        "%s,%s,%s,%s,%zu,%d,%zu,%.5f,%.4f,%zu,%.6f,%d,%zu,%zu,%.4f\n", lang ? "en" : "de",
         mode == AlphabetMode::kExtendedNormal ? "extended" : "standard",
         textbook   ? "letters"
         : capitals ? "capitals"
@@ -207,7 +208,7 @@ int main(int argc, char** argv) {
         source, result.enciphered, static_cast<int>(key.size()),
         static_cast<std::size_t>(std::lround(static_cast<double>(result.unicity_letters) / kUnicityPerKeyCharacter)),
         best.score, lead, runner_length, best.confidence, right ? 1 : 0, ScoredSymbols(cipher, mode, textbook),
-        best.key.size());
+        best.key.size(), result.weakest_column_nats);
     std::fflush(stdout);
   }
   return 0;

@@ -12,7 +12,8 @@
 //     several lengths, per language and held-out kind;
 //   - a reliability table over the solves of the cells and the sweep:
 //     bands of reported confidence and the share of right keys in each,
-//     and the share of wrong keys among those reported with at least 95 %.
+//     and the share of wrong keys among those reported with at least 95 %;
+//     with several kinds, one more over each kind's solves of the cells.
 // With --svg DIR it also draws the sweep and the reliability table as
 // DIR/analysis-success.svg and DIR/analysis-reliability.svg.
 //
@@ -342,14 +343,15 @@ int main(int argc, char** argv) {
   // The sweep runs beside the cells and prints after them.
   if (sweep_trials < 0) sweep_trials = trials;
   Tally cells;
+  std::vector<Tally> cells_of_kind(kinds.size());  // does the confidence hold on each kind alone?
   Tally swept;
   std::future<std::vector<SweepLine>> sweeping;
   if (sweep_trials > 0) {
     sweeping = std::async(std::launch::async, [&] { return Sweep(kinds, sweep_trials, seed, swept); });
   }
   std::printf(
-      "Success in %% (mean CPU ms per solve) [texts answered \"no key found\"], %d texts per cell and kind, seed "
-      "%u\n\n",
+      "Success in %% (mean CPU ms per solve) [texts answered \"no key found\"] {share of the keys found that were "
+      "called sure, in %%}, %d texts per cell and kind, seed %u\n\n",
       trials, seed);
   std::printf("| cell |");
   for (const std::string& kind : kinds) std::printf(" %s |", kind.c_str());
@@ -382,7 +384,7 @@ int main(int argc, char** argv) {
       const bool textbook = cell.text_case == Case::kLetters || cell.text_case == Case::kGroups;
       std::mt19937 random(seed * 7919u + static_cast<unsigned>(k) * 104729u +
                           static_cast<unsigned>(cell.key_length * 131 + cell.enciphered));
-      int right = 0, no_key = 0;
+      int right = 0, no_key = 0, right_sure = 0;
       double seconds = 0;
       for (int t = 0; t < trials; ++t) {
         std::string plain = Piece(corpus, in_alphabet, cell.enciphered, random);
@@ -398,11 +400,14 @@ int main(int argc, char** argv) {
         const Outcome outcome = Solve(cipher, key, pair, cell, &seconds);
         right += outcome.right;
         no_key += outcome.verdict == Verdict::kNoKey;
+        right_sure += outcome.right && outcome.verdict == Verdict::kKeyFound;
         cells.Count(outcome);
+        cells_of_kind[k].Count(outcome);
       }
       all_right += right;
       all_trials += trials;
-      std::printf(" %d (%.0f) [%d] |", (100 * right + trials / 2) / trials, 1000 * seconds / trials, no_key);
+      std::printf(" %d (%.0f) [%d] {%d} |", (100 * right + trials / 2) / trials, 1000 * seconds / trials, no_key,
+                  right ? (100 * right_sure + right / 2) / right : 0);
       std::fflush(stdout);
     }
     std::printf(" %d |\n", all_trials ? (100 * all_right + all_trials / 2) / all_trials : 0);
@@ -443,6 +448,11 @@ int main(int argc, char** argv) {
   }
 
   PrintReliability("every solve of the cells", cells);
+  if (kinds.size() > 1) {
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+      PrintReliability(("the cells' solves of " + kinds[k]).c_str(), cells_of_kind[k]);
+    }
+  }
   Tally all = cells;
   if (!sweep.empty()) {
     all.Add(swept);

@@ -1,16 +1,17 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Fits how sure the analysis may be of a key, from solves on text of the
-held-out kinds that the benchmark's samples leave out (so the benchmark
-then measures the confidence on other texts than those it was fitted on).
+held-out kinds HELD_OUT that the benchmark's samples leave out (so the
+benchmark then measures the confidence on other texts than those it was
+fitted on, and on the stories, a kind that fits nothing).
 
 Python 3, standard library only. Run from the repository's root after
 make_models.py and a build of the bench preset:
 
     python3 analysis/models/fit_confidence.py [--work /work/corpora] [--solves 5000] [--seed 21] [--jobs 2]
-    python3 analysis/models/fit_confidence.py --letters-rows ROWS   # the textbook form's scaling
+    python3 analysis/models/fit_confidence.py --letters-rows ROWS [--made-slope A --made-shift B]   # the textbook form's scaling
 
-Writes DIR/calib/{de,en}.txt (the held-out kinds less the benchmark's
+Writes DIR/calib/{de,en}.txt (the kinds of HELD_OUT less the benchmark's
 samples), runs build-bench/bench/analysis_calibration_data on them
 (DIR/calib/rows.csv; --jobs N splits the solves among N runs with the
 seeds seed, seed + 1, …; --rows FILE reads rows made before) and prints the
@@ -19,8 +20,10 @@ constants for analysis/confidence.cpp:
   - the typical score of a right key for each model and case (nats per
     symbol), from which the excess of a key's score is measured;
   - for each kind of text (capitals, mixed case, extended alphabet) a
-    logistic model of P(key right) over the features the analysis sees:
+    logistic model of P(key right) over the features the analysis sees
+    (the mixed-case model leaves the score excess out, LEFT_OUT):
     score excess, lead over the runner-up (nats, capped at 8),
+    how firmly the key holds its weakest column (nats, within -2..30),
     ln(letters / unicity distance of the key found), ln(the key's length
     or a word key's worth), the language, the alphabet, ln(scored symbols
     / letters) (small letters and blanks that pass through give context),
@@ -43,8 +46,19 @@ import os
 import subprocess
 import sys
 
-HELD_OUT = ("help", "messages")
+# The kinds whose texts the fit solves: two technical ones, less the
+# benchmark's samples, and an everyday one (a game's missions) that no
+# benchmark measures on; the benchmark's stories kind stays out of the fit,
+# to check that the confidence holds on a kind it never saw.
+HELD_OUT = ("help", "messages", "missions")
+# The missions are about a third of the size of each of the others: their
+# text counts three times, so that the everyday register weighs as much.
+KIND_WEIGHT = {"missions": 3}
 LEAD_CAP = 30.0
+# How firmly the key holds its weakest column (nats), within these bounds:
+# beyond them it tells no more.
+WEAKEST_CAP = 30.0
+WEAKEST_FLOOR = 2.0
 # Below this excess a key's plain text reads like no language, however
 # long the key: the judgement says "no key" whatever the logistic model.
 NO_LANGUAGE = -1.2
@@ -68,11 +82,14 @@ def calibration_texts(work):
     for lang in ("de", "en"):
         sample = set()
         for kind in HELD_OUT:
-            with open(f"bench/data/{lang}_{kind}.txt", "rb") as f:
-                sample |= set(f.read().decode("cp1252").split("\r\n"))
+            path = f"bench/data/{lang}_{kind}.txt"
+            if os.path.exists(path):  # a kind that only the fit reads has no sample
+                with open(path, "rb") as f:
+                    sample |= set(f.read().decode("cp1252").split("\r\n"))
         out = []
         for kind in HELD_OUT:
             with open(os.path.join(work, "text", f"{lang}_{kind}.txt"), encoding="utf-8") as f:
+                kept = []
                 for p in f.read().split("\n"):
                     if not p or p in sample:
                         continue
@@ -80,7 +97,8 @@ def calibration_texts(work):
                         p.encode("cp1252")
                     except UnicodeEncodeError:
                         continue
-                    out.append(p)
+                    kept.append(p)
+            out += kept * KIND_WEIGHT.get(kind, 1)
         paths[lang] = os.path.join(work, "calib", f"{lang}.txt")
         with open(paths[lang], "wb") as f:
             f.write(("\r\n".join(out) + "\r\n").encode("cp1252"))
@@ -105,8 +123,9 @@ def features(row, typical):
     capped = min(lead, 8.0)
     word = 1.0 if int(row["found_size"]) > int(row["length"]) else 0.0
     key = math.log(length)
+    weakest = min(WEAKEST_CAP, max(-WEAKEST_FLOOR, float(row["weakest"])))
     return [1.0, excess, capped, unicity, min(0.0, excess) * unicity, english, extended, context, context * unicity,
-            min(unicity, 0.5), excess * capped / 8.0, word, key, key * unicity]
+            min(unicity, 0.5), excess * capped / 8.0, word, key, key * unicity, weakest]
 
 
 def kind_of_text(row):
@@ -119,12 +138,25 @@ def kind_of_text(row):
     return "capitals" if float(row["symbols"]) < CAPITALS_CONTEXT * float(row["letters"]) else "mixed"
 
 
+# Features a kind of text's model leaves out (their weights come out 0):
+# in mixed case most scored symbols pass through unenciphered, so that the
+# score excess tells more about the kind of text (its names, its register)
+# than about the key, and a fit on some kinds would misjudge another
+# (fitted on help and messages alone, keys of the missions' mixed-case
+# texts were right more often than reported).
+LEFT_OUT = {"mixed": (1, 4, 10)}
+
+
 def fit_models(rows, typical):
     """One weight vector per kind of text."""
     models = {}
     for kind in KINDS:
         sel = [r for r in rows if kind_of_text(r) == kind]
-        models[kind] = fit_logistic([features(r, typical) for r in sel], [int(r["right"]) for r in sel])
+        xs = [features(r, typical) for r in sel]
+        for x in xs:
+            for i in LEFT_OUT.get(kind, ()):
+                x[i] = 0.0
+        models[kind] = fit_logistic(xs, [int(r["right"]) for r in sel])
     return models
 
 
@@ -192,10 +224,11 @@ def solve(a, b):
     return [m[i][n] / m[i][i] for i in range(n)]
 
 
-def fit_letters(rows_path):
+def fit_letters(rows_path, made_slope, made_shift):
     """Platt scaling of the textbook form: rows of analysis_calibration_data --textbook, whose reported confidence
-    came from the capitals' model with kLettersSlope 1 and kLettersShift 0; prints the slope and shift of the logit
-    (a small ridge keeps them near those when the rows say little)."""
+    came from the capitals' model rescaled by kLettersSlope = made_slope and kLettersShift = made_shift (undone
+    here, so that the rows may come from a build with any scaling); prints the slope and shift of the logit (a
+    small ridge keeps them near 1 and 0 when the rows say little)."""
     with open(rows_path) as f:
         rows = [r for r in csv.DictReader(f) if r["case"] == "letters" and r["source"] == "text"]
 
@@ -203,7 +236,7 @@ def fit_letters(rows_path):
         p = min(max(p, 1e-6), 1 - 1e-6)
         return math.log(p / (1 - p))
 
-    data = [(logit(float(r["confidence"])), int(r["right"])) for r in rows]
+    data = [((logit(float(r["confidence"])) - made_shift) / made_slope, int(r["right"])) for r in rows]
     a, b = 1.0, 0.0
     for _ in range(100):
         ga = gb = haa = hab = hbb = 0.0
@@ -237,9 +270,11 @@ def main():
     args.add_argument("--jobs", type=int, default=1)
     args.add_argument("--rows")
     args.add_argument("--letters-rows", help="fit the textbook form's scaling from these rows and stop")
+    args.add_argument("--made-slope", type=float, default=1.0, help="kLettersSlope of the build that made the rows")
+    args.add_argument("--made-shift", type=float, default=0.0, help="kLettersShift of the build that made the rows")
     args = args.parse_args()
     if args.letters_rows:
-        fit_letters(args.letters_rows)
+        fit_letters(args.letters_rows, args.made_slope, args.made_shift)
         return
     rows_path = args.rows
     if not rows_path:

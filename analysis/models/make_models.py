@@ -7,14 +7,15 @@ kinds held out, on which the benchmark measures.
 Python 3, standard library only; apt-get and dpkg-deb for the packages.
 Run from the repository's root:
 
-    python3 analysis/models/make_models.py [--work DIR] [--held-out help,messages]
+    python3 analysis/models/make_models.py [--work DIR] [--held-out help,messages,stories,missions]
 
 It downloads the packages of PACKAGES into DIR/debs (apt-get download),
 unpacks them into DIR/x (dpkg-deb -x), writes the cleaned prose of each
 kind and language to DIR/text/LANG_KIND.txt (one paragraph a line), then
 analysis/models/{de,en}_{standard,extended}.bin from the training kinds
 analysis/models/{de,en}_words.txt (words tried as keys, from the
-word lists, found in the training kinds) and bench/data/LANG_KIND.txt, a sample of each held-out kind. A held-out
+word lists, found in the training kinds) and bench/data/LANG_KIND.txt, a sample of each held-out kind
+the benchmark measures on (not of CALIBRATION_ONLY, which only the confidence's fit reads). A held-out
 kind trains no model. The versions used are printed; SOURCES.md lists them.
 DIR defaults to /work/corpora (never inside the repository).
 
@@ -30,6 +31,11 @@ Kinds (each a different way of writing):
   stories   the story texts of a game (Wesnoth): descriptions of its
             figures, dialogue and narration of its tutorial and scenarios
             (German translations and their English originals)
+  games     the dialogue and quest texts of three other games (FreedroidRPG,
+            Flare, Widelands; German translations and their English originals)
+  lessons   the practice texts of a typing tutor (Klavaro)
+  missions  the mission and campaign texts of a third game (Hedgewars;
+            German translations and their English originals)
 
 Model file: "TXLM", then little-endian u32 version (1), symbols S, order K,
 scale Q; S - 1 float32 letter frequencies (the share of each alphabet symbol
@@ -67,17 +73,24 @@ PACKAGES = [
     "developers-reference-de", "maint-guide", "maint-guide-de", "installation-guide-amd64", "debian-faq",
     "manpages", "manpages-de", "trans-de-en", "gnome-user-docs",
     "apt", "coreutils", "dpkg", "gnupg-l10n", "libc-l10n", "tar", "wget", "wngerman", "wamerican",
-    "wesnoth-1.16-data",
+    "wesnoth-1.16-data", "freedroidrpg-data", "flare-game", "klavaro", "hedgewars-data",
+    "widelands-data",
 ]
 MO_PACKAGES = ["apt", "coreutils", "dpkg", "gnupg-l10n", "libc-l10n", "tar", "wget"]
-KINDS = ["docs", "manpages", "dict", "help", "messages", "stories"]
+KINDS = ["docs", "manpages", "dict", "games", "lessons", "help", "messages", "stories", "missions"]
 # The story texts of a game: descriptions of its figures, its tutorial's
 # and its scenarios' dialogue and narration (English and their German
 # translations), an everyday register beside the technical kinds.
 STORY_DOMAINS = ["wesnoth-units", "wesnoth-tutorial", "wesnoth-multiplayer", "wesnoth-anl", "wesnoth-wc"]
 # Kinds that choose no key words, so that the benchmark's key words stay
 # those of the technical kinds.
-NO_KEYWORDS = {"stories"}
+NO_KEYWORDS = {"stories", "games", "lessons", "missions"}
+# Held-out kinds that only the confidence's fit reads: no benchmark sample,
+# so that the fit has all of their text.
+CALIBRATION_ONLY = {"missions"}
+# The everyday kinds are far smaller than the technical ones, yet learners
+# write in that register: their text counts this many times.
+KIND_WEIGHT = {"games": 3, "lessons": 3}
 # Each training kind adds at most this many characters, so that no kind
 # outweighs the others.
 KIND_CAP = 3_000_000
@@ -297,6 +310,59 @@ def message_text(s):
     return " ".join(s.split())
 
 
+def po_messages(path):
+    """(original, translation) of each translated message of a gettext .po file."""
+    out, entry, field = [], {}, None
+
+    def unquote(s):
+        return re.sub(r'\\(.)', lambda m: {"n": "\n", "t": " "}.get(m.group(1), m.group(1)), s.strip()[1:-1])
+
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for line in list(f) + [""]:
+            line = line.strip()
+            if line.startswith(("msgid ", "msgstr ", "msgctxt ")) or not line:
+                if field == "msgstr" and (line.startswith(("msgid ", "msgctxt ")) or not line):
+                    if entry.get("msgid") and entry.get("msgstr") and "fuzzy" not in entry.get("flags", ""):
+                        out.append((entry["msgid"], entry["msgstr"]))
+                    entry, field = {}, None
+                if line:
+                    field, rest = line.split(" ", 1)
+                    entry[field] = unquote(rest)
+            elif line.startswith("#,"):
+                entry["flags"] = line
+            elif line.startswith('"') and field:
+                entry[field] += unquote(line)
+    return out
+
+
+LUA_PAIR = re.compile(r'^\s*\["((?:[^"\\]|\\.)*)"\]\s*=\s*"((?:[^"\\]|\\.)*)"')
+
+
+LUA_STRING = re.compile(r'_"((?:[^"\\]|\\.)*)"')
+
+
+def lua_messages(path):
+    """(original, translation) of each entry of a Lua translation table, ["English"] = "German"."""
+    out = []
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            m = LUA_PAIR.match(line)
+            if m:
+                out.append(tuple(re.sub(r"\\(.)", r"\1", g) for g in m.groups()))
+    return out
+
+
+def game_text(s):
+    """A game's message as prose: markup, placeholders and line-break marks left out."""
+    s = re.sub(r"<[^>]*>|\{[^}]*\}|\$\w+(\|)?|\[[^\]]*\]|%(\d+\$)?[sdiuf]|\|", " ", s)
+    return " ".join(s.split())
+
+
+def runs(lines, n=5):
+    """Short lines run together as paragraphs, so that they count and the text reads on across them."""
+    return [" ".join(lines[i:i + n]) for i in range(0, len(lines), n)]
+
+
 DICT_NOTES = re.compile(r"\{[^}]*\}|\[[^\]]*\]|\([^)]*\)|<[^>]*>")
 DICT_ABBREVIATIONS = re.compile(r"\b(jdm|jdn|jds|jd|etw|sb|sth|so|od|usw)\.(?=\s|$|/)|/")
 
@@ -356,6 +422,60 @@ def kind_paragraphs(work, kind, lang):
                 if len(text) >= 60 and text not in seen:
                     seen.add(text)
                     raw.append(text)
+    elif kind == "games":
+        fd = f"{x}/freedroidrpg-data/usr/share"
+        german = dict(mo_messages(f"{fd}/locale/de/LC_MESSAGES/freedroidrpg-dialogs.mo"))
+        # The dialogue in the order it is spoken: the lines of each
+        # conversation as its script says them, translated through the
+        # message catalogue.
+        seen = set()
+        for script in sorted(glob.glob(f"{fd}/freedroidrpg/data/**/dialogs/*.lua", recursive=True)):
+            with open(script, encoding="utf-8", errors="replace") as f:
+                lines = []
+                for orig in LUA_STRING.findall(f.read()):
+                    orig = re.sub(r"\\(.)", r"\1", orig)
+                    text = game_text(german.get(orig, "") if lang == "de" else orig)
+                    if text and german.get(orig) and text not in seen:
+                        seen.add(text)
+                        lines.append(text)
+                raw += runs(lines)
+        pairs = mo_messages(f"{fd}/locale/de/LC_MESSAGES/freedroidrpg-data.mo")
+        # Widelands: its campaigns' and tutorials' dialogue and narration and
+        # its tribes' encyclopedia.
+        wl = f"{x}/widelands-data/usr/share/games/widelands/data/locale/de/LC_MESSAGES"
+        for f in sorted(glob.glob(f"{wl}/scenario_*.mo")) + [f"{wl}/tribes_encyclopedia.mo", f"{wl}/texts.mo"]:
+            pairs += mo_messages(f)
+        for mod in ("fantasycore", "empyrean_campaign"):
+            pairs += po_messages(f"{x}/flare-game/usr/share/games/flare/mods/{mod}/languages/data.de.po")
+        lines = []
+        for orig, trans in pairs:
+            text = game_text(trans if lang == "de" else orig)
+            if text and trans and text not in seen:
+                seen.add(text)
+                lines.append(text)
+        raw += runs(lines)
+    elif kind == "lessons":
+        names = ["de"] if lang == "de" else ["C", "en_GB"]
+        for name in names:
+            with open(f"{x}/klavaro/usr/share/klavaro/{name}.paragraphs", encoding="utf-8", errors="replace") as f:
+                raw += [" ".join(p.split()) for p in f.read().split("\n\n")]
+    elif kind == "missions":
+        locale = f"{x}/hedgewars-data/usr/share/games/hedgewars/Data/Locale"
+        seen = set()
+        for orig, trans in lua_messages(f"{locale}/de.lua"):
+            text = game_text(trans if lang == "de" else orig)
+            if text and trans and text not in seen:
+                seen.add(text)
+                raw.append(text)
+        for name in ("missions", "campaigns"):
+            with open(f"{locale}/{name}_{lang}.txt", encoding="utf-8", errors="replace") as f:
+                for line in f:
+                    if ".desc=" in line:
+                        text = game_text(line.split("=", 1)[1].strip().strip('"'))
+                        if text not in seen:
+                            seen.add(text)
+                            raw.append(text)
+        raw = runs(raw)
     elif kind == "messages":
         seen = set()
         for p in MO_PACKAGES:
@@ -543,7 +663,7 @@ def sample(paragraphs, seed):
 def main():
     args = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     args.add_argument("--work", default="/work/corpora")
-    args.add_argument("--held-out", default="help,messages,stories")
+    args.add_argument("--held-out", default="help,messages,stories,missions")
     args.add_argument("--samples-only", action="store_true", help="write the samples and key words, no model")
     args = args.parse_args()
     held_out = [k for k in args.held_out.split(",") if k]
@@ -559,6 +679,7 @@ def main():
     os.makedirs(os.path.join(args.work, "text"), exist_ok=True)
     for lang in ("de", "en"):
         training = []
+        once = []  # the training kinds' paragraphs once each, however they weigh
         everything = []
         for kind in KINDS:
             paragraphs = kind_paragraphs(args.work, kind, lang)
@@ -569,18 +690,20 @@ def main():
                 everything += paragraphs
             role = "held out" if kind in held_out else "training"
             print(f"{lang} {kind}: {len(paragraphs)} paragraphs, {size} characters, {role}")
-            if kind in held_out:
+            if kind in held_out and kind not in CALIBRATION_ONLY:
                 with open(os.path.join(root, f"bench/data/{lang}_{kind}.txt"), "wb") as f:
                     f.write(sample(paragraphs, 1))
             else:
-                training += capped(paragraphs, KIND_CAP, 1)
+                kept = capped(paragraphs, KIND_CAP, 1)
+                training += kept * KIND_WEIGHT.get(kind, 1)
+                once += kept
         words = keywords(args.work, lang, everything)
         with open(os.path.join(root, f"bench/data/{lang}_keywords.txt"), "wb") as f:
             f.write(("\r\n".join(words) + "\r\n").encode("cp1252"))
         print(f"{lang} key words: {len(words)}")
         if args.samples_only:
             continue
-        prior = prior_words(args.work, lang, training)
+        prior = prior_words(args.work, lang, once)
         with open(os.path.join(root, f"analysis/models/{lang}_words.txt"), "wb") as f:
             f.write(("\n".join(prior) + "\n").encode("cp1252"))
         print(f"{lang} words tried as keys: {len(prior)}")

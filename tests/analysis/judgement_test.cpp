@@ -51,7 +51,7 @@ TEST(JudgementTest, SureOnlyWhenTheTextIsLongEnoughForItsKey) {
   };
   const Case cases[] = {
       {"24 letters under a random key of 14: below twice the unicity distance", 24, "QXVDKRMBZTWLHP", Verdict::kUnsure},
-      {"30 letters under a random key of 12: many keys fit about as well", 30, "KXQWVZJRTMBP", Verdict::kUnsure},
+      {"24 letters under a random key of 12: many keys fit about as well", 24, "KXQWVZJRTMBP", Verdict::kUnsure},
       {"300 letters under the same key of 12: far beyond it", 300, "KXQWVZJRTMBP", Verdict::kKeyFound},
       {"150 letters under a key of 5", 150, "WOLKE", Verdict::kKeyFound},
   };

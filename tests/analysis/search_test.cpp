@@ -4,7 +4,10 @@
 // refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <limits>
+#include <vector>
 
 #include "analysis/analysis.h"
 #include "analysis/key_climber.h"
@@ -165,6 +168,56 @@ TEST(ExtendedScoringTest, RunsOfNonLettersGainNothingFromTheReading) {
   const std::int64_t reading_word = PlainCost(word, search) - PlainCost(word, alone);
   const std::int64_t reading_marks = PlainCost(marks, search) - PlainCost(marks, alone);
   EXPECT_GT(reading_marks, reading_word);
+}
+
+TEST(KeyClimberTest, TheWeakestColumnIsWhatItsCheapestOtherShiftCostsMore) {
+  // German mixed case under a key of 8: the right key holds each column
+  // firmly; with one column moved, that column would rather go back.
+  const AlphabetPair pair = StandardPair();
+  const std::string plain = Piece(HeldOut("de_heldout.txt"), 9000, 60, pair.plain);
+  const std::string key = "FENSTERB";
+  const internal::PreparedText prepared =
+      internal::Prepare(Encrypt(plain, pair, key), pair, internal::SymbolSet::kStandard);
+  const internal::Scoring scoring =
+      internal::Scoring::Alone(internal::Model(Language::kGerman, internal::SymbolSet::kStandard));
+  internal::KeyClimber climber(prepared, scoring);
+  std::vector<int> right;
+  for (char c : key) right.push_back(c - 'A');
+  std::vector<int> one_wrong = right;
+  one_wrong[3] = (one_wrong[3] + 7) % 26;
+  // By its definition: every other shift of every column, through whole costs.
+  auto weakest_by_cost = [&](const std::vector<int>& shifts) {
+    const std::int64_t own = climber.Cost(shifts);
+    std::int64_t weakest = std::numeric_limits<std::int64_t>::max();
+    for (std::size_t j = 0; j < shifts.size(); ++j) {
+      for (int s = 0; s < 26; ++s) {
+        if (s == shifts[j]) continue;
+        std::vector<int> other = shifts;
+        other[j] = s;
+        weakest = std::min(weakest, climber.Cost(other) - own);
+      }
+    }
+    return weakest;
+  };
+  const struct {
+    const char* why;
+    std::vector<int> shifts;
+    bool firm;
+  } cases[] = {{"the right key", right, true}, {"one column moved", one_wrong, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    const std::int64_t weakest = climber.WeakestColumn(c.shifts);
+    EXPECT_EQ(weakest, weakest_by_cost(c.shifts));
+    EXPECT_EQ(weakest > 0, c.firm);
+  }
+  // The analysis reports it for its best key, in nats.
+  AnalysisOptions options;
+  options.language = Language::kGerman;
+  const AnalysisResult result = Analyse(Encrypt(plain, pair, key), options);
+  ASSERT_FALSE(result.keys.empty());
+  ASSERT_EQ(result.keys[0].key, key);
+  EXPECT_NEAR(result.weakest_column_nats, scoring.model().Nats(static_cast<double>(climber.WeakestColumn(right))),
+              1e-9);
 }
 
 TEST(StartSearchTest, FindsTheStartNumberOfAShuffledTextWithinARange) {
