@@ -91,6 +91,25 @@ TEST(ShuffleTest, SearchBuildsEveryPairExactlyAsTheEngine) {
   }
 }
 
+// The pairs built from blocks of draws (a range's scan) against the
+// engine's one draw after another: every size a block can end in the
+// middle of, and enough start numbers that some alphabets take hundreds
+// of draws (their tails cross many blocks).
+TEST(ShuffleTest, PairsFromBlocksOfDrawsAreTheEnginesPairs) {
+  for (const std::uint32_t m : {1u, 2u, 26u, 32u, 33u, 64u}) {
+    for (std::uint32_t k = 0; k < 60000; ++k) {
+      const std::uint32_t number = k * 71993u + m;
+      std::uint32_t state = number;
+      std::uint8_t plain[65], code[65], block_plain[65], block_code[65];
+      ShufflePlaces(state, m, plain);
+      ShufflePlaces(state, m, code);
+      internal::ShufflePairPlaces(number, m, block_plain, block_code);
+      ASSERT_EQ(std::memcmp(plain, block_plain, m), 0) << m << " " << number;
+      ASSERT_EQ(std::memcmp(code, block_code, m), 0) << m << " " << number;
+    }
+  }
+}
+
 // Both sizes of the sweep: 128 places moved as whole arrays, 32 in
 // vector registers (the standard set's scan).
 template <int Capacity>
