@@ -51,24 +51,6 @@ inline void OneUp(Words32& out, const Words32& v) noexcept {
 }
 #endif
 
-// Whether any lane is not 0: the halves folded onto each other in 64-bit
-// pieces, three steps instead of eight extractions.
-inline bool AnyLane(const Words32& v) noexcept {
-  using Quads = std::uint64_t __attribute__((vector_size(sizeof(Words32))));
-  Quads q;
-  std::memcpy(&q, &v, sizeof q);
-#if defined(__clang__)
-  q |= __builtin_shufflevector(q, q, 4, 5, 6, 7, 0, 1, 2, 3);
-  q |= __builtin_shufflevector(q, q, 2, 3, 0, 1, 2, 3, 0, 1);
-  q |= __builtin_shufflevector(q, q, 1, 0, 1, 0, 1, 0, 1, 0);
-#else
-  q |= __builtin_shuffle(q, Quads{4, 5, 6, 7, 0, 1, 2, 3});
-  q |= __builtin_shuffle(q, Quads{2, 3, 0, 1, 2, 3, 0, 1});
-  q |= __builtin_shuffle(q, Quads{1, 0, 1, 0, 1, 0, 1, 0});
-#endif
-  return q[0] != 0;
-}
-
 // The largest of the first n lanes (1 <= n <= 32).
 inline int MaxOfLanes(const Words32& v, int n) noexcept {
   Words32 m = kWordLane < static_cast<std::int16_t>(n) ? v : Words32{} + INT16_MIN;

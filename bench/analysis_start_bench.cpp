@@ -365,6 +365,18 @@ int main(int argc, char** argv) {
     std::printf("wall %.1f s, CPU %.1f s (%.1f ns per start number), true start number %d: %s of %zu\n", seconds_wall,
                 cpu, cpu * 1e9 / 4294967296.0, s.number,
                 rank < 0 ? "not in the short list" : ("rank " + std::to_string(rank + 1)).c_str(), listed);
+    if (rank < 0 && !kept.empty()) {
+      // Lost by a quick stage (its full score would have been listed) or
+      // outscored: the true pair's score from a small range around it.
+      const auto first = static_cast<std::uint32_t>(s.number) - 2048;
+      for (const StartCandidate& c :
+           SearchStartNumbers(s.cipher, AlphabetMode::kStandardRandom, Language::kGerman, s.length,
+                              StartRange{first, first + 4095}, 4096, 1, {}, &stopped)) {
+        if (c.start_number != s.number) continue;
+        std::printf("its score %.2f, the short list's last %.2f: %s\n", c.column_score, kept.back().column_score,
+                    c.column_score > kept.back().column_score ? "lost by a quick stage" : "outscored");
+      }
+    }
   }
   return 0;
 }
