@@ -32,9 +32,10 @@
 // better).
 //
 // --whole LETTERS (alone) runs one text of LETTERS letters under an
-// 8-letter key over all 2^32 start numbers on every core and reports the
-// wall time, the CPU time and the true start number's rank in the short
-// list.
+// 8-letter key over all 2^32 start numbers on --threads threads (default
+// 2, the machine the search is sized for; 0: every core) and reports the
+// wall time, the CPU time and the true start number's rank in Analyse's
+// short list (StartShortList of the text).
 #include <time.h>
 
 #include <algorithm>
@@ -47,12 +48,12 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "analysis/analysis.h"
 #include "analysis/key_search.h"
 #include "analysis/language_model.h"
+#include "analysis/parallel_scan.h"
 #include "analysis/prepared_text.h"
 #include "analysis/scoring.h"
 #include "analysis/searches.h"
@@ -233,6 +234,7 @@ int main(int argc, char** argv) {
   unsigned seed = 29;
   double seconds = 4;
   int whole = 0;
+  unsigned threads = 2;
   bool speed = true, success = true, extended = true;
   bool sweep_once = false;  // one run of the standard sweep at 150 letters alone (for callgrind)
   std::vector<std::string> kinds = {"help", "messages"};
@@ -251,6 +253,8 @@ int main(int argc, char** argv) {
       kinds = NameList(argv[++i]);
     else if (!std::strcmp(argv[i], "--lengths") && value)
       lengths = NumberList(argv[++i]);
+    else if (!std::strcmp(argv[i], "--threads") && value)
+      threads = static_cast<unsigned>(std::atoi(argv[++i]));
     else if (!std::strcmp(argv[i], "--whole") && value) {
       whole = std::atoi(argv[++i]);
       speed = success = false;
@@ -347,20 +351,32 @@ int main(int argc, char** argv) {
     bool stopped = false;
     const auto wall = std::chrono::steady_clock::now();
     const double t0 = ProcessSeconds();
+    const std::size_t listed = StartShortList(static_cast<std::size_t>(whole), std::uint64_t{1} << 32);
     const std::vector<StartCandidate> kept =
-        SearchStartNumbers(s.cipher, AlphabetMode::kStandardRandom, Language::kGerman, s.length, StartRange{},
-                           kShortList, 0, {}, &stopped);
+        SearchStartNumbers(s.cipher, AlphabetMode::kStandardRandom, Language::kGerman, s.length, StartRange{}, listed,
+                           threads, {}, &stopped);
     const double cpu = ProcessSeconds() - t0;
     const double seconds_wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
     int rank = -1;
     for (std::size_t i = 0; i < kept.size(); ++i) {
       if (kept[i].start_number == s.number) rank = static_cast<int>(i);
     }
-    std::printf("## All 2^32 start numbers, %d letters, key of 8, %u threads\n\n", whole,
-                std::thread::hardware_concurrency());
-    std::printf("wall %.1f s, CPU %.1f s (%.1f ns per start number), true start number %d: %s\n", seconds_wall, cpu,
-                cpu * 1e9 / 4294967296.0, s.number,
-                rank < 0 ? "not in the short list" : ("rank " + std::to_string(rank + 1)).c_str());
+    std::printf("## All 2^32 start numbers, %d letters, key of 8, %u threads\n\n", whole, ThreadCount(threads));
+    std::printf("wall %.1f s, CPU %.1f s (%.1f ns per start number), true start number %d: %s of %zu\n", seconds_wall,
+                cpu, cpu * 1e9 / 4294967296.0, s.number,
+                rank < 0 ? "not in the short list" : ("rank " + std::to_string(rank + 1)).c_str(), listed);
+    if (rank < 0 && !kept.empty()) {
+      // Lost by a quick stage (its full score would have been listed) or
+      // outscored: the true pair's score from a small range around it.
+      const auto first = static_cast<std::uint32_t>(s.number) - 2048;
+      for (const StartCandidate& c :
+           SearchStartNumbers(s.cipher, AlphabetMode::kStandardRandom, Language::kGerman, s.length,
+                              StartRange{first, first + 4095}, 4096, 1, {}, &stopped)) {
+        if (c.start_number != s.number) continue;
+        std::printf("its score %.2f, the short list's last %.2f: %s\n", c.column_score, kept.back().column_score,
+                    c.column_score > kept.back().column_score ? "lost by a quick stage" : "outscored");
+      }
+    }
   }
   return 0;
 }

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 
 #include "analysis/analysis.h"
 #include "analysis/fast_shuffle.h"
 #include "analysis/pair_sweep.h"
+#include "analysis/small_vectors.h"
 #include "engine/random.h"
 #include "engine/vigenere.h"
 
@@ -87,6 +89,53 @@ TEST(ShuffleTest, SearchBuildsEveryPairExactlyAsTheEngine) {
       EXPECT_EQ(code_text, pair.code) << number;
       EXPECT_EQ(state, generator.state()) << number;
       EXPECT_EQ(StateAfterPair(number, static_cast<std::uint32_t>(base.size())), generator.state());
+    }
+  }
+}
+
+// The pairs built from blocks of draws (a range's scan) against the
+// engine's one draw after another: every size a block can end in the
+// middle of, and enough start numbers that some alphabets take hundreds
+// of draws (their tails cross many blocks).
+TEST(ShuffleTest, PairsFromBlocksOfDrawsAreTheEnginesPairs) {
+  for (const std::uint32_t m : {1u, 2u, 26u, 32u, 33u, 64u}) {
+    for (std::uint32_t k = 0; k < 60000; ++k) {
+      const std::uint32_t number = k * 71993u + m;
+      std::uint32_t state = number;
+      std::uint8_t plain[65], code[65], block_plain[65], block_code[65];
+      ShufflePlaces(state, m, plain);
+      ShufflePlaces(state, m, code);
+      internal::ShufflePairPlaces(number, m, block_plain, block_code);
+      ASSERT_EQ(std::memcmp(plain, block_plain, m), 0) << m << " " << number;
+      ASSERT_EQ(std::memcmp(code, block_code, m), 0) << m << " " << number;
+    }
+  }
+}
+
+// The quick stage's reductions against lane-by-lane loops: every count of
+// shifts around the halves the folds work in, with the largest values put
+// in the lanes that are not shifts (which must not count) and at the
+// edges of the halves.
+TEST(LanesTest, MaxOfLanesAndSumOfMaximaReadOnlyTheShifts) {
+  std::mt19937 random(29);
+  std::uniform_int_distribution<int> value(-32000, 0);
+  for (const int n : {1, 2, 7, 15, 16, 17, 26, 31, 32}) {
+    for (int trial = 0; trial < 200; ++trial) {
+      internal::Words32 a, b;
+      for (int u = 0; u < internal::kVectorLanes; ++u) {
+        a[u] = static_cast<std::int16_t>(u < n ? value(random) : 1000 + u);
+        b[u] = static_cast<std::int16_t>(u < n ? value(random) : 2000 + u);
+      }
+      if (trial % 4 == 1) a[n - 1] = 0;
+      if (trial % 4 == 2 && n > 16) b[16] = 0;
+      if (trial % 4 == 3) b[0] = INT16_MIN + 1;
+      int max_a = INT16_MIN, max_b = INT16_MIN;
+      for (int u = 0; u < n; ++u) {
+        max_a = std::max<int>(max_a, a[u]);
+        max_b = std::max<int>(max_b, b[u]);
+      }
+      ASSERT_EQ(internal::MaxOfLanes(a, n), max_a) << n << " " << trial;
+      ASSERT_EQ(internal::SumOfMaxima(a, b, n), max_a + max_b) << n << " " << trial;
     }
   }
 }
