@@ -37,10 +37,8 @@ AlphabetPair PairOf(AlphabetMode mode, std::int32_t start_number) {
 void CheckEnough(std::size_t enciphered) {
   if (enciphered == 0) throw InputError(messages::Windows1252Of(messages::kNoAlphabetCharacter));
   if (enciphered < kFewestEnciphered) {
-    std::string message = messages::Windows1252Of(messages::kTooFewAlphabetCharacters, std::to_string(enciphered));
-    const std::size_t at = message.find("%s");
-    if (at != std::string::npos) message.replace(at, 2, std::to_string(kFewestEnciphered));
-    throw InputError(message);
+    throw InputError(messages::Windows1252Of(messages::kTooFewAlphabetCharacters, std::to_string(enciphered),
+                                             std::to_string(kFewestEnciphered)));
   }
 }
 

@@ -6,6 +6,9 @@
 
 #include <QString>
 #include <string>
+#include <string_view>
+
+#include "engine/messages.h"
 
 namespace tessaplex::file_internal {
 
@@ -17,7 +20,9 @@ namespace tessaplex::file_internal {
 [[noreturn]] void ThrowWriteError();
 
 // Throws Error "Stream-Schreibfehler: WHY" with the message `why_utf8`
-// (engine/messages.h) and, when it has a "%s", `value_cp1252` in its place.
-[[noreturn]] void ThrowWriteErrorBecause(std::string_view why_utf8, std::string_view value_cp1252 = {});
+// (engine/messages.h).
+[[noreturn]] void ThrowWriteErrorBecause(std::string_view why_utf8);
+// The same with the message `why` and `value_cp1252` in its place.
+[[noreturn]] void ThrowWriteErrorBecause(const messages::Pattern<1>& why, std::string_view value_cp1252);
 
 }  // namespace tessaplex::file_internal

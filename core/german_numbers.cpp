@@ -69,14 +69,12 @@ QString Duration(std::int64_t seconds) {
 }
 
 QString UnicitySentence(std::size_t key_length, std::size_t needed, std::size_t present, bool word_key) {
-  const auto text = [](std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-  };
-  QString sentence = word_key
-                         ? text(messages::kUnicityDistanceOfWord).arg(Integer(needed), Integer(present))
-                         : text(messages::kUnicityDistance).arg(Integer(key_length), Integer(needed), Integer(present));
-  if (present >= needed) sentence += QStringLiteral(". ") + text(messages::kUnicityInPractice).arg(Integer(3 * needed));
-  return sentence;
+  const auto number = [](std::size_t n) { return Integer(n).toStdString(); };
+  std::string sentence =
+      word_key ? messages::Utf8Of(messages::kUnicityDistanceOfWord, number(needed), number(present))
+               : messages::Utf8Of(messages::kUnicityDistance, number(key_length), number(needed), number(present));
+  if (present >= needed) sentence += ". " + messages::Utf8Of(messages::kUnicityInPractice, number(3 * needed));
+  return QString::fromStdString(sentence);
 }
 
 QString SamePairSentence(const std::vector<std::int32_t>& start_numbers) {

@@ -114,7 +114,10 @@ std::optional<FileIdentity> IdentityOfEntry(int folder, const std::string& name)
 // descriptor and sets `created` to the name, or returns -1.
 int CreateBeside(int folder, const std::string& name, mode_t mode, std::string& created) {
   constexpr std::size_t kSuffix = 7;  // ".XXXXXX"
-  const std::string head = "." + name.substr(0, std::min(name.size(), NAME_MAX - 1 - kSuffix));
+  // Appended rather than "." + substr: GCC 12 at -O3 takes the latter for
+  // an overlapping copy (-Wrestrict, a false alarm) and stops the build.
+  std::string head = ".";
+  head.append(name, 0, std::min(name.size(), NAME_MAX - 1 - kSuffix));
   static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {

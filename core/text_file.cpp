@@ -27,9 +27,12 @@ std::string NameForMessage(const QString& path) {
 
 void ThrowWriteError() { throw Error(messages::Windows1252Of(messages::kStreamWriteError)); }
 
-void ThrowWriteErrorBecause(std::string_view why_utf8, std::string_view value_cp1252) {
-  throw Error(messages::Windows1252Of(messages::kStreamWriteError) + ": " +
-              messages::Windows1252Of(why_utf8, value_cp1252));
+void ThrowWriteErrorBecause(std::string_view why_utf8) {
+  throw Error(messages::Windows1252Of(messages::kStreamWriteError) + ": " + messages::Windows1252Of(why_utf8));
+}
+
+void ThrowWriteErrorBecause(const messages::Pattern<1>& why, std::string_view value_cp1252) {
+  throw Error(messages::Windows1252Of(messages::kStreamWriteError) + ": " + messages::Windows1252Of(why, value_cp1252));
 }
 
 }  // namespace file_internal

@@ -14,11 +14,19 @@ std::string Windows1252Of(std::string_view utf8) {
   return *std::move(bytes);
 }
 
-std::string Windows1252Of(std::string_view pattern_utf8, std::string_view value_cp1252) {
-  const std::size_t at = pattern_utf8.find("%s");
-  if (at == std::string_view::npos) return Windows1252Of(pattern_utf8);
-  return Windows1252Of(pattern_utf8.substr(0, at)) + std::string(value_cp1252) +
-         Windows1252Of(pattern_utf8.substr(at + 2));
+std::string Filled(std::string_view pattern_utf8, std::initializer_list<std::string_view> values,
+                   std::string (*to_output)(std::string_view utf8)) {
+  std::string message;
+  const std::string_view* value = values.begin();
+  for (std::size_t at = pattern_utf8.find("{}"); at != std::string_view::npos; at = pattern_utf8.find("{}")) {
+    // A pattern's count is checked when it is built, and the values' count
+    // when it is filled: more places than values cannot be.
+    if (value == values.end()) throw std::invalid_argument("message with more places than values");
+    message += to_output(pattern_utf8.substr(0, at));
+    message += *value++;
+    pattern_utf8.remove_prefix(at + 2);
+  }
+  return message + to_output(pattern_utf8);
 }
 
 std::string WithClosingPeriod(std::string message) {

@@ -194,7 +194,14 @@ void TMorvel::Fill(QPlainTextEdit& field, std::function<std::string()> make, con
     FillEnded();
     ShowErrorBox(FailureMessage(error));
   });
-  fill_->Start(field, std::move(make));
+  try {
+    fill_->Start(field, std::move(make));
+  } catch (...) {
+    // Out of memory before the work began: no signal will end this fill,
+    // so it goes now and the window takes input again.
+    fill_.reset();
+    throw;
+  }
 }
 
 void TMorvel::FillEnded() {

@@ -178,7 +178,11 @@ TEST_F(TextFileTest, FileThatCannotBeCreatedNamesTheFullName) {
       {"Ordner.cod", "a folder in place of the file"},
       {"datei.txt/k.swd", "a file in place of the folder"},
   };
-  for (const auto& [name, why] : cases) {
+  for (const auto& c : cases) {
+    // Named references, not a structured binding: Clang 14 cannot capture one
+    // in the lambda.
+    const QString& name = c[0];
+    const QString& why = c[1];
     EXPECT_EQ(ErrorOf([&] { SaveFieldText(Path(name), "SPRACHBAUM\r\n"); }),
               "Datei " + Name(name) + " kann nicht erstellt werden")
         << why.toStdString();
