@@ -67,8 +67,9 @@ int Run(const QStringList& arguments) {
     // The analysis could not start its threads (Analyse says so).
     PrintError("Die Suche kann nicht starten: " + std::string(error.what()) + ".");
     return kExitFailure;
-  } catch (const std::invalid_argument& error) {
-    // A fault of the program, not of the input: said as it is.
+  } catch (const std::logic_error& error) {
+    // A fault of the program, not of the input (an invalid argument, a
+    // built-in model that does not load): said as it is.
     PrintError("Interner Fehler: " + std::string(error.what()) + ".");
     return kExitFailure;
   }
