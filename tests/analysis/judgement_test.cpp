@@ -169,6 +169,11 @@ TEST(JudgementTest, WordKeysAreFoundInTextsTooShortForARandomKey) {
        "GR\xD6\xDF"
        "E",
        "GRAAE"},
+      // Everyday words and names that the technical text never uses.
+      {"an everyday German word, 24 letters", "de_heldout.txt", Language::kGerman, 12000, 24, "SCHULE", "SCHULE"},
+      {"an everyday German word with an umlaut, written out, 28 letters", "de_heldout.txt", Language::kGerman, 6000,
+       28, "SCHLUESSEL", "SCHLUESSEL"},
+      {"an English first name, 24 letters", "en_heldout.txt", Language::kEnglish, 8000, 24, "JENNIFER", "JENNIFER"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
