@@ -114,6 +114,9 @@ FIRST_NAMES = "libtext-names-perl/usr/share/perl5/Text/Names.pm"
 # Kinds whose text orders the words tried as keys: the everyday ones
 # first, then the technical ones.
 EVERYDAY_KINDS = ("games", "lessons")
+# Held-out everyday kinds whose words make the benchmark's everyday key
+# words.
+EVERYDAY_KEYWORDS = ("stories", "missions")
 
 CAPITALS = "ABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÜ"
 SMALL = "abcdefghijklmnopqrstuvwxyzäöüß"
@@ -506,22 +509,24 @@ def kind_paragraphs(work, kind, lang):
     return out
 
 
-def keywords(work, lang, paragraphs):
-    """Common words of the word list, of the key lengths of the benchmark, as typed (capitals)."""
+def keywords(work, lang, paragraphs, words=None):
+    """Common words of the word list (or of `words`), of the key lengths of the benchmark, as typed (capitals)."""
     uses = {}
     for p in paragraphs:
         for w in re.findall(r"[^\W\d_]+", p.lower()):
             uses[w] = uses.get(w, 0) + 1
     out = []
-    with open(os.path.join(work, "x", WORD_LISTS[lang]), encoding="utf-8") as f:
-        for w in f:
-            w = w.strip()
-            # English: no names; both: letters only, no abbreviations.
-            if len(w) not in KEYWORD_LENGTHS or not w.isalpha() or (lang == "en" and not w.islower()):
-                continue
-            if uses.get(w.lower(), 0) >= KEYWORD_USES:
-                # ß has no capital in Windows-1252: it stays as typed.
-                out.append("".join(c if c == "ß" else c.upper() for c in w))
+    if words is None:
+        with open(os.path.join(work, "x", WORD_LISTS[lang]), encoding="utf-8") as f:
+            words = list(f)
+    for w in words:
+        w = w.strip()
+        # English: no names; both: letters only, no abbreviations.
+        if len(w) not in KEYWORD_LENGTHS or not w.isalpha() or (lang == "en" and not w.islower()):
+            continue
+        if uses.get(w.lower(), 0) >= KEYWORD_USES:
+            # ß has no capital in Windows-1252: it stays as typed.
+            out.append("".join(c if c == "ß" else c.upper() for c in w))
     return sorted(set(out), key=lambda w: (len(w), w))
 
 
@@ -752,6 +757,7 @@ def main():
         everyday = []  # the training kinds' paragraphs once each, however they weigh
         technical = []
         everything = []
+        everyday_held = []
         for kind in KINDS:
             paragraphs = kind_paragraphs(args.work, kind, lang)
             size = sum(len(p) for p in paragraphs)
@@ -759,6 +765,8 @@ def main():
                 f.write("\n".join(paragraphs) + "\n")
             if kind not in NO_KEYWORDS:
                 everything += paragraphs
+            if kind in EVERYDAY_KEYWORDS:
+                everyday_held += paragraphs
             role = "held out" if kind in held_out else "training"
             print(f"{lang} {kind}: {len(paragraphs)} paragraphs, {size} characters, {role}")
             if kind in held_out and kind not in CALIBRATION_ONLY:
@@ -783,6 +791,13 @@ def main():
         with open(os.path.join(root, f"analysis/models/{lang}_words.txt"), "wb") as f:
             f.write("".join("\n".join(g) + "\n\n" for g in prior).encode("cp1252"))
         print(f"{lang} words tried as keys: {sum(len(g) for g in prior)} in {len(prior)} groups")
+        # Key words for the benchmark's everyday cells, as learners may
+        # take them from everyday text: from the held-out everyday kinds,
+        # which neither order the words nor train a model.
+        words = keywords(args.work, lang, everyday_held, list_words(args.work, lang))
+        with open(os.path.join(root, f"bench/data/{lang}_everyday_keywords.txt"), "wb") as f:
+            f.write(("\r\n".join(words) + "\r\n").encode("cp1252"))
+        print(f"{lang} everyday key words: {len(words)}")
         if args.words_only:
             continue
         for kind, fn, size, order in (("standard", standard_symbols, 27, 4), ("letters", letters_symbols, 27, 4),
