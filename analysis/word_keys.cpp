@@ -39,7 +39,7 @@ WordList Lines(const unsigned char* data, std::size_t size) {
     const std::size_t end = all.find('\n');
     const std::string_view line = all.substr(0, end);
     if (!line.empty()) {
-      out.words.emplace_back(line);
+      out.words.push_back(line);
     } else if (group_ends.empty() || group_ends.back() != out.words.size()) {
       group_ends.push_back(out.words.size());
     }
@@ -56,7 +56,7 @@ WordList Lines(const unsigned char* data, std::size_t size) {
     double mass = 0;
     for (std::size_t r = begin + 1; r <= end; ++r) mass += weight(r);
     const double nats = -std::log(mass / total / static_cast<double>(end - begin));
-    out.nats.insert(out.nats.end(), end - begin, nats);
+    out.nats.insert(out.nats.end(), end - begin, static_cast<float>(nats));
     begin = end;
   }
   return out;
@@ -95,9 +95,9 @@ Forms Candidates(Language language, bool extended) {
   Forms out;
   const WordList& list = KeyWords(language);
   for (std::size_t w = 0; w < list.words.size(); ++w) {
-    const std::string& word = list.words[w];
+    const std::string_view word = list.words[w];
     const double nats = list.nats[w];
-    std::string capitals = word, small = word;
+    std::string capitals(word), small(word);
     std::transform(capitals.begin(), capitals.end(), capitals.begin(), Capital);
     out.Add(capitals, nats);
     if (!extended) {
@@ -120,24 +120,40 @@ Forms Candidates(Language language, bool extended) {
     if (word != capitals) out.Add(word, nats);
     if (small != word) out.Add(small, nats);
   }
+  out.chars.shrink_to_fit();
+  out.starts.shrink_to_fit();
+  out.nats.shrink_to_fit();
   return out;
 }
 
 const Forms& CandidatesOf(Language language, bool extended) {
-  static const Forms de_standard = Candidates(Language::kGerman, false);
+  // Each made when first needed.
+  if (language == Language::kGerman) {
+    if (extended) {
+      static const Forms de_extended = Candidates(Language::kGerman, true);
+      return de_extended;
+    }
+    static const Forms de_standard = Candidates(Language::kGerman, false);
+    return de_standard;
+  }
+  if (extended) {
+    static const Forms en_extended = Candidates(Language::kEnglish, true);
+    return en_extended;
+  }
   static const Forms en_standard = Candidates(Language::kEnglish, false);
-  static const Forms de_extended = Candidates(Language::kGerman, true);
-  static const Forms en_extended = Candidates(Language::kEnglish, true);
-  if (language == Language::kGerman) return extended ? de_extended : de_standard;
-  return extended ? en_extended : en_standard;
+  return en_standard;
 }
 
 }  // namespace
 
 const WordList& KeyWords(Language language) {
-  static const WordList de = Lines(models::de_words, models::de_words_size);
+  // Each read when first needed: the German list alone has 320 000 words.
+  if (language == Language::kGerman) {
+    static const WordList de = Lines(models::de_words, models::de_words_size);
+    return de;
+  }
   static const WordList en = Lines(models::en_words, models::en_words_size);
-  return language == Language::kGerman ? de : en;
+  return en;
 }
 
 std::vector<int> WordShifts(std::string_view word, const AlphabetPair& pair) {

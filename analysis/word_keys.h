@@ -10,6 +10,7 @@
 // length, and the commoner the word, the less.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/key_search.h"
@@ -18,11 +19,12 @@
 
 namespace tessaplex::analysis::internal {
 
-// The words of the language's list, as the list writes them (Windows-1252),
-// most common first, and each one's prior cost in nats.
+// The words of the language's list, as the list writes them (Windows-1252;
+// views into the embedded list), most common first, and each one's prior
+// cost in nats.
 struct WordList {
-  std::vector<std::string> words;
-  std::vector<double> nats;
+  std::vector<std::string_view> words;
+  std::vector<float> nats;
 };
 [[nodiscard]] const WordList& KeyWords(Language language);
 
