@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keys that are words: learners mostly take a word as their key. Every
-// word of the language's list (words of 4 to 16 letters of a Debian word
-// list that its training text uses, analysis/models/*_words.txt) is tried
-// as a key: a quick rating by letter frequencies per column picks the
-// most promising, the language model rates those. A word key costs the
-// search less than a random key of its length, as a word is far likelier.
+// word of the language's lists (words of 4 to 16 letters of Debian's word
+// lists with their inflected forms, and common first names, most common
+// in the training text first: analysis/models/*_words.txt) is tried as a
+// key: a quick rating by letter frequencies per column and the word's
+// prior picks the most promising, the language model rates those. A word
+// key costs the search its prior, far less than a random key of its
+// length, and the commoner the word, the less.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/key_search.h"
@@ -16,8 +19,14 @@
 
 namespace tessaplex::analysis::internal {
 
-// The words of the language's list, as the list writes them (Windows-1252).
-[[nodiscard]] const std::vector<std::string>& KeyWords(Language language);
+// The words of the language's list, as the list writes them (Windows-1252;
+// views into the embedded list), most common first, and each one's prior
+// cost in nats.
+struct WordList {
+  std::vector<std::string_view> words;
+  std::vector<float> nats;
+};
+[[nodiscard]] const WordList& KeyWords(Language language);
 
 // The key shifts of `word` under `pair`: each character's place in the
 // code alphabet; a character outside it (an umlaut typed into a standard
@@ -25,8 +34,8 @@ namespace tessaplex::analysis::internal {
 [[nodiscard]] std::vector<int> WordShifts(std::string_view word, const AlphabetPair& pair);
 
 // The best `keep` word keys of at most `max_length` characters for `text`,
-// best first, their shifts reduced to the shortest period and penalised
-// with the cost of choosing one word of the list. Standard alphabet: the
+// best first, one entry per key, their shifts reduced to the shortest
+// period and penalised with the word's prior. Standard alphabet: the
 // words in capitals, and those with umlauts or ß also as a learner types
 // them there (SCHLUESSEL, GRUESSE); extended: as written, in capitals and
 // in small letters. Empty when the text is too long to need them (the climb finds

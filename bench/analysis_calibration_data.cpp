@@ -15,7 +15,9 @@
 // (case "letters": letters only, run together or in groups of five);
 // --textbook makes every solve of text one of capitals in that form.
 // Of the others, with word lists, one in four is enciphered with a word of the list
-// (in capitals, or as written in the extended alphabet). The length of a
+// (in capitals, or as written in the extended alphabet), drawn as the
+// analysis weighs the words: the word at rank r (most common first) with
+// a weight of 1 / (r + 1000), as learners choose common words. The length of a
 // row is the key's worth in random key characters, as the analysis counts
 // it for the unicity distance.
 //
@@ -82,6 +84,7 @@ int main(int argc, char** argv) {
   bool textbook_only = false;
   std::string texts[2];
   std::vector<std::string> words[2];
+  std::vector<double> weights[2];
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--textbook")) {
       textbook_only = true;
@@ -98,8 +101,12 @@ int main(int argc, char** argv) {
     } else if (!std::strcmp(argv[i], "--words")) {
       const std::string arg = argv[i + 1];
       std::stringstream in(ReadFile(arg.substr(3)));
+      const int lang = arg.rfind("en:", 0) == 0 ? 1 : 0;
       for (std::string w; std::getline(in, w);) {
-        if (!w.empty()) words[arg.rfind("en:", 0) == 0 ? 1 : 0].push_back(w);
+        if (w.empty()) continue;
+        words[lang].push_back(w);
+        // The analysis's prior (analysis/word_keys.cpp, kFlatRanks).
+        weights[lang].push_back(1.0 / (static_cast<double>(words[lang].size()) + 1000.0));
       }
     }
     ++i;  // the option's value
@@ -141,7 +148,8 @@ int main(int argc, char** argv) {
     std::string key;
     for (int i = 0; i < key_length; ++i) key.push_back(pair.plain[random() % pair.plain.size()]);
     if (!sweep && !words[lang].empty() && random() % 4 == 0) {
-      key = words[lang][random() % words[lang].size()];
+      std::discrete_distribution<std::size_t> word_of(weights[lang].begin(), weights[lang].end());
+      key = words[lang][word_of(random)];
       if (mode != AlphabetMode::kExtendedNormal) key = Upper(key);
     }
     // Where the confidence is hard to judge, the text is around the

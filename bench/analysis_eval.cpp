@@ -18,11 +18,14 @@
 // DIR/analysis-success.svg and DIR/analysis-reliability.svg.
 //
 //   analysis_eval [--trials N] [--sweep-trials N] [--seed N] [--kinds help,messages]
-//                 [--cells NAME,...] [--svg DIR]
+//                 [--cells NAME,...] [--svg DIR] [--key-words NAME]
 //
 // --sweep-trials N sets the texts per point of the sweep (as many as
 // --trials unless given; 0 leaves the sweep out); --cells none leaves the
-// cells out.
+// cells out. --key-words NAME draws the word keys from
+// bench/data/LANG_NAME.txt (everyday_keywords: words of the everyday
+// held-out kinds) instead of LANG_keywords.txt; a NAME with a slash is a
+// path in which LANG stands for the language's code.
 #include <time.h>
 
 #include <algorithm>
@@ -324,6 +327,7 @@ int main(int argc, char** argv) {
   std::string svg_dir;
   std::vector<std::string> kinds = {"help", "messages"};
   std::vector<std::string> only;
+  std::string key_words = "keywords";
   const std::string data_dir = TESSAPLEX_BENCH_DATA;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--trials"))
@@ -338,7 +342,17 @@ int main(int argc, char** argv) {
       kinds = Split(argv[i + 1], ',');
     else if (!std::strcmp(argv[i], "--cells"))
       only = Split(argv[i + 1], ',');
+    else if (!std::strcmp(argv[i], "--key-words"))
+      key_words = argv[i + 1];
   }
+  const auto key_words_of = [&](Language language) {
+    const std::string code = LanguageCode(language);
+    if (key_words.find('/') == std::string::npos) return data_dir + "/" + code + "_" + key_words + ".txt";
+    std::string path = key_words;
+    const std::size_t at = path.find("LANG");
+    if (at != std::string::npos) path.replace(at, 4, code);
+    return path;
+  };
 
   // The sweep runs beside the cells and prints after them.
   if (sweep_trials < 0) sweep_trials = trials;
@@ -365,7 +379,7 @@ int main(int argc, char** argv) {
     const PositionTable in_alphabet(pair.plain);
     std::vector<std::string> words;
     if (cell.key_kind == KeyKind::kWord) {
-      for (const std::string& w : Split(ReadFile(data_dir + "/" + LanguageCode(cell.language) + "_keywords.txt"), '\n'))
+      for (const std::string& w : Split(ReadFile(key_words_of(cell.language)), '\n'))
         if (static_cast<int>(w.size()) == cell.key_length) words.push_back(Upper(w));
       if (words.empty()) {
         std::printf("| %s | no key words of this length |\n", cell.name);

@@ -13,8 +13,11 @@ It downloads the packages of PACKAGES into DIR/debs (apt-get download),
 unpacks them into DIR/x (dpkg-deb -x), writes the cleaned prose of each
 kind and language to DIR/text/LANG_KIND.txt (one paragraph a line), then
 analysis/models/{de,en}_{standard,extended}.bin from the training kinds
-analysis/models/{de,en}_words.txt (words tried as keys, from the
-word lists, found in the training kinds) and bench/data/LANG_KIND.txt, a sample of each held-out kind
+analysis/models/{de,en}_words.txt (words tried as keys: every word of the
+word lists, with the German dictionary's inflected forms and first names,
+most common in the everyday training kinds first), bench/data/LANG_everyday_keywords.txt
+(the benchmark's everyday key words, from the held-out everyday kinds)
+and bench/data/LANG_KIND.txt, a sample of each held-out kind
 the benchmark measures on (not of CALIBRATION_ONLY, which only the confidence's fit reads). A held-out
 kind trains no model. The versions used are printed; SOURCES.md lists them.
 DIR defaults to /work/corpora (never inside the repository).
@@ -74,7 +77,7 @@ PACKAGES = [
     "manpages", "manpages-de", "trans-de-en", "gnome-user-docs",
     "apt", "coreutils", "dpkg", "gnupg-l10n", "libc-l10n", "tar", "wget", "wngerman", "wamerican",
     "wesnoth-1.16-data", "freedroidrpg-data", "flare-game", "klavaro", "hedgewars-data",
-    "widelands-data",
+    "widelands-data", "hunspell-de-de", "hunspell-tools", "libtext-names-perl",
 ]
 MO_PACKAGES = ["apt", "coreutils", "dpkg", "gnupg-l10n", "libc-l10n", "tar", "wget"]
 KINDS = ["docs", "manpages", "dict", "games", "lessons", "help", "messages", "stories", "missions"]
@@ -105,6 +108,18 @@ KEYWORD_USES = 5
 PRIOR_LENGTHS = range(4, 17)
 PRIOR_USES = 2
 WORD_LISTS = {"de": "wngerman/usr/share/dict/ngerman", "en": "wamerican/usr/share/dict/american-english"}
+# wngerman lacks many everyday words (Schule, Katze): the hunspell
+# dictionary of the same source, expanded by its affix rules, has them.
+HUNSPELL = {"de": "hunspell-de-de/usr/share/hunspell/de_DE"}
+# Common first names (1990 US census, most common first), which learners
+# take as keys too.
+FIRST_NAMES = "libtext-names-perl/usr/share/perl5/Text/Names.pm"
+# Kinds whose text orders the words tried as keys: the everyday ones
+# first, then the technical ones.
+EVERYDAY_KINDS = ("games", "lessons")
+# Held-out everyday kinds whose words make the benchmark's everyday key
+# words.
+EVERYDAY_KEYWORDS = ("stories", "missions")
 
 CAPITALS = "ABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÜ"
 SMALL = "abcdefghijklmnopqrstuvwxyzäöüß"
@@ -497,43 +512,105 @@ def kind_paragraphs(work, kind, lang):
     return out
 
 
-def keywords(work, lang, paragraphs):
-    """Common words of the word list, of the key lengths of the benchmark, as typed (capitals)."""
+def keywords(work, lang, paragraphs, words=None):
+    """Common words of the word list (or of `words`), of the key lengths of the benchmark, as typed (capitals)."""
     uses = {}
     for p in paragraphs:
         for w in re.findall(r"[^\W\d_]+", p.lower()):
             uses[w] = uses.get(w, 0) + 1
     out = []
-    with open(os.path.join(work, "x", WORD_LISTS[lang]), encoding="utf-8") as f:
-        for w in f:
-            w = w.strip()
-            # English: no names; both: letters only, no abbreviations.
-            if len(w) not in KEYWORD_LENGTHS or not w.isalpha() or (lang == "en" and not w.islower()):
-                continue
-            if uses.get(w.lower(), 0) >= KEYWORD_USES:
-                # ß has no capital in Windows-1252: it stays as typed.
-                out.append("".join(c if c == "ß" else c.upper() for c in w))
+    if words is None:
+        with open(os.path.join(work, "x", WORD_LISTS[lang]), encoding="utf-8") as f:
+            words = list(f)
+    for w in words:
+        w = w.strip()
+        # English: no names; both: letters only, no abbreviations.
+        if len(w) not in KEYWORD_LENGTHS or not w.isalpha() or (lang == "en" and not w.islower()):
+            continue
+        if uses.get(w.lower(), 0) >= KEYWORD_USES:
+            # ß has no capital in Windows-1252: it stays as typed.
+            out.append("".join(c if c == "ß" else c.upper() for c in w))
     return sorted(set(out), key=lambda w: (len(w), w))
 
 
-def prior_words(work, lang, paragraphs):
-    """Words learners may take as keys, as the word list writes them, from the training kinds only."""
+def list_words(work, lang):
+    """The words of the language's word lists, as they write them, in their order."""
+    x = os.path.join(work, "x")
+    with open(os.path.join(x, WORD_LISTS[lang]), encoding="utf-8") as f:
+        words = [w.strip() for w in f]
+    if lang in HUNSPELL:
+        base = os.path.join(x, HUNSPELL[lang])
+        unmunch = os.path.join(x, "hunspell-tools/usr/bin/unmunch")
+        out = subprocess.run([unmunch, base + ".dic", base + ".aff"], check=True, capture_output=True).stdout
+        words += out.decode("utf-8").split("\n")
+    return words
+
+
+def first_names(work):
+    """The census's first names, most common first, as names are written (James)."""
+    with open(os.path.join(work, "x", FIRST_NAMES), encoding="utf-8") as f:
+        text = f.read()
+    share = {}
+    for part in ("MALE", "FEMALE"):
+        block = re.search(r"\$COMMON_" + part + r"_FIRSTNAMES = <<ENDNAMES;\n(.*?)\nENDNAMES", text, re.S).group(1)
+        for line in block.split("\n"):
+            fields = line.split()
+            if len(fields) >= 2:
+                share[fields[0]] = share.get(fields[0], 0.0) + float(fields[1])
+    return [n.capitalize() for n in sorted(share, key=lambda n: (-share[n], n))]
+
+
+def word_uses(paragraphs):
     uses = {}
     for p in paragraphs:
         for w in re.findall(r"[^\W\d_]+", p):
             uses[w] = uses.get(w, 0) + 1
-    out = set()
-    with open(os.path.join(work, "x", WORD_LISTS[lang]), encoding="utf-8") as f:
-        for w in f:
-            w = w.strip()
-            if len(w) in PRIOR_LENGTHS and w.isalpha() and (lang == "de" or w.islower()):
-                if uses.get(w, 0) >= PRIOR_USES:
-                    try:
-                        w.encode("cp1252")
-                    except UnicodeEncodeError:
-                        continue
-                    out.add(w)
-    return sorted(out)
+    return uses
+
+
+def prior_words(work, lang, everyday, technical):
+    """Words learners may take as keys, as the word lists write them, most common first.
+
+    Ordered by their uses in the everyday training kinds, then in the
+    technical ones; then the first names and the words no text uses."""
+    fits = set()
+    candidates = list_words(work, lang) + (first_names(work) if lang == "en" else [])
+    for w in candidates:
+        # English: names only from the name list.
+        if len(w) in PRIOR_LENGTHS and w.isalpha() and (lang == "de" or w.islower() or w.istitle()):
+            try:
+                w.encode("cp1252")
+            except UnicodeEncodeError:
+                continue
+            fits.add(w)
+    names = set(first_names(work)) if lang == "en" else set()
+    # Capitalised English words of the word list are mostly surnames and
+    # places: only the names of the name list stay.
+    fits = {w for w in fits if lang == "de" or w.islower() or w in names}
+    daily = word_uses(everyday)
+    techn = word_uses(technical)
+    name_rank = {n: i for i, n in enumerate(first_names(work))} if lang == "en" else {}
+
+    def order(w):
+        seen = daily.get(w, 0) + techn.get(w, 0) > 0
+        return (not seen, -daily.get(w, 0), -techn.get(w, 0), name_rank.get(w, len(name_rank)), w)
+
+    # Words that differ only in case (Schule, schule) are one word: its
+    # forms are tried anyway. The commoner stays.
+    groups = []
+    last = None
+    spelled = set()
+    for w in sorted(fits, key=order):
+        if w.lower() in spelled:
+            continue
+        spelled.add(w.lower())
+        # Words of equal uses are equally likely: they share one group.
+        key = order(w)[:4]
+        if key != last:
+            groups.append([])
+            last = key
+        groups[-1].append(w)
+    return groups
 
 
 # ------------------------------------------------------------ models
@@ -665,6 +742,7 @@ def main():
     args.add_argument("--work", default="/work/corpora")
     args.add_argument("--held-out", default="help,messages,stories,missions")
     args.add_argument("--samples-only", action="store_true", help="write the samples and key words, no model")
+    args.add_argument("--words-only", action="store_true", help="write only the words tried as keys")
     args = args.parse_args()
     held_out = [k for k in args.held_out.split(",") if k]
     for k in held_out:
@@ -679,8 +757,10 @@ def main():
     os.makedirs(os.path.join(args.work, "text"), exist_ok=True)
     for lang in ("de", "en"):
         training = []
-        once = []  # the training kinds' paragraphs once each, however they weigh
+        everyday = []  # the training kinds' paragraphs once each, however they weigh
+        technical = []
         everything = []
+        everyday_held = []
         for kind in KINDS:
             paragraphs = kind_paragraphs(args.work, kind, lang)
             size = sum(len(p) for p in paragraphs)
@@ -688,25 +768,41 @@ def main():
                 f.write("\n".join(paragraphs) + "\n")
             if kind not in NO_KEYWORDS:
                 everything += paragraphs
+            if kind in EVERYDAY_KEYWORDS:
+                everyday_held += paragraphs
             role = "held out" if kind in held_out else "training"
             print(f"{lang} {kind}: {len(paragraphs)} paragraphs, {size} characters, {role}")
             if kind in held_out and kind not in CALIBRATION_ONLY:
+                if args.words_only:
+                    continue
                 with open(os.path.join(root, f"bench/data/{lang}_{kind}.txt"), "wb") as f:
                     f.write(sample(paragraphs, 1))
             else:
                 kept = capped(paragraphs, KIND_CAP, 1)
                 training += kept * KIND_WEIGHT.get(kind, 1)
-                once += kept
-        words = keywords(args.work, lang, everything)
-        with open(os.path.join(root, f"bench/data/{lang}_keywords.txt"), "wb") as f:
-            f.write(("\r\n".join(words) + "\r\n").encode("cp1252"))
-        print(f"{lang} key words: {len(words)}")
+                (everyday if kind in EVERYDAY_KINDS else technical).extend(kept)
+        if not args.words_only:
+            words = keywords(args.work, lang, everything)
+            with open(os.path.join(root, f"bench/data/{lang}_keywords.txt"), "wb") as f:
+                f.write(("\r\n".join(words) + "\r\n").encode("cp1252"))
+            print(f"{lang} key words: {len(words)}")
         if args.samples_only:
             continue
-        prior = prior_words(args.work, lang, once)
+        prior = prior_words(args.work, lang, everyday, technical)
+        # One word a line, most common first; an empty line ends each group
+        # of equally common words.
         with open(os.path.join(root, f"analysis/models/{lang}_words.txt"), "wb") as f:
-            f.write(("\n".join(prior) + "\n").encode("cp1252"))
-        print(f"{lang} words tried as keys: {len(prior)}")
+            f.write("".join("\n".join(g) + "\n\n" for g in prior).encode("cp1252"))
+        print(f"{lang} words tried as keys: {sum(len(g) for g in prior)} in {len(prior)} groups")
+        # Key words for the benchmark's everyday cells, as learners may
+        # take them from everyday text: from the held-out everyday kinds,
+        # which neither order the words nor train a model.
+        words = keywords(args.work, lang, everyday_held, list_words(args.work, lang))
+        with open(os.path.join(root, f"bench/data/{lang}_everyday_keywords.txt"), "wb") as f:
+            f.write(("\r\n".join(words) + "\r\n").encode("cp1252"))
+        print(f"{lang} everyday key words: {len(words)}")
+        if args.words_only:
+            continue
         for kind, fn, size, order in (("standard", standard_symbols, 27, 4), ("letters", letters_symbols, 27, 4),
                                       ("extended", extended_symbols, 105, 3)):
             data, n = build(training, fn, size, order, 16)

@@ -169,6 +169,16 @@ TEST(JudgementTest, WordKeysAreFoundInTextsTooShortForARandomKey) {
        "GR\xD6\xDF"
        "E",
        "GRAAE"},
+      // Everyday words and first names that the training text seldom or
+      // never uses, in texts too short for the climb.
+      {"an everyday German word, 14 letters", "de_heldout.txt", Language::kGerman, 9000, 14, "SCHULE", "SCHULE"},
+      {"an everyday German word, another 14 letters", "de_heldout.txt", Language::kGerman, 12000, 14, "SCHULE",
+       "SCHULE"},
+      {"an everyday word with an umlaut written out, 22 letters", "de_heldout.txt", Language::kGerman, 12000, 22,
+       "SCHLUESSEL", "SCHLUESSEL"},
+      {"an inflected compound, 22 letters", "de_heldout.txt", Language::kGerman, 6000, 22, "SOMMERFERIEN",
+       "SOMMERFERIEN"},
+      {"an English first name, 18 letters", "en_heldout.txt", Language::kEnglish, 12000, 18, "ELIZABETH", "ELIZABETH"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "analysis/prepared_text.h"
 #include "analysis/scoring.h"
 #include "analysis/searches.h"
+#include "analysis/word_keys.h"
 #include "analysis_test_text.h"
 #include "engine/messages.h"
 #include "engine/random.h"
@@ -511,6 +513,53 @@ TEST(AnalyseTest, WithoutTheStartNumberOnlyTheStepsRun) {
     EXPECT_DOUBLE_EQ(steps.friedman.lengths[i].mean_index, full.friedman.lengths[i].mean_index);
   }
   EXPECT_EQ(steps.kasiski.divisor_counts, full.kasiski.divisor_counts);
+}
+
+// The words tried as keys: everyday words and first names are there, the
+// commoner cost less, and the priors are a distribution.
+TEST(WordKeysTest, TheListsHoldEverydayWordsAndNamesMostCommonFirst) {
+  struct Case {
+    Language language;
+    const char* common;  // in both, the first much commoner in everyday text
+    const char* rarer;
+  };
+  const Case cases[] = {
+      {Language::kGerman, "Schule", "Sommerferien"},
+      {Language::kGerman, "Katze", "Schl\xFCsselbund"},
+      {Language::kEnglish, "school", "schoolmarm"},
+      {Language::kEnglish, "Jennifer", "Jenifer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.common);
+    const internal::WordList& list = internal::KeyWords(c.language);
+    ASSERT_EQ(list.words.size(), list.nats.size());
+    const auto common = std::find(list.words.begin(), list.words.end(), c.common);
+    const auto rarer = std::find(list.words.begin(), list.words.end(), c.rarer);
+    ASSERT_NE(common, list.words.end());
+    ASSERT_NE(rarer, list.words.end());
+    EXPECT_LT(list.nats[common - list.words.begin()], list.nats[rarer - list.words.begin()]);
+    EXPECT_TRUE(std::is_sorted(list.nats.begin(), list.nats.end()));
+    double sum = 0;
+    for (const float nats : list.nats) sum += std::exp(-static_cast<double>(nats));
+    EXPECT_NEAR(sum, 1.0, 1e-3);
+  }
+}
+
+// Words typed as one key (Masse, and Maße written out) count once, else
+// they would split that key's probability.
+TEST(WordKeysTest, EachKeyComesOnce) {
+  const AlphabetPair pair = StandardPair();
+  const std::string plain = Piece(Upper(HeldOut("de_heldout.txt")), 4000, 20, pair.plain);
+  const internal::PreparedText prepared =
+      internal::Prepare(Encrypt(plain, pair, "MASSE"), pair, internal::SymbolSet::kStandard);
+  const internal::Scoring scoring =
+      internal::Scoring::ForSearch(Language::kGerman, internal::SymbolSet::kStandard, prepared.code_index.size());
+  const std::vector<internal::RankedFit> fits =
+      internal::SearchWordKeys(prepared, scoring, pair, Language::kGerman, 16, 50);
+  ASSERT_FALSE(fits.empty());
+  for (std::size_t i = 0; i < fits.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) EXPECT_NE(fits[i].fit.shifts, fits[j].fit.shifts) << i << " " << j;
+  }
 }
 
 }  // namespace
