@@ -9,6 +9,8 @@
 // each lane's new places squeezed together are its two alphabets in turn.
 #include "analysis/lane_shuffle.h"
 
+#include <cstddef>
+
 #include "analysis/fast_shuffle.h"
 
 #if defined(__x86_64__) && defined(__GNUC__) && defined(__ELF__)
@@ -72,7 +74,8 @@ TESSAPLEX_LANES_TARGET void TurnAndSqueeze(const std::uint8_t* rows, std::uint8_
       _mm512_broadcast_i32x4(_mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15));
   __m512i z[16];
 #pragma GCC unroll 16
-  for (int g = 0; g < 16; ++g) z[g] = _mm512_shuffle_epi8(_mm512_load_si512(rows + 64 * g), four_by_four);
+  for (int g = 0; g < 16; ++g)
+    z[g] = _mm512_shuffle_epi8(_mm512_load_si512(rows + std::ptrdiff_t{64} * g), four_by_four);
 #pragma GCC unroll 4
   for (int b = 0; b < 4; ++b) {
     const int bit = 1 << b;
@@ -151,7 +154,7 @@ TESSAPLEX_LANES_TARGET void PairsInLanes(std::uint32_t first, std::uint32_t m,
         for (int set = 0; set < kSets; ++set) {
           const __m512i bytes = _mm512_packus_epi16(_mm512_packs_epi32(four[set][0], four[set][1]),
                                                     _mm512_packs_epi32(four[set][2], four[set][3]));
-          _mm512_store_si512(rows[set] + 64 * g, bytes);
+          _mm512_store_si512(rows[set] + std::ptrdiff_t{64} * g, bytes);
         }
       }
       __mmask16 going = 0;
@@ -159,13 +162,15 @@ TESSAPLEX_LANES_TARGET void PairsInLanes(std::uint32_t first, std::uint32_t m,
       if (going == 0) {
         // The rest of the block holds nothing new.
         for (int set = 0; set < kSets; ++set) {
-          for (int g = 4 * (quarter + 1); g < 16; ++g) _mm512_store_si512(rows[set] + 64 * g, _mm512_set1_epi8(-1));
+          for (int g = 4 * (quarter + 1); g < 16; ++g)
+            _mm512_store_si512(rows[set] + std::ptrdiff_t{64} * g, _mm512_set1_epi8(-1));
         }
         finished = true;
         break;
       }
     }
-    for (int set = 0; set < kSets; ++set) TurnAndSqueeze(rows[set], places + 16 * set, count + 16 * set);
+    for (int set = 0; set < kSets; ++set)
+      TurnAndSqueeze(rows[set], places + std::ptrdiff_t{16} * set, count + std::ptrdiff_t{16} * set);
   }
   if (!finished) {
     for (int lane = 0; lane < kPairLanes; ++lane) {
