@@ -21,6 +21,9 @@
 // GCC 12's intrinsics start some results from a value set to itself,
 // which -Winit-self reports wherever they are inlined.
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #endif
 
 namespace tessaplex::analysis::internal {
@@ -36,9 +39,6 @@ namespace {
 
 constexpr int kBlockSteps = 64;
 constexpr int kSets = kPairLanes / 16;
-// Steps before the lanes that are not done yet are built one by one
-// instead: a pair takes about 200 draws, and 1024 are hardly ever needed.
-constexpr int kMostBlocks = 16;
 
 #define TESSAPLEX_LANES_TARGET \
   __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi,avx512vbmi2,popcnt")))
@@ -101,8 +101,8 @@ TESSAPLEX_LANES_TARGET void TurnAndSqueeze(const std::uint8_t* rows, std::uint8_
 // bit 31 the code alphabet's turn: a draw's bit and'ed with `seen`, or'ed
 // with the place, is below 32 just when the place is new, and one
 // saturating narrowing makes that a byte.
-TESSAPLEX_LANES_TARGET void PairsInLanes(std::uint32_t first, std::uint32_t m,
-                                         std::uint8_t (*places)[kLanePlaces]) noexcept {
+TESSAPLEX_LANES_TARGET void PairsInLanes(std::uint32_t first, std::uint32_t m, std::uint8_t (*places)[kLanePlaces],
+                                         int most_blocks) noexcept {
   const std::uint32_t full_mask = ((std::uint32_t{1} << m) - 1) << 5;
   const std::uint32_t code_bit = std::uint32_t{1} << 31;
   const __m512i full = _mm512_set1_epi32(static_cast<int>(full_mask));
@@ -130,7 +130,7 @@ TESSAPLEX_LANES_TARGET void PairsInLanes(std::uint32_t first, std::uint32_t m,
   int count[kPairLanes] = {};
   alignas(64) std::uint8_t rows[kSets][kBlockSteps * 16];
   bool finished = false;
-  for (int block = 0; block < kMostBlocks && !finished; ++block) {
+  for (int block = 0; block < most_blocks && !finished; ++block) {
     for (int quarter = 0; quarter < 4; ++quarter) {
       for (int g = 4 * quarter; g < 4 * (quarter + 1); ++g) {
         __m512i four[kSets][4];
@@ -196,9 +196,10 @@ const bool kHasPairLanes = HasPairLanes();
 
 bool PairLanesInVectors() noexcept { return kHasPairLanes; }
 
-void LanePairPlaces(std::uint32_t first, std::uint32_t m, std::uint8_t (*places)[kLanePlaces]) noexcept {
+void LanePairPlaces(std::uint32_t first, std::uint32_t m, std::uint8_t (*places)[kLanePlaces],
+                    int most_blocks) noexcept {
   if (kHasPairLanes && m <= 26) {
-    PairsInLanes(first, m, places);
+    PairsInLanes(first, m, places, most_blocks);
   } else {
     LanePairPlacesOneByOne(first, m, places);
   }
@@ -206,7 +207,7 @@ void LanePairPlaces(std::uint32_t first, std::uint32_t m, std::uint8_t (*places)
 #else
 bool PairLanesInVectors() noexcept { return false; }
 
-void LanePairPlaces(std::uint32_t first, std::uint32_t m, std::uint8_t (*places)[kLanePlaces]) noexcept {
+void LanePairPlaces(std::uint32_t first, std::uint32_t m, std::uint8_t (*places)[kLanePlaces], int) noexcept {
   LanePairPlacesOneByOne(first, m, places);
 }
 #endif

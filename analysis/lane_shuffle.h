@@ -19,7 +19,11 @@ inline constexpr int kLanePlaces = 128;
 // lanes for m <= 26, the standard set). Runs in
 // AVX-512 lanes where the processor has them (with the byte permutes and
 // compresses), else one pair after another.
-void LanePairPlaces(std::uint32_t first, std::uint32_t m, std::uint8_t (*places)[kLanePlaces]) noexcept;
+// Lanes not done after most_blocks blocks of 64 steps (a pair takes about
+// 200 draws) are built one by one instead.
+inline constexpr int kLaneBlocks = 16;
+void LanePairPlaces(std::uint32_t first, std::uint32_t m, std::uint8_t (*places)[kLanePlaces],
+                    int most_blocks = kLaneBlocks) noexcept;
 
 // The same one pair after another, always; for tests and for comparison.
 void LanePairPlacesOneByOne(std::uint32_t first, std::uint32_t m, std::uint8_t (*places)[kLanePlaces]) noexcept;
