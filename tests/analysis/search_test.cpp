@@ -297,6 +297,39 @@ TEST(StartSearchTest, TheQuickStagesLetTheTruePairThroughInARangeAndInTheSweep) 
   }
 }
 
+// A range's pairs come 64 at a time and the last batch runs past the
+// range: every start number of a range is rated once and none beyond it,
+// whatever the batches' bounds (ranges around 64, across the wrap at
+// 2^32; one thread or two, which cut the range elsewhere). Ranges this
+// short take no sample, so every pair is kept; the true pair leads.
+TEST(StartSearchTest, ARangeRatesEachOfItsStartNumbersOnce) {
+  const std::string plain = Piece(Upper(HeldOut("de_heldout.txt")), 12000, 300, kStandardSet);
+  for (const StartRange range : {StartRange{1000, 1000}, StartRange{1000, 1062}, StartRange{1000, 1063},
+                                 StartRange{1000, 1064}, StartRange{0xFFFFFFF0u, 0x70u}}) {
+    const std::uint32_t count = range.last - range.first + 1;
+    const auto number = static_cast<std::int32_t>(range.first + count / 2);
+    const std::string cipher = Encrypt(plain, PairOf(AlphabetMode::kStandardRandom, number), "SONNE");
+    std::vector<std::vector<internal::StartCandidate>> runs;
+    for (const unsigned threads : {1u, 2u}) {
+      std::vector<internal::StartCandidate> found = internal::SearchStartNumbers(
+          cipher, AlphabetMode::kStandardRandom, Language::kGerman, 5, range, count + 10, threads, {}, nullptr);
+      ASSERT_EQ(found.size(), count) << range.first << " " << threads;
+      ASSERT_FALSE(found.empty());
+      EXPECT_EQ(found[0].start_number, number);
+      std::vector<std::uint32_t> numbers;
+      for (const internal::StartCandidate& c : found) numbers.push_back(static_cast<std::uint32_t>(c.start_number));
+      std::sort(numbers.begin(), numbers.end(),
+                [&](std::uint32_t a, std::uint32_t b) { return a - range.first < b - range.first; });
+      for (std::uint32_t k = 0; k < count; ++k) ASSERT_EQ(numbers[k], range.first + k) << range.first << " " << k;
+      runs.push_back(std::move(found));
+    }
+    for (std::size_t k = 0; k < runs[0].size(); ++k) {
+      EXPECT_EQ(runs[0][k].start_number, runs[1][k].start_number) << k;
+      EXPECT_EQ(runs[0][k].column_score, runs[1][k].column_score) << k;
+    }
+  }
+}
+
 TEST(StartSearchTest, StartNumbersOfTheSamePairAreNamedAndTheSmallestWins) {
   // Start number x and the generator's next state make the same pair when
   // x's first draw is drawn again next. Find such an x whose neighbour is

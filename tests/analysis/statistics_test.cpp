@@ -8,6 +8,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/fast_shuffle.h"
+#include "analysis/lane_shuffle.h"
 #include "analysis/pair_sweep.h"
 #include "analysis/small_vectors.h"
 #include "engine/random.h"
@@ -108,6 +109,36 @@ TEST(ShuffleTest, PairsFromBlocksOfDrawsAreTheEnginesPairs) {
       internal::ShufflePairPlaces(number, m, block_plain, block_code);
       ASSERT_EQ(std::memcmp(plain, block_plain, m), 0) << m << " " << number;
       ASSERT_EQ(std::memcmp(code, block_code, m), 0) << m << " " << number;
+    }
+  }
+}
+
+// The pairs of 64 start numbers built side by side (a range's scan of the
+// standard set) against the engine's one draw after another: sizes of
+// base set up to the most the lanes take and beyond, batches across the
+// wrap at 2^32, and enough batches that some lanes draw for hundreds of
+// steps after the others are done. With the lanes cut short after one or
+// three blocks of steps, most or some lanes are finished one by one.
+TEST(ShuffleTest, PairsBuiltInLanesAreTheEnginesPairs) {
+  using internal::kLanePlaces;
+  using internal::kPairLanes;
+  for (const int blocks : {1, 3, internal::kLaneBlocks}) {
+    for (const std::uint32_t m : {1u, 2u, 3u, 7u, 16u, 25u, 26u, 27u, 31u}) {
+      const std::uint32_t batches = blocks < internal::kLaneBlocks ? 300 : m == 26 ? 20000 : 2000;
+      for (std::uint32_t k = 0; k < batches; ++k) {
+        const std::uint32_t first = k == 0 ? 0xFFFFFFE7u : k * 2654435761u + m;
+        alignas(64) std::uint8_t lanes[kPairLanes][kLanePlaces];
+        internal::LanePairPlaces(first, m, lanes, blocks);
+        for (int lane = 0; lane < kPairLanes; ++lane) {
+          const std::uint32_t number = first + static_cast<std::uint32_t>(lane);
+          std::uint32_t state = number;
+          std::uint8_t plain[32], code[32];
+          ShufflePlaces(state, m, plain);
+          ShufflePlaces(state, m, code);
+          ASSERT_EQ(std::memcmp(plain, lanes[lane], m), 0) << blocks << " " << m << " " << number;
+          ASSERT_EQ(std::memcmp(code, lanes[lane] + m, m), 0) << blocks << " " << m << " " << number;
+        }
+      }
     }
   }
 }
