@@ -221,7 +221,7 @@ std::vector<RankedFit> SearchWordKeys(const PreparedText& text, const Scoring& s
     word.cost = climber.Cost(word.shifts);
     // One word costs its choice among the words, whatever its length.
     RankedFit fit = Ranked(std::move(word), 0);
-    fit.penalised += static_cast<std::int64_t>(std::llround(words.nats[w] * model.scale));
+    fit.penalised += static_cast<std::int64_t>(std::llround(static_cast<double>(words.nats[w]) * model.scale));
     fit.word = true;
     fits.push_back(std::move(fit));
   }
