@@ -433,19 +433,22 @@ long SystemCallOf(pid_t pid) {
   return in >> number ? number : -1;
 }
 
+// Both ways a save can go while another writer holds the lock.
+struct LockCase {
+  bool member;  // saved by nobody (in place), or by the owner (replaced)
+  const char* why;
+};
+constexpr LockCase kLockCases[] = {
+    {true, "a member writes over the group file in place"},
+    {false, "the owner replaces the file"},
+};
+
 TEST_F(SharedFileTest, ASaveWaitsWhileAnotherWriterHoldsTheLock) {
   // Another writer holds the file's lock (here the test itself): a save
   // waits in flock, whichever path it takes, and writes only once the lock
   // is let go. Decided by what the saving process waits in, not by time.
   if (!QFileInfo::exists(QStringLiteral("/proc/self/syscall"))) GTEST_SKIP() << "no /proc/PID/syscall";
-  struct Case {
-    bool member;  // saved by nobody (in place), or by the owner (replaced)
-    const char* why;
-  } cases[] = {
-      {true, "a member writes over the group file in place"},
-      {false, "the owner replaces the file"},
-  };
-  for (const Case& c : cases) {
+  for (const LockCase& c : kLockCases) {
     WriteShared("geteilt.cod", kOld, 0664);
     const int lock = ::open(Native("geteilt.cod").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(lock, 0);
@@ -487,14 +490,7 @@ TEST_F(SharedFileTest, ASaveWaitsWhileAnotherWriterHoldsTheLock) {
 TEST_F(SharedFileTest, ALockThatIsNeverLetGoEndsTheSaveWithItsReason) {
   // Anyone who may read a file may lock it, and a stopped program keeps its
   // lock: the save gives up after a while instead of waiting for good.
-  struct Case {
-    bool member;
-    const char* why;
-  } cases[] = {
-      {true, "a member writes over the group file in place"},
-      {false, "the owner replaces the file"},
-  };
-  for (const Case& c : cases) {
+  for (const LockCase& c : kLockCases) {
     WriteShared("geteilt.cod", kOld, 0664);
     const int lock = ::open(Native("geteilt.cod").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(lock, 0);
