@@ -266,7 +266,18 @@ int main(int argc, char** argv) {
       sweep_once = true;
     else if (!std::strcmp(argv[i], "--success-only"))
       speed = false;
+    else if (!std::strcmp(argv[i], "--vectors") && value) {
+      // The scan's copy for a narrower instruction set than this
+      // processor's widest: what a processor without it gets.
+      const std::string name = argv[++i];
+      UseScanVectors(name == "plain"  ? ScanVectors::kPlain
+                     : name == "avx2" ? ScanVectors::kAvx2
+                                      : ScanVectors::kAvx512);
+    }
   }
+  const char* const vectors_names[] = {"plain x86-64", "AVX2", "AVX-512"};
+  std::printf("The scan's copy for %s (the widest here: %s).\n\n", vectors_names[static_cast<int>(ScanVectorsInUse())],
+              vectors_names[static_cast<int>(WidestScanVectors())]);
   bits = std::clamp(bits, 12, 30);
   const std::string data(TESSAPLEX_BENCH_DATA);
   const std::string german = ReadFile(data + "/de_" + kinds.front() + ".txt");

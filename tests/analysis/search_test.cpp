@@ -269,31 +269,78 @@ TEST(StartSearchTest, StopEndsTheSearchWithoutTheShortListOrTheFullSearch) {
   EXPECT_EQ(result.reason, messages::kStoppedBeforeKey);
 }
 
+// The scan's copies for the instruction sets this processor has, narrowest
+// first; the widest is put back at the end of each test that picks one.
+std::vector<internal::ScanVectors> CopiesHere() {
+  std::vector<internal::ScanVectors> copies;
+  for (const internal::ScanVectors v :
+       {internal::ScanVectors::kPlain, internal::ScanVectors::kAvx2, internal::ScanVectors::kAvx512}) {
+    if (v <= internal::WidestScanVectors()) copies.push_back(v);
+  }
+  return copies;
+}
+struct WidestCopyAfterwards {
+  ~WidestCopyAfterwards() { internal::UseScanVectors(internal::WidestScanVectors()); }
+};
+
 TEST(StartSearchTest, TheQuickStagesLetTheTruePairThroughInARangeAndInTheSweep) {
   // Ranges of more than 80 000 start numbers sample the quick stages'
   // bars; the standard set's ranges build each pair anew, its whole range
   // runs the sweep, whose pairs are rated a few steps late. The true pair
-  // of 300 letters leads in both; the sweep starts at state 0 and is
-  // stopped at its first progress, long after state 1000.
+  // of 300 letters leads in both, in every copy of the scan; the sweep
+  // starts at state 0 and is stopped at its first progress, long after
+  // state 1000.
   const std::string plain = Piece(Upper(HeldOut("de_heldout.txt")), 12000, 300, kStandardSet);
   const std::int32_t in_range = 77777;
   const auto in_sweep = static_cast<std::int32_t>(JumpState(0, 1000));
-  for (const auto& [number, range] :
-       {std::pair{in_range, StartRange{77777 - 70000, 77777 + 70000}}, std::pair{in_sweep, StartRange{}}}) {
-    const std::string cipher = Encrypt(plain, PairOf(AlphabetMode::kStandardRandom, number), "SONNE");
-    const bool whole = number == in_sweep;
-    std::atomic<bool> stop{false};
-    SearchControl control;
-    control.stop = &stop;
-    control.progress = [&](double fraction) {
-      if (whole && fraction > 0) stop = true;
-    };
-    bool stopped = false;
-    const std::vector<internal::StartCandidate> found = internal::SearchStartNumbers(
-        cipher, AlphabetMode::kStandardRandom, Language::kGerman, 5, range, 4, 2, control, &stopped);
-    ASSERT_FALSE(found.empty()) << number;
-    EXPECT_EQ(found[0].start_number, number);
-    EXPECT_EQ(stopped, whole);
+  const WidestCopyAfterwards restore;
+  for (const internal::ScanVectors copy : CopiesHere()) {
+    internal::UseScanVectors(copy);
+    for (const auto& [number, range] :
+         {std::pair{in_range, StartRange{77777 - 70000, 77777 + 70000}}, std::pair{in_sweep, StartRange{}}}) {
+      const std::string cipher = Encrypt(plain, PairOf(AlphabetMode::kStandardRandom, number), "SONNE");
+      const bool whole = number == in_sweep;
+      std::atomic<bool> stop{false};
+      SearchControl control;
+      control.stop = &stop;
+      control.progress = [&](double fraction) {
+        if (whole && fraction > 0) stop = true;
+      };
+      bool stopped = false;
+      const std::vector<internal::StartCandidate> found = internal::SearchStartNumbers(
+          cipher, AlphabetMode::kStandardRandom, Language::kGerman, 5, range, 4, 2, control, &stopped);
+      const int copy_number = static_cast<int>(copy);
+      ASSERT_FALSE(found.empty()) << number << " copy " << copy_number;
+      EXPECT_EQ(found[0].start_number, number) << "copy " << copy_number;
+      EXPECT_EQ(stopped, whole) << "copy " << copy_number;
+    }
+  }
+}
+
+TEST(StartSearchTest, EveryCopyOfTheScanKeepsTheSamePairs) {
+  // Each instruction set has its own copy of the quick stages (AVX2 keeps a
+  // row of 32 words in two registers): whole numbers, so every copy must
+  // let the same pairs through a range's sampled bars and keep the same
+  // best with the same scores.
+  const std::string plain = Piece(Upper(HeldOut("de_heldout.txt")), 20000, 150, kStandardSet);
+  const std::string cipher = Encrypt(plain, PairOf(AlphabetMode::kStandardRandom, 424242), "REGEN");
+  const WidestCopyAfterwards restore;
+  std::vector<internal::StartCandidate> first;
+  for (const internal::ScanVectors copy : CopiesHere()) {
+    internal::UseScanVectors(copy);
+    const std::vector<internal::StartCandidate> found =
+        internal::SearchStartNumbers(cipher, AlphabetMode::kStandardRandom, Language::kGerman, 5,
+                                     StartRange{400000, 400000 + 150000}, 300, 2, {}, nullptr);
+    ASSERT_EQ(found.size(), 300u) << static_cast<int>(copy);
+    EXPECT_EQ(found[0].start_number, 424242) << static_cast<int>(copy);
+    if (first.empty()) {
+      first = found;
+      continue;
+    }
+    for (std::size_t k = 0; k < found.size(); ++k) {
+      ASSERT_EQ(found[k].start_number, first[k].start_number) << "copy " << static_cast<int>(copy) << ", rank " << k;
+      ASSERT_EQ(found[k].column_score, first[k].column_score) << "copy " << static_cast<int>(copy) << ", rank " << k;
+    }
   }
 }
 

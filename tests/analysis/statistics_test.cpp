@@ -167,6 +167,44 @@ TEST(LanesTest, MaxOfLanesAndSumOfMaximaReadOnlyTheShifts) {
       }
       ASSERT_EQ(internal::MaxOfLanes(a, n), max_a) << n << " " << trial;
       ASSERT_EQ(internal::SumOfMaxima(a, b, n), max_a + max_b) << n << " " << trial;
+      // The same rows as two halves of 16 lanes.
+      std::int16_t lanes_a[internal::kVectorLanes], lanes_b[internal::kVectorLanes];
+      internal::Store(lanes_a, a);
+      internal::Store(lanes_b, b);
+      internal::WordHalves ha, hb;
+      internal::Load(ha, lanes_a);
+      internal::Load(hb, lanes_b);
+      ASSERT_EQ(internal::MaxOfLanes(ha, n), max_a) << "halves " << n << " " << trial;
+      ASSERT_EQ(internal::SumOfMaxima(ha, hb, n), max_a + max_b) << "halves " << n << " " << trial;
+    }
+  }
+}
+
+// A row's move to the front, in one vector and in two halves, against a
+// lane-by-lane loop: from every position, across the halves' border.
+TEST(LanesTest, MovingToTheFrontShiftsTheLanesUpToTheMovedOne) {
+  std::mt19937 random(31);
+  std::uniform_int_distribution<int> value(-32000, 32000);
+  for (int from = 0; from < internal::kVectorLanes; ++from) {
+    std::int16_t lanes[internal::kVectorLanes];
+    for (std::int16_t& lane : lanes) lane = static_cast<std::int16_t>(value(random));
+    const auto front = static_cast<std::int16_t>(value(random));
+    std::int16_t expected[internal::kVectorLanes];
+    for (int u = 0; u < internal::kVectorLanes; ++u) {
+      expected[u] = u == 0 ? front : u <= from ? lanes[u - 1] : lanes[u];
+    }
+    internal::Words32 whole;
+    internal::WordHalves halves;
+    internal::Load(whole, lanes);
+    internal::Load(halves, lanes);
+    internal::MoveUpToFront(whole, front, from);
+    internal::MoveUpToFront(halves, front, from);
+    std::int16_t from_whole[internal::kVectorLanes], from_halves[internal::kVectorLanes];
+    internal::Store(from_whole, whole);
+    internal::Store(from_halves, halves);
+    for (int u = 0; u < internal::kVectorLanes; ++u) {
+      ASSERT_EQ(from_whole[u], expected[u]) << "from " << from << ", lane " << u;
+      ASSERT_EQ(from_halves[u], expected[u]) << "halves, from " << from << ", lane " << u;
     }
   }
 }
