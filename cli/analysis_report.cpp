@@ -202,7 +202,8 @@ std::string Keys(const AnalysisResult& result) {
       "  Gewissheit: mit welcher Wahrscheinlichkeit der Schlüssel stimmt; je höher,\n"
       "  desto besser. Bewertung: wie gut der Klartext zur Sprache passt, je Zeichen;\n"
       "  je höher (näher an 0), desto besser. Ein längerer Schlüssel passt leichter\n"
-      "  und braucht für dieselbe Gewissheit eine bessere Bewertung.\n";
+      "  und braucht für dieselbe Gewissheit eine bessere Bewertung, ein häufiges\n"
+      "  Wort als Schlüssel eine etwas schlechtere.\n";
   for (std::size_t i = 0; i < result.keys.size(); ++i) {
     const auto& k = result.keys[i];
     std::string key = ShownKey(k.key);
