@@ -79,11 +79,27 @@ start_wine() {
   trap '"$wineserver" -k 2>/dev/null || true' EXIT
 }
 
+# A suite whose program passed can still fail when Wine loses its server
+# ("wine client error: ... write: Bad file descriptor"): only such suites
+# run once more, and the rerun says so.
 run_ctest() {
-  local dir=$1
+  local dir=$1 log
   phase "test suites under Wine ($dir)"
-  QT_QPA_PLATFORM=offscreen ctest --test-dir "$dir" --output-on-failure --timeout 900 -j "${TESSAPLEX_JOBS:-2}" ||
+  log=$(mktemp)
+  if QT_QPA_PLATFORM=offscreen ctest --test-dir "$dir" --output-on-failure --timeout 900 -j "${TESSAPLEX_JOBS:-2}" \
+    2>&1 | tee "$log"; then
+    rm -f "$log"
+    return
+  fi
+  if grep -q "^wine client error" "$log"; then
+    echo "Wine lost its server during a suite (above): the failed suites once more."
+    persistent_wineserver
+    QT_QPA_PLATFORM=offscreen ctest --test-dir "$dir" --output-on-failure --timeout 900 --rerun-failed ||
+      fail "test suites under Wine"
+  else
     fail "test suites under Wine"
+  fi
+  rm -f "$log"
 }
 
 if [ "$mode" = "--engine-only" ]; then
