@@ -42,7 +42,7 @@ constexpr int kBlockSteps = 64;
 constexpr int kSets = kPairLanes / 16;
 
 #define TESSAPLEX_LANES_TARGET \
-  __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi,avx512vbmi2,popcnt")))
+  __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi,avx512vbmi2,popcnt,bmi2")))
 
 // The index vectors of the turn of 16 by 16 words of 32 bits: round b
 // swaps bit b of the row with bit b of the column; the row with bit b
@@ -150,7 +150,13 @@ TESSAPLEX_LANES_TARGET int StreamInLanes(PairStream& stream, std::uint32_t* at, 
   }
   int made = 0;
   alignas(64) std::uint8_t rows[kSets][kBlockSteps * 16];
-  for (int call_block = 0; lanes.idle != ~std::uint64_t{0}; ++call_block) {
+  for (int call_block = 0;; ++call_block) {
+    if (given == count) {
+      // Done when every lane is.
+      __mmask16 going = 0;
+      for (int set = 0; set < kSets; ++set) going |= _mm512_cmpneq_epi32_mask(seen[set], done);
+      if (going == 0) break;
+    }
     if (call_block % PairStream::kBlocksPerCall == 0) {
       // Each lane's buffer holds the places of at most kBlocksPerCall
       // blocks beyond an unfinished pair.
@@ -193,21 +199,16 @@ TESSAPLEX_LANES_TARGET int StreamInLanes(PairStream& stream, std::uint32_t* at, 
           _mm512_store_si512(rows[set] + std::ptrdiff_t{64} * g, bytes);
         }
       }
-      if (!refill_within && quarter < 3) continue;
+      if ((!refill_within && quarter < 3) || given == count) continue;
       // Lanes that are done take the next start numbers, in lane order;
-      // those left without one stay done and idle.
+      // once none are left, those that are done stay done.
       for (int set = 0; set < kSets; ++set) {
-        const auto idle = static_cast<__mmask16>(lanes.idle >> (16 * set));
-        __mmask16 take = _mm512_mask_cmpeq_epi32_mask(static_cast<__mmask16>(~idle), seen[set], done);
+        __mmask16 take = _mm512_cmpeq_epi32_mask(seen[set], done);
         auto taken = static_cast<std::uint64_t>(_mm_popcnt_u32(take));
         const std::uint64_t left = count - given;
         if (taken > left) {
-          for (; taken > left; --taken) {
-            take &= static_cast<__mmask16>(~(0x8000u >> __builtin_clz(static_cast<unsigned>(take) << 16)));
-          }
-          lanes.idle |=
-              static_cast<std::uint64_t>(static_cast<__mmask16>(_mm512_cmpeq_epi32_mask(seen[set], done) & ~take))
-              << (16 * set);
+          take = static_cast<__mmask16>(_pdep_u32((1u << left) - 1, take));
+          taken = left;
         }
         const __m512i numbers = _mm512_maskz_expand_epi32(
             take, _mm512_add_epi32(_mm512_set1_epi32(static_cast<int>(first + static_cast<std::uint32_t>(given))),
@@ -242,9 +243,10 @@ TESSAPLEX_LANES_TARGET int StreamInLanes(PairStream& stream, std::uint32_t* at, 
     std::uint64_t stuck = 0;
     for (int set = 0; set < kSets; ++set) {
       const __m512i ran = _mm512_sub_epi32(next_block, _mm512_load_si512(lanes.began + 16 * set));
-      stuck |= std::uint64_t{_mm512_cmpge_epu32_mask(ran, _mm512_set1_epi32(stream.most_blocks))} << (16 * set);
+      stuck |= std::uint64_t{_mm512_mask_cmpge_epu32_mask(_mm512_cmpneq_epi32_mask(seen[set], done), ran,
+                                                          _mm512_set1_epi32(stream.most_blocks))}
+               << (16 * set);
     }
-    stuck &= ~lanes.idle;
     if (stuck != 0) {
       for (int set = 0; set < kSets; ++set) {
         _mm512_store_si512(lanes.state + 16 * set, state[set]);
@@ -266,7 +268,6 @@ TESSAPLEX_LANES_TARGET int StreamInLanes(PairStream& stream, std::uint32_t* at, 
           lanes.began[lane] = lanes.block + 1;
         } else {
           lanes.seen[lane] = full_mask | code_bit;
-          lanes.idle |= std::uint64_t{1} << lane;
         }
       }
       for (int set = 0; set < kSets; ++set) {
@@ -289,7 +290,7 @@ bool HasPairLanes() noexcept {
   return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
          __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl") &&
          __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
-         __builtin_cpu_supports("popcnt");
+         __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi2");
 }
 
 const bool kHasPairLanes = HasPairLanes();
@@ -311,13 +312,12 @@ PairStream::PairStream(std::uint32_t first_number, std::uint64_t numbers, std::u
     lanes.number[lane] = number;
     lanes.pending[lane] = number;
     const bool used = static_cast<std::uint64_t>(lane) < taken;
-    // A lane without a start number is idle and done from the start.
+    // A lane without a start number is done from the start.
     lanes.seen[lane] = used ? 0 : (((std::uint32_t{1} << m) - 1) << 5) | (std::uint32_t{1} << 31);
     lanes.began[lane] = 0;
     lanes.front[lane] = 0;
     lanes.end[lane] = 0;
   }
-  lanes.idle = taken == kPairLanes ? 0 : ~((std::uint64_t{1} << taken) - 1);
   lanes.block = 0;
   given = taken;
 }

@@ -52,7 +52,6 @@ class PairStream {
     alignas(64) std::uint32_t began[kPairLanes];    // the first whole block of the lane's pair
     int front[kPairLanes];
     int end[kPairLanes];
-    std::uint64_t idle;  // lanes with no start number left
     std::uint32_t block;
     alignas(64) std::uint8_t places[kPairLanes][kBufferBytes];
   };
