@@ -26,8 +26,11 @@ inline constexpr int kLaneBlocks = 16;
 // not wait for its slowest lane; else one pair after another.
 class PairStream {
  public:
+  // Blocks of 64 steps that one call of Next runs (more only while no
+  // pair is done): each lane ends at most one pair in a block.
+  static constexpr int kBlocksPerCall = 4;
   // The most pairs one call of Next gives, and the room it needs for them.
-  static constexpr int kMostPairs = 4 * kPairLanes;
+  static constexpr int kMostPairs = kBlocksPerCall * kPairLanes;
   static constexpr int kRoom = kMostPairs + 16;
 
   PairStream(std::uint32_t first, std::uint64_t count, std::uint32_t m, int most_blocks = kLaneBlocks) noexcept;
@@ -42,8 +45,10 @@ class PairStream {
   [[nodiscard]] const std::uint8_t* Places(std::uint32_t at) const noexcept { return lanes.places[0] + at; }
 
   // The lanes between calls of Next (the vector code's own).
-  static constexpr int kBlocksPerCall = 4;
-  static constexpr int kBufferBytes = 384;
+  // Per lane an unfinished pair (fewer than 64 places), the places of
+  // kBlocksPerCall blocks, and room for a whole vector stored or loaded
+  // at the end.
+  static constexpr int kBufferBytes = 64 * (kBlocksPerCall + 2);
   struct Lanes {
     alignas(64) std::uint32_t state[kPairLanes];
     alignas(64) std::uint32_t seen[kPairLanes];
