@@ -4,9 +4,10 @@
 // bit was not set. When the mask is full the plain alphabet is done: the
 // mask becomes one bit above the places, and the code alphabet starts at
 // the next draw; full again with that bit, the lane draws on but nothing
-// is new any more. Each step stores one byte per lane, the place when new
-// and 32 or more when not; blocks of 64 steps are then turned lane by lane, and
-// each lane's new places squeezed together are its two alphabets in turn.
+// is new any more, until it takes the next start number. Each step stores
+// one byte per lane, the place when new and 32 or more when not; blocks of
+// 64 steps are then turned lane by lane, and each lane's new places
+// squeezed together are its pairs' two alphabets in turn.
 #include "analysis/lane_shuffle.h"
 
 #include <cstddef>
