@@ -146,8 +146,8 @@ TESSAPLEX_LANES_TARGET int StreamInLanes(PairStream& stream, std::uint32_t* at, 
   // for most of that wait (50 ns a pair; two sets 31 ns, four 25 ns).
   __m512i state[kSets], seen[kSets];
   for (int set = 0; set < kSets; ++set) {
-    state[set] = _mm512_load_si512(lanes.state + 16 * set);
-    seen[set] = _mm512_load_si512(lanes.seen + 16 * set);
+    state[set] = _mm512_load_si512(lanes.state + std::ptrdiff_t{16} * set);
+    seen[set] = _mm512_load_si512(lanes.seen + std::ptrdiff_t{16} * set);
   }
   int made = 0;
   alignas(64) std::uint8_t rows[kSets][kBlockSteps * 16];
@@ -216,8 +216,8 @@ TESSAPLEX_LANES_TARGET int StreamInLanes(PairStream& stream, std::uint32_t* at, 
                                    lane_index));
         state[set] = _mm512_mask_mov_epi32(state[set], take, numbers);
         seen[set] = _mm512_mask_mov_epi32(seen[set], take, _mm512_setzero_si512());
-        _mm512_mask_store_epi32(lanes.pending + 16 * set, take, numbers);
-        _mm512_mask_store_epi32(lanes.began + 16 * set, take, next_block);
+        _mm512_mask_store_epi32(lanes.pending + std::ptrdiff_t{16} * set, take, numbers);
+        _mm512_mask_store_epi32(lanes.began + std::ptrdiff_t{16} * set, take, next_block);
         given += taken;
       }
     }
@@ -227,31 +227,33 @@ TESSAPLEX_LANES_TARGET int StreamInLanes(PairStream& stream, std::uint32_t* at, 
     // Each lane with a whole pair after its front gives it; the pair it
     // took after it is then at the front.
     for (int set = 0; set < kSets; ++set) {
-      const __m512i front = _mm512_loadu_si512(lanes.front + 16 * set);
-      const __mmask16 whole = _mm512_cmpge_epi32_mask(_mm512_sub_epi32(_mm512_loadu_si512(lanes.end + 16 * set), front),
-                                                      _mm512_set1_epi32(pair_places));
-      const __m512i number = _mm512_load_si512(lanes.number + 16 * set);
+      const __m512i front = _mm512_loadu_si512(lanes.front + std::ptrdiff_t{16} * set);
+      const __mmask16 whole =
+          _mm512_cmpge_epi32_mask(_mm512_sub_epi32(_mm512_loadu_si512(lanes.end + std::ptrdiff_t{16} * set), front),
+                                  _mm512_set1_epi32(pair_places));
+      const __m512i number = _mm512_load_si512(lanes.number + std::ptrdiff_t{16} * set);
       _mm512_storeu_si512(at + made, _mm512_maskz_compress_epi32(whole, _mm512_add_epi32(front, lane_start[set])));
       _mm512_storeu_si512(numbers_out + made, _mm512_maskz_compress_epi32(whole, number));
-      _mm512_storeu_si512(lanes.front + 16 * set,
+      _mm512_storeu_si512(lanes.front + std::ptrdiff_t{16} * set,
                           _mm512_mask_add_epi32(front, whole, front, _mm512_set1_epi32(pair_places)));
-      _mm512_store_si512(lanes.number + 16 * set,
-                         _mm512_mask_mov_epi32(number, whole, _mm512_load_si512(lanes.pending + 16 * set)));
+      _mm512_store_si512(
+          lanes.number + std::ptrdiff_t{16} * set,
+          _mm512_mask_mov_epi32(number, whole, _mm512_load_si512(lanes.pending + std::ptrdiff_t{16} * set)));
       made += _mm_popcnt_u32(whole);
     }
     // A lane whose pair ran for most_blocks whole blocks builds it one by
     // one, in its buffer, and takes the next start number.
     std::uint64_t stuck = 0;
     for (int set = 0; set < kSets; ++set) {
-      const __m512i ran = _mm512_sub_epi32(next_block, _mm512_load_si512(lanes.began + 16 * set));
+      const __m512i ran = _mm512_sub_epi32(next_block, _mm512_load_si512(lanes.began + std::ptrdiff_t{16} * set));
       stuck |= std::uint64_t{_mm512_mask_cmpge_epu32_mask(_mm512_cmpneq_epi32_mask(seen[set], done), ran,
                                                           _mm512_set1_epi32(stream.most_blocks))}
                << (16 * set);
     }
     if (stuck != 0) {
       for (int set = 0; set < kSets; ++set) {
-        _mm512_store_si512(lanes.state + 16 * set, state[set]);
-        _mm512_store_si512(lanes.seen + 16 * set, seen[set]);
+        _mm512_store_si512(lanes.state + std::ptrdiff_t{16} * set, state[set]);
+        _mm512_store_si512(lanes.seen + std::ptrdiff_t{16} * set, seen[set]);
       }
       for (; stuck != 0; stuck &= stuck - 1) {
         const int lane = __builtin_ctzll(stuck);
@@ -272,15 +274,15 @@ TESSAPLEX_LANES_TARGET int StreamInLanes(PairStream& stream, std::uint32_t* at, 
         }
       }
       for (int set = 0; set < kSets; ++set) {
-        state[set] = _mm512_load_si512(lanes.state + 16 * set);
-        seen[set] = _mm512_load_si512(lanes.seen + 16 * set);
+        state[set] = _mm512_load_si512(lanes.state + std::ptrdiff_t{16} * set);
+        seen[set] = _mm512_load_si512(lanes.seen + std::ptrdiff_t{16} * set);
       }
     }
     ++lanes.block;
   }
   for (int set = 0; set < kSets; ++set) {
-    _mm512_store_si512(lanes.state + 16 * set, state[set]);
-    _mm512_store_si512(lanes.seen + 16 * set, seen[set]);
+    _mm512_store_si512(lanes.state + std::ptrdiff_t{16} * set, state[set]);
+    _mm512_store_si512(lanes.seen + std::ptrdiff_t{16} * set, seen[set]);
   }
   stream.given = given;
   return made;
@@ -319,7 +321,6 @@ PairStream::PairStream(std::uint32_t first_number, std::uint64_t numbers, std::u
     lanes.front[lane] = 0;
     lanes.end[lane] = 0;
   }
-  lanes.block = 0;
   given = taken;
 }
 
@@ -343,7 +344,7 @@ void LanePairPlaces(std::uint32_t first, std::uint32_t m, std::uint8_t (*places)
   PairStream stream(first, kPairLanes, m, most_blocks);
   std::uint32_t at[PairStream::kRoom], numbers[PairStream::kRoom];
   for (int made = stream.Next(at, numbers); made > 0; made = stream.Next(at, numbers)) {
-    for (int k = 0; k < made; ++k) std::memcpy(places[numbers[k] - first], stream.Places(at[k]), 2 * m);
+    for (int k = 0; k < made; ++k) std::memcpy(places[numbers[k] - first], stream.Places(at[k]), std::size_t{2} * m);
   }
 }
 

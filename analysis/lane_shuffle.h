@@ -57,7 +57,7 @@ class PairStream {
     alignas(64) std::uint32_t began[kPairLanes];    // the first whole block of the lane's pair
     int front[kPairLanes];
     int end[kPairLanes];
-    std::uint32_t block;
+    std::uint32_t block = 0;
     alignas(64) std::uint8_t places[kPairLanes][kBufferBytes];
   };
 
