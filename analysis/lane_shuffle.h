@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The pairs of 64 consecutive start numbers at once, one start number per
-// 32-bit lane, for a range's scan: a pair built alone takes its ~200 draws
-// one after another through the order of first appearance, while vector
-// lanes take theirs side by side (four sets of 16).
+// The pairs of consecutive start numbers 64 at a time, one start number
+// per 32-bit lane, for a range's scan: a pair built alone takes its ~200
+// draws one after another through the order of first appearance, while
+// vector lanes take theirs side by side (four sets of 16).
 
 #include <cstdint>
 
@@ -14,21 +14,71 @@ inline constexpr int kPairLanes = 64;
 // alphabet's in places[m..2m-1]; the rest is room for the last block.
 inline constexpr int kLanePlaces = 128;
 
-// The pairs of start numbers first..first+63 (wrapping at 2^32) as
-// ShufflePairPlaces makes them, for a base set of m <= 31 places (in vector
-// lanes for m <= 26, the standard set). Runs in
-// AVX-512 lanes where the processor has them (with the byte permutes and
-// compresses), else one pair after another.
 // Lanes not done after most_blocks blocks of 64 steps (a pair takes about
 // 200 draws) are built one by one instead.
 inline constexpr int kLaneBlocks = 16;
+
+// The pairs of start numbers first..first+count-1 (wrapping at 2^32,
+// count <= 2^32) as ShufflePairPlaces makes them, for a base set of
+// m <= 31 places. In AVX-512 lanes where the processor has them (with the
+// byte permutes and compresses) and m <= 26 (the standard set): a lane
+// that is done takes the next start number at once, so that a batch does
+// not wait for its slowest lane; else one pair after another.
+class PairStream {
+ public:
+  // Blocks of 64 steps that one call of Next runs (more only while no
+  // pair is done): each lane ends at most one pair in a block.
+  static constexpr int kBlocksPerCall = 4;
+  // The most pairs one call of Next gives, and the room it needs for them.
+  static constexpr int kMostPairs = kBlocksPerCall * kPairLanes;
+  static constexpr int kRoom = kMostPairs + 16;
+
+  PairStream(std::uint32_t first, std::uint64_t count, std::uint32_t m, int most_blocks = kLaneBlocks) noexcept;
+
+  // The next pairs, in no set order: pair k of start number numbers[k] at
+  // Places(at[k]) (room for kRoom each); returns how many, 0 once
+  // every start number was given. Their places stay as they are until the
+  // next call.
+  int Next(std::uint32_t* at, std::uint32_t* numbers) noexcept;
+  // A pair as places[0..2m-1] (plain, then code alphabet); the bytes from
+  // 2m to 63 are no part of it and may be read.
+  [[nodiscard]] const std::uint8_t* Places(std::uint32_t at) const noexcept { return lanes.places[0] + at; }
+
+  // The lanes between calls of Next (the vector code's own).
+  // Per lane an unfinished pair (fewer than 64 places), the places of
+  // kBlocksPerCall blocks, and room for a whole vector stored or loaded
+  // at the end.
+  static constexpr int kBufferBytes = 64 * (kBlocksPerCall + 2);
+  struct Lanes {
+    alignas(64) std::uint32_t state[kPairLanes];
+    alignas(64) std::uint32_t seen[kPairLanes];
+    alignas(64) std::uint32_t number[kPairLanes];   // the pair whose places start at front
+    alignas(64) std::uint32_t pending[kPairLanes];  // the pair the lane took after it
+    alignas(64) std::uint32_t began[kPairLanes];    // the first whole block of the lane's pair
+    int front[kPairLanes];
+    int end[kPairLanes];
+    std::uint32_t block = 0;
+    alignas(64) std::uint8_t places[kPairLanes][kBufferBytes];
+  };
+
+  std::uint32_t first;
+  std::uint64_t count;
+  std::uint64_t given = 0;  // start numbers handed to lanes or built
+  std::uint32_t m;
+  int most_blocks;
+  bool in_lanes;
+  Lanes lanes;
+};
+
+// The pairs of start numbers first..first+63 (wrapping at 2^32) into
+// places[lane] for first + lane, by a PairStream.
 void LanePairPlaces(std::uint32_t first, std::uint32_t m, std::uint8_t (*places)[kLanePlaces],
                     int most_blocks = kLaneBlocks) noexcept;
 
 // The same one pair after another, always; for tests and for comparison.
 void LanePairPlacesOneByOne(std::uint32_t first, std::uint32_t m, std::uint8_t (*places)[kLanePlaces]) noexcept;
 
-// Whether LanePairPlaces runs in vector lanes on this processor.
+// Whether PairStream and LanePairPlaces run in vector lanes on this processor.
 bool PairLanesInVectors() noexcept;
 
 }  // namespace tessaplex::analysis::internal

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "analysis/analysis.h"
 #include "analysis/fast_shuffle.h"
@@ -138,6 +139,39 @@ TEST(ShuffleTest, PairsBuiltInLanesAreTheEnginesPairs) {
           ASSERT_EQ(std::memcmp(plain, lanes[lane], m), 0) << blocks << " " << m << " " << number;
           ASSERT_EQ(std::memcmp(code, lanes[lane] + m, m), 0) << blocks << " " << m << " " << number;
         }
+      }
+    }
+  }
+  // A stream hands a lane that is done the next start number: every start
+  // number of a run comes once, whatever the run's length against the 64
+  // lanes (fewer, a few more, many), across the wrap at 2^32, with lanes
+  // cut short and built one by one, and with the lanes' places kept from
+  // one call to the next.
+  for (const int blocks : {1, 3, internal::kLaneBlocks}) {
+    for (const std::uint32_t m : {1u, 2u, 7u, 24u, 25u, 26u, 27u}) {
+      for (const auto& [first, count] : {std::pair{0xFFFFFF00u, std::uint64_t{3000}}, std::pair{77u, std::uint64_t{1}},
+                                         std::pair{5u, std::uint64_t{63}}, std::pair{64u, std::uint64_t{65}},
+                                         std::pair{0xFFFFFFF0u, std::uint64_t{200}}}) {
+        internal::PairStream stream(first, count, m, blocks);
+        std::vector<std::uint32_t> at(internal::PairStream::kRoom), numbers(internal::PairStream::kRoom);
+        std::vector<bool> seen(count, false);
+        for (int made = stream.Next(at.data(), numbers.data()); made > 0;
+             made = stream.Next(at.data(), numbers.data())) {
+          for (int k = 0; k < made; ++k) {
+            const std::uint32_t number = numbers[k];
+            const std::uint64_t offset = number - first;
+            ASSERT_LT(offset, count) << blocks << " " << m << " " << number;
+            ASSERT_FALSE(seen[offset]) << blocks << " " << m << " " << number;
+            seen[offset] = true;
+            std::uint32_t state = number;
+            std::uint8_t plain[32], code[32];
+            ShufflePlaces(state, m, plain);
+            ShufflePlaces(state, m, code);
+            ASSERT_EQ(std::memcmp(plain, stream.Places(at[k]), m), 0) << blocks << " " << m << " " << number;
+            ASSERT_EQ(std::memcmp(code, stream.Places(at[k]) + m, m), 0) << blocks << " " << m << " " << number;
+          }
+        }
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), false), 0) << blocks << " " << m << " " << first;
       }
     }
   }
