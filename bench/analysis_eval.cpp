@@ -18,14 +18,19 @@
 // DIR/analysis-success.svg and DIR/analysis-reliability.svg.
 //
 //   analysis_eval [--trials N] [--sweep-trials N] [--seed N] [--kinds help,messages]
-//                 [--cells NAME,...] [--svg DIR] [--key-words NAME]
+//                 [--cells NAME,...] [--svg DIR] [--key-words NAME] [--misses FILE]
 //
 // --sweep-trials N sets the texts per point of the sweep (as many as
 // --trials unless given; 0 leaves the sweep out); --cells none leaves the
 // cells out. --key-words NAME draws the word keys from
 // bench/data/LANG_NAME.txt (everyday_keywords: words of the everyday
 // held-out kinds) instead of LANG_keywords.txt; a NAME with a slash is a
-// path in which LANG stands for the language's code.
+// path in which LANG stands for the language's code. --misses FILE writes
+// a line for each key of the cells that was missed: cell, kind, right key,
+// found key, the scores of their plain texts, which of them scores better
+// ("search": the right key, so the search did not reach it; "model": the
+// found one), in how many columns the keys differ (-1: other lengths) and
+// the reported confidence.
 #include <time.h>
 
 #include <algorithm>
@@ -126,6 +131,8 @@ struct Outcome {
   bool right = false;
   double confidence = 0;
   Verdict verdict = Verdict::kNoKey;
+  std::string found;         // the best key, empty when none
+  double found_score = 0;    // its plain text's score
 };
 
 Outcome Solve(const std::string& cipher, const std::string& key, const AlphabetPair& pair, const Cell& cell,
@@ -141,7 +148,29 @@ Outcome Solve(const std::string& cipher, const std::string& key, const AlphabetP
   if (result.keys.empty()) return outcome;
   outcome.right = Period(result.keys.front().key, pair) == Period(key, pair);
   outcome.confidence = result.keys.front().confidence;
+  outcome.found = result.keys.front().key;
+  outcome.found_score = result.keys.front().score;
   return outcome;
+}
+
+// One line of --misses for a key the search missed: whether the right key's
+// plain text reads better than the found one's (the search did not reach
+// it) or worse (the model prefers the wrong plain text), and in how many
+// columns the keys differ when they have one length.
+void WriteMiss(std::FILE* out, const Cell& cell, const std::string& kind, const std::string& plain,
+               const std::string& cipher, const std::string& key, const AlphabetPair& pair, const Outcome& outcome) {
+  const double right_score = ScorePlainText(plain, cell.mode, cell.language);
+  std::string found_plain;
+  if (!outcome.found.empty()) Transformer(pair, outcome.found, Direction::kDecrypt).Append(cipher, found_plain);
+  const double found_score = outcome.found.empty() ? 0 : ScorePlainText(found_plain, cell.mode, cell.language);
+  int columns = -1;  // keys of another length
+  if (outcome.found.size() == key.size()) {
+    columns = 0;
+    for (std::size_t i = 0; i < key.size(); ++i) columns += pair.plain.find(key[i]) != pair.plain.find(outcome.found[i]);
+  }
+  std::fprintf(out, "%s\t%s\t%s\t%s\t%.4f\t%.4f\t%s\t%d\t%.3f\n", cell.name, kind.c_str(), key.c_str(),
+               outcome.found.c_str(), right_score, found_score, right_score > found_score ? "search" : "model", columns,
+               outcome.confidence);
 }
 
 // The sweep's design (kSweepLengths, kSweepRatios) lives in
@@ -328,6 +357,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> kinds = {"help", "messages"};
   std::vector<std::string> only;
   std::string key_words = "keywords";
+  std::FILE* misses = nullptr;
   const std::string data_dir = TESSAPLEX_BENCH_DATA;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--trials"))
@@ -344,6 +374,10 @@ int main(int argc, char** argv) {
       only = Split(argv[i + 1], ',');
     else if (!std::strcmp(argv[i], "--key-words"))
       key_words = argv[i + 1];
+    else if (!std::strcmp(argv[i], "--misses") && !(misses = std::fopen(argv[i + 1], "w"))) {
+      std::fprintf(stderr, "analysis_eval: cannot write %s\n", argv[i + 1]);
+      return 1;
+    }
   }
   const auto key_words_of = [&](Language language) {
     const std::string code = LanguageCode(language);
@@ -412,6 +446,7 @@ int main(int argc, char** argv) {
         std::string cipher;
         Transformer(pair, key, Direction::kEncrypt).Append(plain, cipher);
         const Outcome outcome = Solve(cipher, key, pair, cell, &seconds);
+        if (misses && !outcome.right) WriteMiss(misses, cell, kinds[k], plain, cipher, key, pair, outcome);
         right += outcome.right;
         no_key += outcome.verdict == Verdict::kNoKey;
         right_sure += outcome.right && outcome.verdict == Verdict::kKeyFound;
@@ -488,5 +523,6 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  if (misses) std::fclose(misses);
   return 0;
 }
