@@ -131,8 +131,7 @@ struct Outcome {
   bool right = false;
   double confidence = 0;
   Verdict verdict = Verdict::kNoKey;
-  std::string found;         // the best key, empty when none
-  double found_score = 0;    // its plain text's score
+  std::string found;  // the best key, empty when none
 };
 
 Outcome Solve(const std::string& cipher, const std::string& key, const AlphabetPair& pair, const Cell& cell,
@@ -149,7 +148,6 @@ Outcome Solve(const std::string& cipher, const std::string& key, const AlphabetP
   outcome.right = Period(result.keys.front().key, pair) == Period(key, pair);
   outcome.confidence = result.keys.front().confidence;
   outcome.found = result.keys.front().key;
-  outcome.found_score = result.keys.front().score;
   return outcome;
 }
 
@@ -166,7 +164,8 @@ void WriteMiss(std::FILE* out, const Cell& cell, const std::string& kind, const 
   int columns = -1;  // keys of another length
   if (outcome.found.size() == key.size()) {
     columns = 0;
-    for (std::size_t i = 0; i < key.size(); ++i) columns += pair.plain.find(key[i]) != pair.plain.find(outcome.found[i]);
+    for (std::size_t i = 0; i < key.size(); ++i)
+      columns += pair.plain.find(key[i]) != pair.plain.find(outcome.found[i]);
   }
   std::fprintf(out, "%s\t%s\t%s\t%s\t%.4f\t%.4f\t%s\t%d\t%.3f\n", cell.name, kind.c_str(), key.c_str(),
                outcome.found.c_str(), right_score, found_score, right_score > found_score ? "search" : "model", columns,
