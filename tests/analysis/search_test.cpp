@@ -222,6 +222,41 @@ TEST(KeyClimberTest, TheWeakestColumnIsWhatItsCheapestOtherShiftCostsMore) {
               1e-9);
 }
 
+TEST(KeyClimberTest, AClimbAlsoStartsFromTheKeysItIsGiven) {
+  // 36 letters of English capitals under a key of 12: three letters to a
+  // column, too few for the frequency start alone to reach the key without
+  // restarts. Given the right key as a start, the climb keeps it; a start
+  // of another length is no start.
+  const AlphabetPair pair = StandardPair();
+  const std::string plain = Piece(Upper(HeldOut("en_heldout.txt")), 7000, 36, pair.plain);
+  const std::string key = "QUIETHARBOUR";
+  const internal::PreparedText prepared =
+      internal::Prepare(Encrypt(plain, pair, key), pair, internal::SymbolSet::kStandard);
+  const internal::Scoring scoring =
+      internal::Scoring::Alone(internal::Model(Language::kEnglish, internal::SymbolSet::kStandard));
+  internal::KeyClimber climber(prepared, scoring);
+  std::vector<int> right;
+  for (char c : key) right.push_back(c - 'A');
+  std::vector<int> longer = right;
+  longer.push_back(0);
+  const internal::KeyFit alone = climber.Climb(12, 0, 1);
+  ASSERT_NE(alone.shifts, right) << "the text no longer needs a start";
+  const struct {
+    const char* why;
+    std::vector<std::vector<int>> starts;
+    std::vector<int> found;
+  } cases[] = {
+      {"the right key as a start", {longer, right}, right},
+      {"only a start of another length", {longer}, alone.shifts},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    const internal::KeyFit fit = climber.Climb(12, 0, 1, nullptr, internal::Moves::kColumns, c.starts);
+    EXPECT_EQ(fit.shifts, c.found);
+    EXPECT_EQ(fit.cost, climber.Cost(c.found));
+  }
+}
+
 TEST(StartSearchTest, FindsTheStartNumberOfAShuffledTextWithinARange) {
   const AlphabetPair pair = PairOf(AlphabetMode::kStandardRandom, -123456);
   const std::string plain = Piece(Upper(HeldOut("de_heldout.txt")), 12000, 300, kStandardSet);
