@@ -11,11 +11,13 @@ make_models.py and a build of the bench preset:
     python3 analysis/models/fit_confidence.py [--work /work/corpora] [--solves 5000] [--seed 21] [--jobs 2]
     python3 analysis/models/fit_confidence.py --letters-rows ROWS [--made-slope A --made-shift B]   # the textbook form's scaling
 
-Writes DIR/calib/{de,en}.txt (the kinds of HELD_OUT less the benchmark's
-samples), runs build-bench/bench/analysis_calibration_data on them
-(DIR/calib/rows.csv; --jobs N splits the solves among N runs with the
-seeds seed, seed + 1, …; --rows FILE reads rows made before) and prints the
-constants for analysis/confidence.cpp:
+Writes DIR/calib/{de,en}_KIND.txt (each kind of HELD_OUT less the
+benchmark's samples; DIR/calib/{de,en}.txt all of them, for
+analysis_calibration_data --textbook), runs build-bench/bench/analysis_calibration_data on
+them (DIR/calib/rows.csv, each row with its kind; --jobs N splits the
+solves among N runs, N / 3 for each kind, with the seeds seed, seed + 1,
+…; --rows FILE reads rows made before) and prints the constants for
+analysis/confidence.cpp:
 
   - the typical score of a right key for each model and case (nats per
     symbol), from which the excess of a key's score is measured;
@@ -29,7 +31,10 @@ constants for analysis/confidence.cpp:
     / letters) (small letters and blanks that pass through give context),
     whether the key is a word, and a few products of them;
   - the verdicts and the reliability band by band, each half of the rows
-    judged by a fit on the other half.
+    judged by a fit on the other half;
+  - each kind's reliability judged by a fit on the other kinds alone
+    (whole kinds held out: does the confidence carry over to another kind
+    of text?).
 
 Most solves are of texts around the unicity distance of their key, where
 a key is hard to judge, and a third of the solves of text are drawn as the
@@ -51,8 +56,12 @@ import sys
 # benchmark measures on; the benchmark's stories kind stays out of the fit,
 # to check that the confidence holds on a kind it never saw.
 HELD_OUT = ("help", "messages", "missions")
-# The missions are about a third of the size of each of the others: their
-# text counts three times, so that the everyday register weighs as much.
+# The share of the solves each kind's texts get: alike, so that the
+# everyday register (the missions, about a third of the size of each of the
+# others) weighs as much as each technical kind.
+KIND_SHARE = {"help": 1, "messages": 1, "missions": 1}
+# In DIR/calib/LANG.txt, all kinds in one (the textbook form's rescaling
+# solves it), the missions' text counts three times, to the same end.
 KIND_WEIGHT = {"missions": 3}
 LEAD_CAP = 30.0
 # How firmly the key holds its weakest column (nats), within these bounds:
@@ -77,6 +86,7 @@ BANDS = [(0, .5), (.5, .8), (.8, .9), (.9, .95), (.95, .99), (.99, 1.01)]
 
 
 def calibration_texts(work):
+    """DIR/calib/LANG_KIND.txt for each kind of HELD_OUT, less the benchmark's samples; {kind: {lang: path}}."""
     os.makedirs(os.path.join(work, "calib"), exist_ok=True)
     paths = {}
     for lang in ("de", "en"):
@@ -86,7 +96,7 @@ def calibration_texts(work):
             if os.path.exists(path):  # a kind that only the fit reads has no sample
                 with open(path, "rb") as f:
                     sample |= set(f.read().decode("cp1252").split("\r\n"))
-        out = []
+        together = []
         for kind in HELD_OUT:
             with open(os.path.join(work, "text", f"{lang}_{kind}.txt"), encoding="utf-8") as f:
                 kept = []
@@ -98,10 +108,13 @@ def calibration_texts(work):
                     except UnicodeEncodeError:
                         continue
                     kept.append(p)
-            out += kept * KIND_WEIGHT.get(kind, 1)
-        paths[lang] = os.path.join(work, "calib", f"{lang}.txt")
-        with open(paths[lang], "wb") as f:
-            f.write(("\r\n".join(out) + "\r\n").encode("cp1252"))
+            path = os.path.join(work, "calib", f"{lang}_{kind}.txt")
+            paths.setdefault(kind, {})[lang] = path
+            with open(path, "wb") as f:
+                f.write(("\r\n".join(kept) + "\r\n").encode("cp1252"))
+            together += kept * KIND_WEIGHT.get(kind, 1)
+        with open(os.path.join(work, "calib", f"{lang}.txt"), "wb") as f:
+            f.write(("\r\n".join(together) + "\r\n").encode("cp1252"))
     return paths
 
 
@@ -280,23 +293,34 @@ def main():
     if not rows_path:
         paths = calibration_texts(args.work)
         rows_path = os.path.join(args.work, "calib", "rows.csv")
+        # Each kind's texts solved apart, the solves shared among the kinds
+        # by their weight, so that each row knows its kind and the fit can
+        # be checked on a kind it did not see.
+        weight = sum(KIND_SHARE[k] for k in HELD_OUT)
         runs = []
-        for job in range(args.jobs):
-            solves = args.solves // args.jobs + (1 if job < args.solves % args.jobs else 0)
-            part = open(f"{rows_path}.{job}", "w")
-            runs.append((part, subprocess.Popen(
-                ["build-bench/bench/analysis_calibration_data", "--text", "de:" + paths["de"], "--text",
-                 "en:" + paths["en"], "--words", "de:analysis/models/de_words.txt", "--words",
-                 "en:analysis/models/en_words.txt", "--solves", str(solves), "--seed", str(args.seed + job)],
-                stdout=part)))
+        job = 0
+        for kind in HELD_OUT:
+            kind_solves = round(args.solves * KIND_SHARE[kind] / weight)
+            kind_jobs = max(1, args.jobs // len(HELD_OUT))
+            for part_of in range(kind_jobs):
+                solves = kind_solves // kind_jobs + (1 if part_of < kind_solves % kind_jobs else 0)
+                part = open(f"{rows_path}.{job}", "w")
+                runs.append((kind, part, subprocess.Popen(
+                    ["build-bench/bench/analysis_calibration_data", "--text", "de:" + paths[kind]["de"], "--text",
+                     "en:" + paths[kind]["en"], "--words", "de:analysis/models/de_words.txt", "--words",
+                     "en:analysis/models/en_words.txt", "--solves", str(solves), "--seed", str(args.seed + job)],
+                    stdout=part)))
+                job += 1
         with open(rows_path, "w") as out:
-            for job, (part, run) in enumerate(runs):
+            for job, (kind, part, run) in enumerate(runs):
                 if run.wait() != 0:
                     sys.exit("analysis_calibration_data failed")
                 part.close()
                 with open(f"{rows_path}.{job}") as f:
-                    lines = f.read().splitlines(keepends=True)
-                out.writelines(lines if job == 0 else lines[1:])
+                    lines = f.read().splitlines()
+                if job == 0:
+                    out.write(lines[0] + ",kind\n")
+                out.writelines(line + "," + kind + "\n" for line in lines[1:])
                 os.remove(f"{rows_path}.{job}")
     with open(rows_path) as f:
         rows = list(csv.DictReader(f))
@@ -342,6 +366,23 @@ def main():
         print_bands([(p, y) for p, y, k in judged if k == kind])
     sure = [y for p, y, _ in judged if p >= 0.95]
     print(f"reported with at least 95 %: {len(sure)}, wrong {len(sure) - sum(sure)}")
+
+    # Each kind judged by a fit on the other kinds alone (the typical scores
+    # too): does the confidence hold on a kind of text it never saw?
+    kinds = sorted({r.get("kind") for r in rows if r.get("kind")})
+    for left_out in kinds if len(kinds) > 1 else []:
+        fit_rows = [r for r in rows if r["kind"] != left_out]
+        seen_typical = {}
+        for g in sorted({group(r) for r in fit_rows}):
+            scores = sorted(float(r["score"]) for r in fit_rows if group(r) == g and r["right"] == "1")
+            seen_typical[g] = scores[len(scores) // 2] if scores else -2.0
+        wh = fit_models(fit_rows, seen_typical)
+        left = [(assess(wh, r, seen_typical)[0], int(r["right"])) for r in rows
+                if r["kind"] == left_out and r["source"] == "text"]
+        print(f"{left_out}, judged by a fit on the other kinds:")
+        print_bands(left)
+        sure = [y for p, y in left if p >= 0.95]
+        print(f"reported with at least 95 %: {len(sure)}, wrong {len(sure) - sum(sure)}")
 
     print("C++: typical scores", {g: round(v, 4) for g, v in typical.items()})
     for kind in KINDS:

@@ -37,6 +37,10 @@ Kinds (each a different way of writing):
   games     the dialogue and quest texts of three other games (FreedroidRPG,
             Flare, Widelands; German translations and their English originals)
   lessons   the practice texts of a typing tutor (Klavaro)
+  strategy  the texts of three more games: the legends of Freeciv's nations,
+            the briefings and dialogue of
+            Warzone 2100's campaigns, Pingus' level stories (German
+            translations and their English originals)
   missions  the mission and campaign texts of a third game (Hedgewars;
             German translations and their English originals)
 
@@ -77,23 +81,24 @@ PACKAGES = [
     "manpages", "manpages-de", "trans-de-en", "gnome-user-docs",
     "apt", "coreutils", "dpkg", "gnupg-l10n", "libc-l10n", "tar", "wget", "wngerman", "wamerican",
     "wesnoth-1.16-data", "freedroidrpg-data", "flare-game", "klavaro", "hedgewars-data",
-    "widelands-data", "hunspell-de-de", "hunspell-tools", "libtext-names-perl",
+    "widelands-data", "hunspell-de-de", "hunspell-tools", "libtext-names-perl", "freeciv-data", "warzone2100-data",
+    "pingus-data",
 ]
 MO_PACKAGES = ["apt", "coreutils", "dpkg", "gnupg-l10n", "libc-l10n", "tar", "wget"]
-KINDS = ["docs", "manpages", "dict", "games", "lessons", "help", "messages", "stories", "missions"]
+KINDS = ["docs", "manpages", "dict", "games", "lessons", "strategy", "help", "messages", "stories", "missions"]
 # The story texts of a game: descriptions of its figures, its tutorial's
 # and its scenarios' dialogue and narration (English and their German
 # translations), an everyday register beside the technical kinds.
 STORY_DOMAINS = ["wesnoth-units", "wesnoth-tutorial", "wesnoth-multiplayer", "wesnoth-anl", "wesnoth-wc"]
 # Kinds that choose no key words, so that the benchmark's key words stay
 # those of the technical kinds.
-NO_KEYWORDS = {"stories", "games", "lessons", "missions"}
+NO_KEYWORDS = {"stories", "games", "lessons", "strategy", "missions"}
 # Held-out kinds that only the confidence's fit reads: no benchmark sample,
 # so that the fit has all of their text.
 CALIBRATION_ONLY = {"missions"}
 # The everyday kinds are far smaller than the technical ones, yet learners
 # write in that register: their text counts this many times.
-KIND_WEIGHT = {"games": 3, "lessons": 3}
+KIND_WEIGHT = {"games": 3, "lessons": 3, "strategy": 3}
 # Each training kind adds at most this many characters, so that no kind
 # outweighs the others.
 KIND_CAP = 3_000_000
@@ -116,7 +121,7 @@ HUNSPELL = {"de": "hunspell-de-de/usr/share/hunspell/de_DE"}
 FIRST_NAMES = "libtext-names-perl/usr/share/perl5/Text/Names.pm"
 # Kinds whose text orders the words tried as keys: the everyday ones
 # first, then the technical ones.
-EVERYDAY_KINDS = ("games", "lessons")
+EVERYDAY_KINDS = ("games", "lessons", "strategy")
 # Held-out everyday kinds whose words make the benchmark's everyday key
 # words.
 EVERYDAY_KEYWORDS = ("stories", "missions")
@@ -469,6 +474,22 @@ def kind_paragraphs(work, kind, lang):
                 seen.add(text)
                 lines.append(text)
         raw += runs(lines)
+    elif kind == "strategy":
+        # Freeciv's legends of its nations (its help on the game reads
+        # like a manual and stays out).
+        pairs = mo_messages(f"{x}/freeciv-data/usr/share/locale/de/LC_MESSAGES/freeciv-nations.mo")
+        pairs += mo_messages(f"{x}/warzone2100-data/usr/share/locale/de/LC_MESSAGES/warzone2100.mo")
+        pairs += po_messages(f"{x}/pingus-data/usr/share/games/pingus/data/po/de.po")
+        seen = set()
+        lines = []
+        for orig, trans in pairs:
+            text = game_text(trans if lang == "de" else orig)
+            # Names, buttons and short messages say little of how the
+            # games' prose runs: whole sentences only, run together.
+            if len(text) >= 60 and trans and text not in seen:
+                seen.add(text)
+                lines.append(text)
+        raw += runs(lines, 3)
     elif kind == "lessons":
         names = ["de"] if lang == "de" else ["C", "en_GB"]
         for name in names:
