@@ -12,7 +12,7 @@ Run from the repository's root:
 It downloads the packages of PACKAGES into DIR/debs (apt-get download),
 unpacks them into DIR/x (dpkg-deb -x), writes the cleaned prose of each
 kind and language to DIR/text/LANG_KIND.txt (one paragraph a line), then
-analysis/models/{de,en}_{standard,extended}.bin from the training kinds
+analysis/models/{de,en}_{standard,letters,extended,capitals}.bin from the training kinds
 analysis/models/{de,en}_words.txt (words tried as keys: every word of the
 word lists, with the German dictionary's inflected forms and first names,
 most common in the everyday training kinds first), bench/data/LANG_everyday_keywords.txt
@@ -60,7 +60,10 @@ same letters with nothing between them (umlauts as AE, OE, UE, ß as SS,
 everything else left out), as text is written in the textbook form; the
 27th symbol ends a paragraph only. Extended, 105: the
 104 characters of the extended set in its order, and one symbol for any
-run of other characters (line breaks among them).
+run of other characters (line breaks among them). Capitals, 27: the
+standard symbols; an entry is the cost of its last symbol given the ones
+before and that it is a capital A-Z of the text (in mixed case only those
+are enciphered), counted at the capitals of the training text alone.
 """
 
 import argparse
@@ -725,6 +728,66 @@ def build(paragraphs, to_symbols, size, order, scale):
     return header + bytes(data), total
 
 
+def capital_symbols(text):
+    """standard_symbols(text) and, for each symbol, whether it is a capital A-Z of the text: in mixed case
+    those alone are enciphered (an umlaut passes through, written out)."""
+    out, capital = [], []
+    for c in text:
+        for u in TRANSLITERATION.get(c, c.upper()):
+            if "A" <= u <= "Z" and len(u) == 1:
+                out.append(ord(u) - 65)
+                capital.append("A" <= c <= "Z")
+            elif not out or out[-1] != 26:
+                out.append(26)
+                capital.append(False)
+    return out, capital
+
+
+def build_capitals(paragraphs, order, scale):
+    """The capitals model of mixed case: P(s_K | s_1..s_K-1) where s_K is a capital of the text, over the
+    standard symbols, interpolated as build() does, the capitals alone counted at each order (a capital mostly
+    starts a word: in German a noun, a sentence or a name, in English a sentence or a name); the letter
+    shares are those of the capitals."""
+    size = 27
+    counts = [dict() for _ in range(order + 1)]  # counts[k][k symbols ending in a capital]
+    for p in paragraphs:
+        seq, capital = capital_symbols(p)
+        for i, is_capital in enumerate(capital):
+            if not is_capital:
+                continue
+            for k in range(1, min(order, i + 1) + 1):
+                t = tuple(seq[i - k + 1:i + 1])
+                counts[k][t] = counts[k].get(t, 0) + 1
+    total = sum(counts[1].values())
+    freq = [counts[1].get((s,), 0) / total for s in range(size - 1)]
+
+    def prob_table(k):
+        if k == 1:
+            return [(counts[1].get((s,), 0) + 1) / (total + size) for s in range(size)]
+        lower = prob_table(k - 1)
+        table = [lower[idx % (size ** (k - 1))] for idx in range(size ** k)]
+        seen, followers = {}, {}
+        for t, n in counts[k].items():
+            seen[t[:-1]] = seen.get(t[:-1], 0) + n
+            followers[t[:-1]] = followers.get(t[:-1], 0) + 1
+        for ctx, n_ctx in seen.items():
+            d = followers[ctx]
+            lam = n_ctx / (n_ctx + d)
+            base = 0
+            for s_i in ctx:
+                base = base * size + s_i
+            base *= size
+            for s in range(size):
+                table[base + s] = lam * counts[k].get(ctx + (s,), 0) / n_ctx + (1 - lam) * table[base + s]
+        return table
+
+    table = prob_table(order)
+    data = bytes(min(255, int(round(-scale * math.log(p)))) for p in table)
+    header = b"TXLM" + struct.pack("<IIII", 1, size, order, scale)
+    header += struct.pack("<{}f".format(size - 1), *freq)
+    return header + data, total
+
+
 def capped(paragraphs, cap, seed):
     """At most `cap` characters of whole paragraphs, drawn evenly from the kind."""
     if sum(len(p) for p in paragraphs) <= cap:
@@ -831,6 +894,11 @@ def main():
             with open(path, "wb") as f:
                 f.write(data)
             print(" ", path, len(data), "bytes from", n, "symbols")
+        data, n = build_capitals(training, 4, 16)
+        path = os.path.join(root, f"analysis/models/{lang}_capitals.bin")
+        with open(path, "wb") as f:
+            f.write(data)
+        print(" ", path, len(data), "bytes from", n, "capitals")
 
 
 if __name__ == "__main__":
