@@ -153,6 +153,7 @@ std::vector<RankedFit> SearchKeys(const PreparedText& text, const Scoring& scori
       if (length % parts != 0) continue;
       const int part = length / parts;
       std::vector<std::vector<int>> starts;
+      starts.reserve(static_cast<std::size_t>(parts));
       for (int i = 0; i < parts; ++i) {
         starts.emplace_back(best.begin() + static_cast<std::ptrdiff_t>(i) * part,
                             best.begin() + static_cast<std::ptrdiff_t>(i + 1) * part);
