@@ -19,8 +19,9 @@ namespace {
 // of it were a few columns off and read worse than the right key.
 constexpr double kWindowBudget = 6e6;
 constexpr double kFinalistBudget = 9e6;
-// The most restarts one climb gets, however short the text.
-constexpr int kMostRestarts = 1200;
+// The most restarts one climb gets, however short the text (more found no
+// more word keys in 20 or 30 letters, at twice the time).
+constexpr int kMostRestarts = 400;
 
 // What one climb costs: a few passes of n shifts over every window.
 double ClimbCost(const KeyClimber& climber, const PreparedText& text) {
