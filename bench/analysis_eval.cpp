@@ -19,6 +19,7 @@
 //
 //   analysis_eval [--trials N] [--sweep-trials N] [--seed N] [--kinds help,messages]
 //                 [--cells NAME,...] [--svg DIR] [--key-words NAME] [--misses FILE]
+//                 [--solves FILE]
 //
 // --sweep-trials N sets the texts per point of the sweep (as many as
 // --trials unless given; 0 leaves the sweep out); --cells none leaves the
@@ -30,7 +31,10 @@
 // found key, the scores of their plain texts, which of them scores better
 // ("search": the right key, so the search did not reach it; "model": the
 // found one), in how many columns the keys differ (-1: other lengths) and
-// the reported confidence.
+// the reported confidence. --solves FILE writes a line for each solve of
+// the cells: cell, kind, whether the key was right (1 or 0), the reported
+// confidence and the verdict ("sure", "unsure", "no key"), so that runs
+// of parts of the cells can be counted together.
 #include <time.h>
 
 #include <algorithm>
@@ -57,63 +61,6 @@ using namespace tessaplex::analysis;
 using namespace tessaplex::bench;
 
 namespace {
-
-// Capitals, mixed case (only the capitals enciphered), and the textbook
-// form: letters only (umlauts as AE, OE, UE, ß as SS), run together or in
-// groups of five.
-enum class Case { kCapitals, kMixed, kLetters, kGroups };
-enum class KeyKind { kRandom, kWord };
-
-struct Cell {
-  const char* name;
-  Language language;
-  AlphabetMode mode;
-  Case text_case;
-  KeyKind key_kind;
-  int key_length;
-  int enciphered;  // N: characters of the alphabet in the text
-};
-
-constexpr Language kDe = Language::kGerman;
-constexpr Language kEn = Language::kEnglish;
-constexpr AlphabetMode kStd = AlphabetMode::kStandardNormal;
-constexpr AlphabetMode kExt = AlphabetMode::kExtendedNormal;
-
-constexpr Cell kCells[] = {
-    {"de random L12/N50", kDe, kStd, Case::kCapitals, KeyKind::kRandom, 12, 50},
-    {"de random L20/N70", kDe, kStd, Case::kCapitals, KeyKind::kRandom, 20, 70},
-    {"de random L20/N100", kDe, kStd, Case::kCapitals, KeyKind::kRandom, 20, 100},
-    {"de random L30/N150", kDe, kStd, Case::kCapitals, KeyKind::kRandom, 30, 150},
-    {"en random L12/N50", kEn, kStd, Case::kCapitals, KeyKind::kRandom, 12, 50},
-    {"en random L20/N70", kEn, kStd, Case::kCapitals, KeyKind::kRandom, 20, 70},
-    {"en random L20/N100", kEn, kStd, Case::kCapitals, KeyKind::kRandom, 20, 100},
-    {"en random L30/N150", kEn, kStd, Case::kCapitals, KeyKind::kRandom, 30, 150},
-    {"de word L7/N20", kDe, kStd, Case::kCapitals, KeyKind::kWord, 7, 20},
-    {"de word L9/N20", kDe, kStd, Case::kCapitals, KeyKind::kWord, 9, 20},
-    {"de word L12/N30", kDe, kStd, Case::kCapitals, KeyKind::kWord, 12, 30},
-    {"en word L7/N20", kEn, kStd, Case::kCapitals, KeyKind::kWord, 7, 20},
-    {"en word L9/N20", kEn, kStd, Case::kCapitals, KeyKind::kWord, 9, 20},
-    {"en word L12/N30", kEn, kStd, Case::kCapitals, KeyKind::kWord, 12, 30},
-    {"de mixed L8/N50", kDe, kStd, Case::kMixed, KeyKind::kRandom, 8, 50},
-    {"de mixed L20/N100", kDe, kStd, Case::kMixed, KeyKind::kRandom, 20, 100},
-    {"de extended L12/N50", kDe, kExt, Case::kMixed, KeyKind::kRandom, 12, 50},
-    {"de extended L30/N100", kDe, kExt, Case::kMixed, KeyKind::kRandom, 30, 100},
-    {"de letters L7/N100", kDe, kStd, Case::kLetters, KeyKind::kRandom, 7, 100},
-    {"de letters L12/N200", kDe, kStd, Case::kLetters, KeyKind::kRandom, 12, 200},
-    {"de groups L7/N100", kDe, kStd, Case::kGroups, KeyKind::kRandom, 7, 100},
-    {"de groups L12/N200", kDe, kStd, Case::kGroups, KeyKind::kRandom, 12, 200},
-    {"de letters L12/N50", kDe, kStd, Case::kLetters, KeyKind::kRandom, 12, 50},
-    {"de letters L20/N70", kDe, kStd, Case::kLetters, KeyKind::kRandom, 20, 70},
-    {"de letters L20/N100", kDe, kStd, Case::kLetters, KeyKind::kRandom, 20, 100},
-    {"de letters L30/N150", kDe, kStd, Case::kLetters, KeyKind::kRandom, 30, 150},
-    {"en letters L12/N50", kEn, kStd, Case::kLetters, KeyKind::kRandom, 12, 50},
-    {"en letters L20/N100", kEn, kStd, Case::kLetters, KeyKind::kRandom, 20, 100},
-    {"en letters L30/N150", kEn, kStd, Case::kLetters, KeyKind::kRandom, 30, 150},
-    {"en groups L12/N200", kEn, kStd, Case::kGroups, KeyKind::kRandom, 12, 200},
-    {"de word letters L7/N20", kDe, kStd, Case::kLetters, KeyKind::kWord, 7, 20},
-    {"de word letters L12/N30", kDe, kStd, Case::kLetters, KeyKind::kWord, 12, 30},
-    {"de random L12/N1000 (speed)", kDe, kStd, Case::kCapitals, KeyKind::kRandom, 12, 1000},
-};
 
 const char* LanguageCode(Language language) { return language == kDe ? "de" : "en"; }
 
@@ -357,6 +304,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> only;
   std::string key_words = "keywords";
   std::FILE* misses = nullptr;
+  std::FILE* solves = nullptr;
   const std::string data_dir = TESSAPLEX_BENCH_DATA;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--trials"))
@@ -373,9 +321,12 @@ int main(int argc, char** argv) {
       only = Split(argv[i + 1], ',');
     else if (!std::strcmp(argv[i], "--key-words"))
       key_words = argv[i + 1];
-    else if (!std::strcmp(argv[i], "--misses") && !(misses = std::fopen(argv[i + 1], "w"))) {
-      std::fprintf(stderr, "analysis_eval: cannot write %s\n", argv[i + 1]);
-      return 1;
+    else if (!std::strcmp(argv[i], "--misses") || !std::strcmp(argv[i], "--solves")) {
+      std::FILE*& file = !std::strcmp(argv[i], "--misses") ? misses : solves;
+      if (!(file = std::fopen(argv[i + 1], "w"))) {
+        std::fprintf(stderr, "analysis_eval: cannot write %s\n", argv[i + 1]);
+        return 1;
+      }
     }
   }
   const auto key_words_of = [&](Language language) {
@@ -446,6 +397,13 @@ int main(int argc, char** argv) {
         Transformer(pair, key, Direction::kEncrypt).Append(plain, cipher);
         const Outcome outcome = Solve(cipher, key, pair, cell, &seconds);
         if (misses && !outcome.right) WriteMiss(misses, cell, kinds[k], plain, cipher, key, pair, outcome);
+        if (solves) {
+          const char* verdict = outcome.verdict == Verdict::kKeyFound ? "sure"
+                                : outcome.verdict == Verdict::kNoKey  ? "no key"
+                                                                      : "unsure";
+          std::fprintf(solves, "%s\t%s\t%d\t%.6f\t%s\n", cell.name, kinds[k].c_str(), outcome.right ? 1 : 0,
+                       outcome.confidence, verdict);
+        }
         right += outcome.right;
         no_key += outcome.verdict == Verdict::kNoKey;
         right_sure += outcome.right && outcome.verdict == Verdict::kKeyFound;
@@ -523,5 +481,6 @@ int main(int argc, char** argv) {
     }
   }
   if (misses) std::fclose(misses);
+  if (solves) std::fclose(solves);
   return 0;
 }
