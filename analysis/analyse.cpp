@@ -67,22 +67,30 @@ std::string KeyOf(const std::vector<int>& shifts, const AlphabetPair& pair) {
 }
 
 // A key's score: nats per scored symbol of its plain text under the
-// alphabet's model alone, whatever else the search rated it by.
+// alphabet's model alone, whatever else the search rated it by (the
+// reading of extended text, the capitals model of mixed case).
 class KeyScore {
  public:
   KeyScore(const PreparedText& prepared, const Scoring& scoring)
-      : scoring_(scoring), alone_(prepared, Scoring::Alone(scoring.model())), scored_(alone_.ScoredSymbols()) {}
+      : scoring_(scoring),
+        alone_(prepared, Scoring::Alone(scoring.model())),
+        firm_(prepared, scoring.reads() ? Scoring::Alone(scoring.model()) : scoring),
+        rated_alone_(!scoring.reads() && scoring.CapitalsFor(prepared) == nullptr),
+        scored_(alone_.ScoredSymbols()) {}
   [[nodiscard]] double operator()(const RankedFit& fit) {
-    return scoring_.model().ScorePerSymbol(scoring_.reads() ? alone_.Cost(fit.fit.shifts) : fit.fit.cost, scored_);
+    return scoring_.model().ScorePerSymbol(rated_alone_ ? fit.fit.cost : alone_.Cost(fit.fit.shifts), scored_);
   }
-  // How firmly the key holds its weakest column under the model alone, in nats.
+  // How firmly the key holds its weakest column, in nats: as the search
+  // rates the plain text, less the reading of extended text.
   [[nodiscard]] double WeakestColumn(const RankedFit& fit) {
-    return scoring_.model().Nats(static_cast<double>(alone_.WeakestColumn(fit.fit.shifts)));
+    return scoring_.model().Nats(static_cast<double>(firm_.WeakestColumn(fit.fit.shifts)));
   }
 
  private:
   const Scoring& scoring_;
   KeyClimber alone_;
+  KeyClimber firm_;
+  bool rated_alone_;  // the search's costs are the model's alone
   std::size_t scored_;
 };
 

@@ -12,9 +12,15 @@ namespace tessaplex::analysis::internal {
 namespace {
 
 // Work per search, in scored windows: enough restarts for short texts,
-// where they are cheap and needed, and few for long ones.
+// where they are cheap and needed, and few for long ones. The first climbs
+// of all lengths share half of kWindowBudget; the finalists share
+// kFinalistBudget: with 3 or 4 letters to a column (a key of 20 in 70
+// letters) a third of the keys the finalists' climbs missed with a third
+// of it were a few columns off and read worse than the right key.
 constexpr double kWindowBudget = 6e6;
-// The most restarts one climb gets, however short the text.
+constexpr double kFinalistBudget = 9e6;
+// The most restarts one climb gets, however short the text (more found no
+// more word keys in 20 or 30 letters, at twice the time).
 constexpr int kMostRestarts = 400;
 
 // What one climb costs: a few passes of n shifts over every window.
@@ -22,10 +28,10 @@ double ClimbCost(const KeyClimber& climber, const PreparedText& text) {
   return std::max<double>(1.0, static_cast<double>(climber.ScoredSymbols())) * text.alphabet_size * 4.0;
 }
 
-// The restarts of each of `finalists` lengths that share the second half
-// of the budget.
+// The restarts of each of `finalists` lengths that share the finalists'
+// budget.
 int FinalistRestarts(double climb_cost, int finalists) {
-  return std::clamp(static_cast<int>(kWindowBudget / 2 / std::max(1, finalists) / climb_cost), 2, kMostRestarts);
+  return std::clamp(static_cast<int>(kFinalistBudget / std::max(1, finalists) / climb_cost), 2, kMostRestarts);
 }
 
 // Reports progress at most a few times a second.
@@ -136,6 +142,27 @@ std::vector<RankedFit> SearchKeys(const PreparedText& text, const Scoring& scori
     if (again.cost < fits[k].fit.cost) fits[k] = Ranked(std::move(again), penalty);
   }
   std::stable_sort(fits.begin(), fits.end(), RanksBefore);
+
+  // A multiple of the true length fits as well as the true one and can
+  // hold more columns right when the true length's climb missed: the best
+  // key's parts of a half or a third of its length start climbs at those
+  // lengths, which then often reach the right key.
+  if (!fits.empty() && !StopRequested(control)) {
+    const std::vector<int> best = fits.front().fit.shifts;
+    const int length = static_cast<int>(best.size());
+    for (int parts = 2; parts <= 3 && !StopRequested(control); ++parts) {
+      if (length % parts != 0) continue;
+      const int part = length / parts;
+      std::vector<std::vector<int>> starts;
+      starts.reserve(static_cast<std::size_t>(parts));
+      for (int i = 0; i < parts; ++i) {
+        starts.emplace_back(best.begin() + static_cast<std::ptrdiff_t>(i) * part,
+                            best.begin() + static_cast<std::ptrdiff_t>(i + 1) * part);
+      }
+      RankedFit folded = Ranked(climber.Climb(part, 0, 0, control.stop, Moves::kChains, starts), penalty);
+      if (RanksBefore(folded, fits.front())) fits.insert(fits.begin(), std::move(folded));
+    }
+  }
   if (!StopRequested(control)) progress.Report(1.0);
   // One entry per distinct key.
   std::vector<RankedFit> distinct;

@@ -8,12 +8,17 @@
 // are rows whose key is never right. Uses the public interface only.
 //
 //   analysis_calibration_data --text de:FILE --text en:FILE [--words de:FILE --words en:FILE]
-//                             [--solves N] [--seed N] [--textbook]
+//                             [--solves N] [--seed N] [--textbook | --cells]
 //
 // One text solve in three is drawn as the benchmark's sweep draws them; of
 // the other solves of capitals one in three is in the textbook form
 // (case "letters": letters only, run together or in groups of five);
-// --textbook makes every solve of text one of capitals in that form.
+// --textbook makes every solve of text one of capitals in that form;
+// --cells draws every solve as the benchmark draws the solves of its cells
+// (bench/eval_support.h, kCells: each cell as often, its language,
+// alphabet, case, key kind, L and N; a word key a word of the list of
+// length L, drawn with the analysis's weights), on these texts, so that
+// the fit sees the situations whose reliability the benchmark measures.
 // Of the others, with word lists, one in four is enciphered with a word of the list
 // (in capitals, or as written in the extended alphabet), drawn as the
 // analysis weighs the words: the word at rank r (most common first) with
@@ -76,18 +81,50 @@ std::size_t ScoredSymbols(const std::string& text, AlphabetMode mode, bool textb
   return count;
 }
 
+// Solves `cipher` and prints its row; nothing when the analysis finds no
+// key or refuses the text. A row of a source other than "text" is never right.
+void Report(const std::string& cipher, const AnalysisOptions& options, const std::string& key, const char* text_case,
+            const char* source, bool textbook) {
+  AnalysisResult result;
+  try {
+    result = Analyse(cipher, options);
+  } catch (const InputError&) {
+    return;  // too few characters of the alphabet
+  }
+  if (result.keys.empty()) return;
+  const RankedKey& best = result.keys.front();
+  const bool text = std::strcmp(source, "text") == 0;
+  const bool right = text && Period(best.key, result.pair) == Period(key, result.pair);
+  const double lead = std::min(60.0, result.lead_nats);
+  const std::size_t runner_length = result.keys.size() > 1 ? result.keys[1].key.size() : 0;
+  const bool extended = options.mode == AlphabetMode::kExtendedNormal;
+  std::printf(
+      "%s,%s,%s,%s,%zu,%d,%zu,%.5f,%.4f,%zu,%.6f,%d,%zu,%zu,%.4f\n",
+      options.language == Language::kEnglish ? "en" : "de", extended ? "extended" : "standard", text_case, source,
+      result.enciphered, static_cast<int>(key.size()),
+      static_cast<std::size_t>(std::lround(static_cast<double>(result.unicity_letters) / kUnicityPerKeyCharacter)),
+      best.score, lead, runner_length, best.confidence, right ? 1 : 0, ScoredSymbols(cipher, options.mode, textbook),
+      best.key.size(), result.weakest_column_nats);
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int solves = 2000;
   unsigned seed = 7;
   bool textbook_only = false;
+  bool cells_only = false;
   std::string texts[2];
   std::vector<std::string> words[2];
   std::vector<double> weights[2];
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--textbook")) {
       textbook_only = true;
+      continue;
+    }
+    if (!std::strcmp(argv[i], "--cells")) {
+      cells_only = true;
       continue;
     }
     if (i + 1 == argc) break;
@@ -120,6 +157,38 @@ int main(int argc, char** argv) {
       "language,mode,case,source,letters,true_length,length,score,lead,runner_length,confidence,right,symbols,"
       "found_size,weakest\n");
   for (int s = 0; s < solves; ++s) {
+    if (cells_only) {
+      const Cell& cell = kCells[random() % std::size(kCells)];
+      const int lang = cell.language == Language::kEnglish ? 1 : 0;
+      const AlphabetPair pair = cell.mode == AlphabetMode::kExtendedNormal ? ExtendedPair() : StandardPair();
+      const bool textbook = cell.text_case == Case::kLetters || cell.text_case == Case::kGroups;
+      std::string key;
+      if (cell.key_kind == KeyKind::kWord) {
+        std::vector<std::size_t> fitting;
+        std::vector<double> fitting_weights;
+        for (std::size_t w = 0; w < words[lang].size(); ++w) {
+          if (static_cast<int>(words[lang][w].size()) != cell.key_length) continue;
+          fitting.push_back(w);
+          fitting_weights.push_back(weights[lang][w]);
+        }
+        if (fitting.empty()) continue;
+        std::discrete_distribution<std::size_t> word_of(fitting_weights.begin(), fitting_weights.end());
+        key = Upper(words[lang][fitting[word_of(random)]]);
+      } else {
+        for (int i = 0; i < cell.key_length; ++i) key.push_back(pair.plain[random() % pair.plain.size()]);
+      }
+      const std::string corpus = cell.text_case == Case::kMixed ? texts[lang] : Upper(texts[lang]);
+      std::string plain = Piece(corpus, PositionTable(pair.plain), cell.enciphered, random);
+      if (textbook) plain = Textbook(plain, static_cast<std::size_t>(cell.enciphered), cell.text_case == Case::kGroups);
+      std::string cipher;
+      Transformer(pair, key, Direction::kEncrypt).Append(plain, cipher);
+      AnalysisOptions options;
+      options.language = cell.language;
+      options.mode = cell.mode;
+      const char* text_case = textbook ? "letters" : cell.text_case == Case::kCapitals ? "capitals" : "mixed";
+      Report(cipher, options, key, text_case, "text", textbook);
+      continue;
+    }
     const int lang = static_cast<int>(random() % 2);
     const Language language = lang ? Language::kEnglish : Language::kGerman;
     // Modes and texts as users bring them; one solve in eight reads like
@@ -196,28 +265,7 @@ int main(int argc, char** argv) {
         options.mode = mode;
       }
     }
-    AnalysisResult result;
-    try {
-      result = Analyse(cipher, options);
-    } catch (const InputError&) {
-      continue;  // too few characters of the alphabet
-    }
-    if (result.keys.empty()) continue;
-    const RankedKey& best = result.keys.front();
-    const bool right = !nonsense && Period(best.key, result.pair) == Period(key, result.pair);
-    const double lead = std::min(60.0, result.lead_nats);
-    const std::size_t runner_length = result.keys.size() > 1 ? result.keys[1].key.size() : 0;
-    std::printf(
-        "%s,%s,%s,%s,%zu,%d,%zu,%.5f,%.4f,%zu,%.6f,%d,%zu,%zu,%.4f\n", lang ? "en" : "de",
-        mode == AlphabetMode::kExtendedNormal ? "extended" : "standard",
-        textbook   ? "letters"
-        : capitals ? "capitals"
-                   : "mixed",
-        source, result.enciphered, static_cast<int>(key.size()),
-        static_cast<std::size_t>(std::lround(static_cast<double>(result.unicity_letters) / kUnicityPerKeyCharacter)),
-        best.score, lead, runner_length, best.confidence, right ? 1 : 0, ScoredSymbols(cipher, mode, textbook),
-        best.key.size(), result.weakest_column_nats);
-    std::fflush(stdout);
+    Report(cipher, options, key, textbook ? "letters" : capitals ? "capitals" : "mixed", source, textbook);
   }
   return 0;
 }

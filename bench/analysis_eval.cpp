@@ -18,14 +18,23 @@
 // DIR/analysis-success.svg and DIR/analysis-reliability.svg.
 //
 //   analysis_eval [--trials N] [--sweep-trials N] [--seed N] [--kinds help,messages]
-//                 [--cells NAME,...] [--svg DIR] [--key-words NAME]
+//                 [--cells NAME,...] [--svg DIR] [--key-words NAME] [--misses FILE]
+//                 [--solves FILE]
 //
 // --sweep-trials N sets the texts per point of the sweep (as many as
 // --trials unless given; 0 leaves the sweep out); --cells none leaves the
 // cells out. --key-words NAME draws the word keys from
 // bench/data/LANG_NAME.txt (everyday_keywords: words of the everyday
 // held-out kinds) instead of LANG_keywords.txt; a NAME with a slash is a
-// path in which LANG stands for the language's code.
+// path in which LANG stands for the language's code. --misses FILE writes
+// a line for each key of the cells that was missed: cell, kind, right key,
+// found key, the scores of their plain texts, which of them scores better
+// ("search": the right key, so the search did not reach it; "model": the
+// found one), in how many columns the keys differ (-1: other lengths) and
+// the reported confidence. --solves FILE writes a line for each solve of
+// the cells: cell, kind, whether the key was right (1 or 0), the reported
+// confidence and the verdict ("sure", "unsure", "no key"), so that runs
+// of parts of the cells can be counted together.
 #include <time.h>
 
 #include <algorithm>
@@ -53,63 +62,6 @@ using namespace tessaplex::bench;
 
 namespace {
 
-// Capitals, mixed case (only the capitals enciphered), and the textbook
-// form: letters only (umlauts as AE, OE, UE, ß as SS), run together or in
-// groups of five.
-enum class Case { kCapitals, kMixed, kLetters, kGroups };
-enum class KeyKind { kRandom, kWord };
-
-struct Cell {
-  const char* name;
-  Language language;
-  AlphabetMode mode;
-  Case text_case;
-  KeyKind key_kind;
-  int key_length;
-  int enciphered;  // N: characters of the alphabet in the text
-};
-
-constexpr Language kDe = Language::kGerman;
-constexpr Language kEn = Language::kEnglish;
-constexpr AlphabetMode kStd = AlphabetMode::kStandardNormal;
-constexpr AlphabetMode kExt = AlphabetMode::kExtendedNormal;
-
-constexpr Cell kCells[] = {
-    {"de random L12/N50", kDe, kStd, Case::kCapitals, KeyKind::kRandom, 12, 50},
-    {"de random L20/N70", kDe, kStd, Case::kCapitals, KeyKind::kRandom, 20, 70},
-    {"de random L20/N100", kDe, kStd, Case::kCapitals, KeyKind::kRandom, 20, 100},
-    {"de random L30/N150", kDe, kStd, Case::kCapitals, KeyKind::kRandom, 30, 150},
-    {"en random L12/N50", kEn, kStd, Case::kCapitals, KeyKind::kRandom, 12, 50},
-    {"en random L20/N70", kEn, kStd, Case::kCapitals, KeyKind::kRandom, 20, 70},
-    {"en random L20/N100", kEn, kStd, Case::kCapitals, KeyKind::kRandom, 20, 100},
-    {"en random L30/N150", kEn, kStd, Case::kCapitals, KeyKind::kRandom, 30, 150},
-    {"de word L7/N20", kDe, kStd, Case::kCapitals, KeyKind::kWord, 7, 20},
-    {"de word L9/N20", kDe, kStd, Case::kCapitals, KeyKind::kWord, 9, 20},
-    {"de word L12/N30", kDe, kStd, Case::kCapitals, KeyKind::kWord, 12, 30},
-    {"en word L7/N20", kEn, kStd, Case::kCapitals, KeyKind::kWord, 7, 20},
-    {"en word L9/N20", kEn, kStd, Case::kCapitals, KeyKind::kWord, 9, 20},
-    {"en word L12/N30", kEn, kStd, Case::kCapitals, KeyKind::kWord, 12, 30},
-    {"de mixed L8/N50", kDe, kStd, Case::kMixed, KeyKind::kRandom, 8, 50},
-    {"de mixed L20/N100", kDe, kStd, Case::kMixed, KeyKind::kRandom, 20, 100},
-    {"de extended L12/N50", kDe, kExt, Case::kMixed, KeyKind::kRandom, 12, 50},
-    {"de extended L30/N100", kDe, kExt, Case::kMixed, KeyKind::kRandom, 30, 100},
-    {"de letters L7/N100", kDe, kStd, Case::kLetters, KeyKind::kRandom, 7, 100},
-    {"de letters L12/N200", kDe, kStd, Case::kLetters, KeyKind::kRandom, 12, 200},
-    {"de groups L7/N100", kDe, kStd, Case::kGroups, KeyKind::kRandom, 7, 100},
-    {"de groups L12/N200", kDe, kStd, Case::kGroups, KeyKind::kRandom, 12, 200},
-    {"de letters L12/N50", kDe, kStd, Case::kLetters, KeyKind::kRandom, 12, 50},
-    {"de letters L20/N70", kDe, kStd, Case::kLetters, KeyKind::kRandom, 20, 70},
-    {"de letters L20/N100", kDe, kStd, Case::kLetters, KeyKind::kRandom, 20, 100},
-    {"de letters L30/N150", kDe, kStd, Case::kLetters, KeyKind::kRandom, 30, 150},
-    {"en letters L12/N50", kEn, kStd, Case::kLetters, KeyKind::kRandom, 12, 50},
-    {"en letters L20/N100", kEn, kStd, Case::kLetters, KeyKind::kRandom, 20, 100},
-    {"en letters L30/N150", kEn, kStd, Case::kLetters, KeyKind::kRandom, 30, 150},
-    {"en groups L12/N200", kEn, kStd, Case::kGroups, KeyKind::kRandom, 12, 200},
-    {"de word letters L7/N20", kDe, kStd, Case::kLetters, KeyKind::kWord, 7, 20},
-    {"de word letters L12/N30", kDe, kStd, Case::kLetters, KeyKind::kWord, 12, 30},
-    {"de random L12/N1000 (speed)", kDe, kStd, Case::kCapitals, KeyKind::kRandom, 12, 1000},
-};
-
 const char* LanguageCode(Language language) { return language == kDe ? "de" : "en"; }
 
 std::vector<std::string> Split(const std::string& list, char separator) {
@@ -126,6 +78,7 @@ struct Outcome {
   bool right = false;
   double confidence = 0;
   Verdict verdict = Verdict::kNoKey;
+  std::string found;  // the best key, empty when none
 };
 
 Outcome Solve(const std::string& cipher, const std::string& key, const AlphabetPair& pair, const Cell& cell,
@@ -141,7 +94,29 @@ Outcome Solve(const std::string& cipher, const std::string& key, const AlphabetP
   if (result.keys.empty()) return outcome;
   outcome.right = Period(result.keys.front().key, pair) == Period(key, pair);
   outcome.confidence = result.keys.front().confidence;
+  outcome.found = result.keys.front().key;
   return outcome;
+}
+
+// One line of --misses for a key the search missed: whether the right key's
+// plain text reads better than the found one's (the search did not reach
+// it) or worse (the model prefers the wrong plain text), and in how many
+// columns the keys differ when they have one length.
+void WriteMiss(std::FILE* out, const Cell& cell, const std::string& kind, const std::string& plain,
+               const std::string& cipher, const std::string& key, const AlphabetPair& pair, const Outcome& outcome) {
+  const double right_score = ScorePlainText(plain, cell.mode, cell.language);
+  std::string found_plain;
+  if (!outcome.found.empty()) Transformer(pair, outcome.found, Direction::kDecrypt).Append(cipher, found_plain);
+  const double found_score = outcome.found.empty() ? 0 : ScorePlainText(found_plain, cell.mode, cell.language);
+  int columns = -1;  // keys of another length
+  if (outcome.found.size() == key.size()) {
+    columns = 0;
+    for (std::size_t i = 0; i < key.size(); ++i)
+      columns += pair.plain.find(key[i]) != pair.plain.find(outcome.found[i]);
+  }
+  std::fprintf(out, "%s\t%s\t%s\t%s\t%.4f\t%.4f\t%s\t%d\t%.3f\n", cell.name, kind.c_str(), key.c_str(),
+               outcome.found.c_str(), right_score, found_score, right_score > found_score ? "search" : "model", columns,
+               outcome.confidence);
 }
 
 // The sweep's design (kSweepLengths, kSweepRatios) lives in
@@ -328,6 +303,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> kinds = {"help", "messages"};
   std::vector<std::string> only;
   std::string key_words = "keywords";
+  std::FILE* misses = nullptr;
+  std::FILE* solves = nullptr;
   const std::string data_dir = TESSAPLEX_BENCH_DATA;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--trials"))
@@ -344,6 +321,13 @@ int main(int argc, char** argv) {
       only = Split(argv[i + 1], ',');
     else if (!std::strcmp(argv[i], "--key-words"))
       key_words = argv[i + 1];
+    else if (!std::strcmp(argv[i], "--misses") || !std::strcmp(argv[i], "--solves")) {
+      std::FILE*& file = !std::strcmp(argv[i], "--misses") ? misses : solves;
+      if (!(file = std::fopen(argv[i + 1], "w"))) {
+        std::fprintf(stderr, "analysis_eval: cannot write %s\n", argv[i + 1]);
+        return 1;
+      }
+    }
   }
   const auto key_words_of = [&](Language language) {
     const std::string code = LanguageCode(language);
@@ -412,6 +396,14 @@ int main(int argc, char** argv) {
         std::string cipher;
         Transformer(pair, key, Direction::kEncrypt).Append(plain, cipher);
         const Outcome outcome = Solve(cipher, key, pair, cell, &seconds);
+        if (misses && !outcome.right) WriteMiss(misses, cell, kinds[k], plain, cipher, key, pair, outcome);
+        if (solves) {
+          const char* verdict = outcome.verdict == Verdict::kKeyFound ? "sure"
+                                : outcome.verdict == Verdict::kNoKey  ? "no key"
+                                                                      : "unsure";
+          std::fprintf(solves, "%s\t%s\t%d\t%.6f\t%s\n", cell.name, kinds[k].c_str(), outcome.right ? 1 : 0,
+                       outcome.confidence, verdict);
+        }
         right += outcome.right;
         no_key += outcome.verdict == Verdict::kNoKey;
         right_sure += outcome.right && outcome.verdict == Verdict::kKeyFound;
@@ -488,5 +480,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  if (misses) std::fclose(misses);
+  if (solves) std::fclose(solves);
   return 0;
 }

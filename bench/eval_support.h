@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/analysis.h"
 #include "engine/alphabet.h"
 
 namespace tessaplex::bench {
@@ -45,6 +46,69 @@ namespace tessaplex::bench {
 // situations it is measured in (on other texts).
 inline constexpr int kSweepLengths[] = {12, 20, 30};
 inline constexpr double kSweepRatios[] = {1, 1.5, 2, 2.5, 2.75, 3, 3.25, 3.5, 3.75, 4, 4.5, 5, 6, 8};
+
+// The benchmark's cells: a key kind, key length L and enciphered
+// characters N each, in one language, alphabet and case. analysis_eval
+// measures them on the held-out samples; the calibration data draws part
+// of its solves as they are drawn (on other texts), so that the confidence
+// is fitted on the mix of situations the reliability is measured on.
+//
+// The cases: capitals, mixed case (only the capitals enciphered), and the textbook
+// form: letters only (umlauts as AE, OE, UE, ß as SS), run together or in
+// groups of five.
+enum class Case { kCapitals, kMixed, kLetters, kGroups };
+enum class KeyKind { kRandom, kWord };
+
+struct Cell {
+  const char* name;
+  analysis::Language language;
+  AlphabetMode mode;
+  Case text_case;
+  KeyKind key_kind;
+  int key_length;
+  int enciphered;  // N: characters of the alphabet in the text
+};
+
+inline constexpr analysis::Language kDe = analysis::Language::kGerman;
+inline constexpr analysis::Language kEn = analysis::Language::kEnglish;
+inline constexpr AlphabetMode kStd = AlphabetMode::kStandardNormal;
+inline constexpr AlphabetMode kExt = AlphabetMode::kExtendedNormal;
+
+inline constexpr Cell kCells[] = {
+    {"de random L12/N50", kDe, kStd, Case::kCapitals, KeyKind::kRandom, 12, 50},
+    {"de random L20/N70", kDe, kStd, Case::kCapitals, KeyKind::kRandom, 20, 70},
+    {"de random L20/N100", kDe, kStd, Case::kCapitals, KeyKind::kRandom, 20, 100},
+    {"de random L30/N150", kDe, kStd, Case::kCapitals, KeyKind::kRandom, 30, 150},
+    {"en random L12/N50", kEn, kStd, Case::kCapitals, KeyKind::kRandom, 12, 50},
+    {"en random L20/N70", kEn, kStd, Case::kCapitals, KeyKind::kRandom, 20, 70},
+    {"en random L20/N100", kEn, kStd, Case::kCapitals, KeyKind::kRandom, 20, 100},
+    {"en random L30/N150", kEn, kStd, Case::kCapitals, KeyKind::kRandom, 30, 150},
+    {"de word L7/N20", kDe, kStd, Case::kCapitals, KeyKind::kWord, 7, 20},
+    {"de word L9/N20", kDe, kStd, Case::kCapitals, KeyKind::kWord, 9, 20},
+    {"de word L12/N30", kDe, kStd, Case::kCapitals, KeyKind::kWord, 12, 30},
+    {"en word L7/N20", kEn, kStd, Case::kCapitals, KeyKind::kWord, 7, 20},
+    {"en word L9/N20", kEn, kStd, Case::kCapitals, KeyKind::kWord, 9, 20},
+    {"en word L12/N30", kEn, kStd, Case::kCapitals, KeyKind::kWord, 12, 30},
+    {"de mixed L8/N50", kDe, kStd, Case::kMixed, KeyKind::kRandom, 8, 50},
+    {"de mixed L20/N100", kDe, kStd, Case::kMixed, KeyKind::kRandom, 20, 100},
+    {"de extended L12/N50", kDe, kExt, Case::kMixed, KeyKind::kRandom, 12, 50},
+    {"de extended L30/N100", kDe, kExt, Case::kMixed, KeyKind::kRandom, 30, 100},
+    {"de letters L7/N100", kDe, kStd, Case::kLetters, KeyKind::kRandom, 7, 100},
+    {"de letters L12/N200", kDe, kStd, Case::kLetters, KeyKind::kRandom, 12, 200},
+    {"de groups L7/N100", kDe, kStd, Case::kGroups, KeyKind::kRandom, 7, 100},
+    {"de groups L12/N200", kDe, kStd, Case::kGroups, KeyKind::kRandom, 12, 200},
+    {"de letters L12/N50", kDe, kStd, Case::kLetters, KeyKind::kRandom, 12, 50},
+    {"de letters L20/N70", kDe, kStd, Case::kLetters, KeyKind::kRandom, 20, 70},
+    {"de letters L20/N100", kDe, kStd, Case::kLetters, KeyKind::kRandom, 20, 100},
+    {"de letters L30/N150", kDe, kStd, Case::kLetters, KeyKind::kRandom, 30, 150},
+    {"en letters L12/N50", kEn, kStd, Case::kLetters, KeyKind::kRandom, 12, 50},
+    {"en letters L20/N100", kEn, kStd, Case::kLetters, KeyKind::kRandom, 20, 100},
+    {"en letters L30/N150", kEn, kStd, Case::kLetters, KeyKind::kRandom, 30, 150},
+    {"en groups L12/N200", kEn, kStd, Case::kGroups, KeyKind::kRandom, 12, 200},
+    {"de word letters L7/N20", kDe, kStd, Case::kLetters, KeyKind::kWord, 7, 20},
+    {"de word letters L12/N30", kDe, kStd, Case::kLetters, KeyKind::kWord, 12, 30},
+    {"de random L12/N1000 (speed)", kDe, kStd, Case::kCapitals, KeyKind::kRandom, 12, 1000},
+};
 
 // Keys whose reported confidence lies in [low, high), and how many of
 // them were right.

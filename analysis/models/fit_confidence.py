@@ -8,14 +8,16 @@ fitted on, and on the stories, a kind that fits nothing).
 Python 3, standard library only. Run from the repository's root after
 make_models.py and a build of the bench preset:
 
-    python3 analysis/models/fit_confidence.py [--work /work/corpora] [--solves 5000] [--seed 21] [--jobs 2]
+    python3 analysis/models/fit_confidence.py [--work /work/corpora] [--solves 5000] [--cell-solves 0] [--seed 21] [--jobs 2]
     python3 analysis/models/fit_confidence.py --letters-rows ROWS [--made-slope A --made-shift B]   # the textbook form's scaling
 
-Writes DIR/calib/{de,en}.txt (the kinds of HELD_OUT less the benchmark's
-samples), runs build-bench/bench/analysis_calibration_data on them
-(DIR/calib/rows.csv; --jobs N splits the solves among N runs with the
-seeds seed, seed + 1, …; --rows FILE reads rows made before) and prints the
-constants for analysis/confidence.cpp:
+Writes DIR/calib/{de,en}_KIND.txt (each kind of HELD_OUT less the
+benchmark's samples; DIR/calib/{de,en}.txt all of them, for
+analysis_calibration_data --textbook), runs build-bench/bench/analysis_calibration_data on
+them (DIR/calib/rows.csv, each row with its kind; --jobs N splits the
+solves among N runs, N / 3 for each kind, with the seeds seed, seed + 1,
+…; --rows FILE reads rows made before) and prints the constants for
+analysis/confidence.cpp:
 
   - the typical score of a right key for each model and case (nats per
     symbol), from which the excess of a key's score is measured;
@@ -27,9 +29,21 @@ constants for analysis/confidence.cpp:
     ln(letters / unicity distance of the key found), ln(the key's length
     or a word key's worth), the language, the alphabet, ln(scored symbols
     / letters) (small letters and blanks that pass through give context),
-    whether the key is a word, and a few products of them;
+    whether the key is a word, how firmly the key holds its weakest column
+    (once more below WEAKEST_KNEE), and a few products of them;
   - the verdicts and the reliability band by band, each half of the rows
-    judged by a fit on the other half.
+    judged by a fit on the other half;
+  - each kind's reliability judged by a fit on the other kinds alone
+    (whole kinds held out: does the confidence carry over to another kind
+    of text?).
+
+With --cell-solves N, N more solves are drawn as the benchmark draws the
+solves of its cells (analysis_calibration_data --cells, on these texts,
+DIR/calib/cell_rows.csv; --cell-rows FILE reads them made before), and
+each counts CELL_WEIGHT times: the users' mix below holds few texts of the
+cells' hardest situations (long keys near the unicity distance in mixed
+case or the extended alphabet). They are judged apart too: by a fit on
+the other solves alone, and by the halves and kinds as the others.
 
 Most solves are of texts around the unicity distance of their key, where
 a key is hard to judge, and a third of the solves of text are drawn as the
@@ -51,14 +65,22 @@ import sys
 # benchmark measures on; the benchmark's stories kind stays out of the fit,
 # to check that the confidence holds on a kind it never saw.
 HELD_OUT = ("help", "messages", "missions")
-# The missions are about a third of the size of each of the others: their
-# text counts three times, so that the everyday register weighs as much.
+# The share of the solves each kind's texts get: alike, so that the
+# everyday register (the missions, about a third of the size of each of the
+# others) weighs as much as each technical kind.
+KIND_SHARE = {"help": 1, "messages": 1, "missions": 1}
+# In DIR/calib/LANG.txt, all kinds in one (the textbook form's rescaling
+# solves it), the missions' text counts three times, to the same end.
 KIND_WEIGHT = {"missions": 3}
 LEAD_CAP = 30.0
 # How firmly the key holds its weakest column (nats), within these bounds:
 # beyond them it tells no more.
 WEAKEST_CAP = 30.0
 WEAKEST_FLOOR = 2.0
+# Below this a column barely holds: each nat less there counts again
+# (a wrong key of a long key in a short text mostly has such a column; the
+# line through all of them would call the firm ones too unsure).
+WEAKEST_KNEE = 2.0
 # Below this excess a key's plain text reads like no language, however
 # long the key: the judgement says "no key" whatever the logistic model.
 NO_LANGUAGE = -1.2
@@ -77,6 +99,7 @@ BANDS = [(0, .5), (.5, .8), (.8, .9), (.9, .95), (.95, .99), (.99, 1.01)]
 
 
 def calibration_texts(work):
+    """DIR/calib/LANG_KIND.txt for each kind of HELD_OUT, less the benchmark's samples; {kind: {lang: path}}."""
     os.makedirs(os.path.join(work, "calib"), exist_ok=True)
     paths = {}
     for lang in ("de", "en"):
@@ -86,7 +109,7 @@ def calibration_texts(work):
             if os.path.exists(path):  # a kind that only the fit reads has no sample
                 with open(path, "rb") as f:
                     sample |= set(f.read().decode("cp1252").split("\r\n"))
-        out = []
+        together = []
         for kind in HELD_OUT:
             with open(os.path.join(work, "text", f"{lang}_{kind}.txt"), encoding="utf-8") as f:
                 kept = []
@@ -98,10 +121,13 @@ def calibration_texts(work):
                     except UnicodeEncodeError:
                         continue
                     kept.append(p)
-            out += kept * KIND_WEIGHT.get(kind, 1)
-        paths[lang] = os.path.join(work, "calib", f"{lang}.txt")
-        with open(paths[lang], "wb") as f:
-            f.write(("\r\n".join(out) + "\r\n").encode("cp1252"))
+            path = os.path.join(work, "calib", f"{lang}_{kind}.txt")
+            paths.setdefault(kind, {})[lang] = path
+            with open(path, "wb") as f:
+                f.write(("\r\n".join(kept) + "\r\n").encode("cp1252"))
+            together += kept * KIND_WEIGHT.get(kind, 1)
+        with open(os.path.join(work, "calib", f"{lang}.txt"), "wb") as f:
+            f.write(("\r\n".join(together) + "\r\n").encode("cp1252"))
     return paths
 
 
@@ -125,7 +151,7 @@ def features(row, typical):
     key = math.log(length)
     weakest = min(WEAKEST_CAP, max(-WEAKEST_FLOOR, float(row["weakest"])))
     return [1.0, excess, capped, unicity, min(0.0, excess) * unicity, english, extended, context, context * unicity,
-            min(unicity, 0.5), excess * capped / 8.0, word, key, key * unicity, weakest]
+            min(unicity, 0.5), excess * capped / 8.0, word, key, key * unicity, weakest, min(weakest, WEAKEST_KNEE)]
 
 
 def kind_of_text(row):
@@ -148,7 +174,8 @@ LEFT_OUT = {"mixed": (1, 4, 10)}
 
 
 def fit_models(rows, typical):
-    """One weight vector per kind of text."""
+    """One weight vector per kind of text; a row of the cells' solves counts CELL_WEIGHT times."""
+    rows = rows + [r for r in rows if r.get("design") == "cells"] * (CELL_WEIGHT - 1)
     models = {}
     for kind in KINDS:
         sel = [r for r in rows if kind_of_text(r) == kind]
@@ -262,6 +289,59 @@ def fit_letters(rows_path, made_slope, made_shift):
     print(f"{len(data)} rows; C++: kLettersSlope = {a:.4f}; kLettersShift = {b:.4f};")
 
 
+# The cells' solves (analysis_calibration_data --cells) take seeds from
+# seed + CELL_SEEDS on, apart from those of the other solves, and each
+# counts CELL_WEIGHT times in the fit: the users' mix draws few texts of
+# long keys near the unicity distance in mixed case or the extended
+# alphabet, where a middling confidence was reported too high (fitted on
+# the mix alone, the cells' solves reported 80-90 %, 86 % on average,
+# were right 77 % of the time; with them counted three times, each half
+# judged by the other half's fit, 86 %).
+CELL_SEEDS = 100
+CELL_WEIGHT = 3
+
+
+def make_rows(paths, rows_path, solves, seed, jobs, extra):
+    """Solves each kind's texts apart, the solves shared among the kinds by
+    their weight, so that each row knows its kind and the fit can be
+    checked on a kind it did not see; writes rows_path."""
+    weight = sum(KIND_SHARE[k] for k in HELD_OUT)
+    runs = []
+    job = 0
+    for kind in HELD_OUT:
+        kind_solves = round(solves * KIND_SHARE[kind] / weight)
+        kind_jobs = max(1, jobs // len(HELD_OUT))
+        for part_of in range(kind_jobs):
+            part_solves = kind_solves // kind_jobs + (1 if part_of < kind_solves % kind_jobs else 0)
+            part = open(f"{rows_path}.{job}", "w")
+            runs.append((kind, part, subprocess.Popen(
+                ["build-bench/bench/analysis_calibration_data", "--text", "de:" + paths[kind]["de"], "--text",
+                 "en:" + paths[kind]["en"], "--words", "de:analysis/models/de_words.txt", "--words",
+                 "en:analysis/models/en_words.txt", "--solves", str(part_solves), "--seed", str(seed + job)] + extra,
+                stdout=part)))
+            job += 1
+    with open(rows_path, "w") as out:
+        for job, (kind, part, run) in enumerate(runs):
+            if run.wait() != 0:
+                sys.exit("analysis_calibration_data failed")
+            part.close()
+            with open(f"{rows_path}.{job}") as f:
+                lines = f.read().splitlines()
+            if job == 0:
+                out.write(lines[0] + ",kind\n")
+            out.writelines(line + "," + kind + "\n" for line in lines[1:])
+            os.remove(f"{rows_path}.{job}")
+
+
+def typical_scores(rows):
+    """The typical score of a right key, per model: the median, so that the few very short texts do not pull it."""
+    typical = {}
+    for g in sorted({group(r) for r in rows}):
+        scores = sorted(float(r["score"]) for r in rows if group(r) == g and r["right"] == "1")
+        typical[g] = scores[len(scores) // 2] if scores else -2.0
+    return typical
+
+
 def main():
     args = argparse.ArgumentParser()
     args.add_argument("--work", default="/work/corpora")
@@ -269,6 +349,9 @@ def main():
     args.add_argument("--seed", type=int, default=21)
     args.add_argument("--jobs", type=int, default=1)
     args.add_argument("--rows")
+    args.add_argument("--cell-solves", type=int, default=0,
+                      help="solves drawn as the benchmark's cells (analysis_calibration_data --cells) beside the others")
+    args.add_argument("--cell-rows", help="the cells' solves made before")
     args.add_argument("--letters-rows", help="fit the textbook form's scaling from these rows and stop")
     args.add_argument("--made-slope", type=float, default=1.0, help="kLettersSlope of the build that made the rows")
     args.add_argument("--made-shift", type=float, default=0.0, help="kLettersShift of the build that made the rows")
@@ -276,40 +359,41 @@ def main():
     if args.letters_rows:
         fit_letters(args.letters_rows, args.made_slope, args.made_shift)
         return
+    paths = None
     rows_path = args.rows
     if not rows_path:
         paths = calibration_texts(args.work)
         rows_path = os.path.join(args.work, "calib", "rows.csv")
-        runs = []
-        for job in range(args.jobs):
-            solves = args.solves // args.jobs + (1 if job < args.solves % args.jobs else 0)
-            part = open(f"{rows_path}.{job}", "w")
-            runs.append((part, subprocess.Popen(
-                ["build-bench/bench/analysis_calibration_data", "--text", "de:" + paths["de"], "--text",
-                 "en:" + paths["en"], "--words", "de:analysis/models/de_words.txt", "--words",
-                 "en:analysis/models/en_words.txt", "--solves", str(solves), "--seed", str(args.seed + job)],
-                stdout=part)))
-        with open(rows_path, "w") as out:
-            for job, (part, run) in enumerate(runs):
-                if run.wait() != 0:
-                    sys.exit("analysis_calibration_data failed")
-                part.close()
-                with open(f"{rows_path}.{job}") as f:
-                    lines = f.read().splitlines(keepends=True)
-                out.writelines(lines if job == 0 else lines[1:])
-                os.remove(f"{rows_path}.{job}")
+        make_rows(paths, rows_path, args.solves, args.seed, args.jobs, [])
+    cell_rows_path = args.cell_rows
+    if not cell_rows_path and args.cell_solves:
+        paths = paths or calibration_texts(args.work)
+        cell_rows_path = os.path.join(args.work, "calib", "cell_rows.csv")
+        make_rows(paths, cell_rows_path, args.cell_solves, args.seed + CELL_SEEDS, args.jobs, ["--cells"])
     with open(rows_path) as f:
         rows = list(csv.DictReader(f))
+    for r in rows:
+        r["design"] = "mix"
+    if cell_rows_path:
+        with open(cell_rows_path) as f:
+            cell_rows = list(csv.DictReader(f))
+        for r in cell_rows:
+            r["design"] = "cells"
+        # The fit before the cells' solves judges them: how far off it was
+        # in the benchmark's situations, on texts of the fitted kinds.
+        typical_before = typical_scores(rows)
+        before = fit_models(rows, typical_before)
+        print("The cells' solves judged by a fit on the other solves alone:")
+        print_bands([(assess(before, r, typical_before)[0], int(r["right"])) for r in cell_rows])
+        rows += cell_rows
     if not rows:
         sys.exit("no rows")
 
-    # Typical score of a right key, per model: the median, so that
-    # the few very short texts do not pull it.
-    typical = {}
-    for g in sorted({group(r) for r in rows}):
-        scores = sorted(float(r["score"]) for r in rows if group(r) == g and r["right"] == "1")
-        typical[g] = scores[len(scores) // 2] if scores else -2.0
-        print("typical", g, round(typical[g], 4), "from", len(scores))
+    # Typical score of a right key, per model, from the solves of the
+    # users' mix (not the cells'), so that the excess is measured from
+    # where it was.
+    typical = typical_scores([r for r in rows if r["design"] == "mix"])
+    print("typical", typical)
 
     xs = [features(r, typical) for r in rows]
     ys = [int(r["right"]) for r in rows]
@@ -331,17 +415,37 @@ def main():
         for r in count_rows:
             p, v = assess(wh, r, typical)
             if r["source"] == "text":
-                judged.append((p, int(r["right"]), kind_of_text(r)))
+                judged.append((p, int(r["right"]), kind_of_text(r), r["design"]))
             k = (r["source"] if r["source"] != "text" else "text", v, "right" if r["right"] == "1" else "wrong")
             verdicts[k] = verdicts.get(k, 0) + 1
         print(name, sorted(verdicts.items()))
     print("Reliability on the texts (no nonsense), each half judged by the other half's fit:")
-    print_bands([(p, y) for p, y, _ in judged])
+    print_bands([(p, y) for p, y, _, _ in judged])
     for kind in KINDS:
         print(kind)
-        print_bands([(p, y) for p, y, k in judged if k == kind])
-    sure = [y for p, y, _ in judged if p >= 0.95]
+        print_bands([(p, y) for p, y, k, _ in judged if k == kind])
+    if cell_rows_path:
+        print("the cells' solves")
+        print_bands([(p, y) for p, y, _, d in judged if d == "cells"])
+    sure = [y for p, y, _, _ in judged if p >= 0.95]
     print(f"reported with at least 95 %: {len(sure)}, wrong {len(sure) - sum(sure)}")
+
+    # Each kind judged by a fit on the other kinds alone (the typical scores
+    # too): does the confidence hold on a kind of text it never saw?
+    kinds = sorted({r.get("kind") for r in rows if r.get("kind")})
+    for left_out in kinds if len(kinds) > 1 else []:
+        fit_rows = [r for r in rows if r["kind"] != left_out]
+        seen_typical = typical_scores([r for r in fit_rows if r["design"] == "mix"])
+        wh = fit_models(fit_rows, seen_typical)
+        left = [(assess(wh, r, seen_typical)[0], int(r["right"]), r["design"]) for r in rows
+                if r["kind"] == left_out and r["source"] == "text"]
+        print(f"{left_out}, judged by a fit on the other kinds:")
+        print_bands([(p, y) for p, y, _ in left])
+        if cell_rows_path:
+            print(f"{left_out}, the cells' solves alone:")
+            print_bands([(p, y) for p, y, d in left if d == "cells"])
+        sure = [y for p, y, _ in left if p >= 0.95]
+        print(f"reported with at least 95 %: {len(sure)}, wrong {len(sure) - sum(sure)}")
 
     print("C++: typical scores", {g: round(v, 4) for g, v in typical.items()})
     for kind in KINDS:

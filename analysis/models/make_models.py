@@ -12,7 +12,7 @@ Run from the repository's root:
 It downloads the packages of PACKAGES into DIR/debs (apt-get download),
 unpacks them into DIR/x (dpkg-deb -x), writes the cleaned prose of each
 kind and language to DIR/text/LANG_KIND.txt (one paragraph a line), then
-analysis/models/{de,en}_{standard,extended}.bin from the training kinds
+analysis/models/{de,en}_{standard,letters,extended,capitals}.bin from the training kinds
 analysis/models/{de,en}_words.txt (words tried as keys: every word of the
 word lists, with the German dictionary's inflected forms and first names,
 most common in the everyday training kinds first), bench/data/LANG_everyday_keywords.txt
@@ -37,6 +37,10 @@ Kinds (each a different way of writing):
   games     the dialogue and quest texts of three other games (FreedroidRPG,
             Flare, Widelands; German translations and their English originals)
   lessons   the practice texts of a typing tutor (Klavaro)
+  strategy  the texts of three more games: the legends of Freeciv's nations,
+            the briefings and dialogue of
+            Warzone 2100's campaigns, Pingus' level stories (German
+            translations and their English originals)
   missions  the mission and campaign texts of a third game (Hedgewars;
             German translations and their English originals)
 
@@ -56,7 +60,10 @@ same letters with nothing between them (umlauts as AE, OE, UE, ß as SS,
 everything else left out), as text is written in the textbook form; the
 27th symbol ends a paragraph only. Extended, 105: the
 104 characters of the extended set in its order, and one symbol for any
-run of other characters (line breaks among them).
+run of other characters (line breaks among them). Capitals, 27: the
+standard symbols; an entry is the cost of its last symbol given the ones
+before and that it is a capital A-Z of the text (in mixed case only those
+are enciphered), counted at the capitals of the training text alone.
 """
 
 import argparse
@@ -77,23 +84,24 @@ PACKAGES = [
     "manpages", "manpages-de", "trans-de-en", "gnome-user-docs",
     "apt", "coreutils", "dpkg", "gnupg-l10n", "libc-l10n", "tar", "wget", "wngerman", "wamerican",
     "wesnoth-1.16-data", "freedroidrpg-data", "flare-game", "klavaro", "hedgewars-data",
-    "widelands-data", "hunspell-de-de", "hunspell-tools", "libtext-names-perl",
+    "widelands-data", "hunspell-de-de", "hunspell-tools", "libtext-names-perl", "freeciv-data", "warzone2100-data",
+    "pingus-data",
 ]
 MO_PACKAGES = ["apt", "coreutils", "dpkg", "gnupg-l10n", "libc-l10n", "tar", "wget"]
-KINDS = ["docs", "manpages", "dict", "games", "lessons", "help", "messages", "stories", "missions"]
+KINDS = ["docs", "manpages", "dict", "games", "lessons", "strategy", "help", "messages", "stories", "missions"]
 # The story texts of a game: descriptions of its figures, its tutorial's
 # and its scenarios' dialogue and narration (English and their German
 # translations), an everyday register beside the technical kinds.
 STORY_DOMAINS = ["wesnoth-units", "wesnoth-tutorial", "wesnoth-multiplayer", "wesnoth-anl", "wesnoth-wc"]
 # Kinds that choose no key words, so that the benchmark's key words stay
 # those of the technical kinds.
-NO_KEYWORDS = {"stories", "games", "lessons", "missions"}
+NO_KEYWORDS = {"stories", "games", "lessons", "strategy", "missions"}
 # Held-out kinds that only the confidence's fit reads: no benchmark sample,
 # so that the fit has all of their text.
 CALIBRATION_ONLY = {"missions"}
 # The everyday kinds are far smaller than the technical ones, yet learners
 # write in that register: their text counts this many times.
-KIND_WEIGHT = {"games": 3, "lessons": 3}
+KIND_WEIGHT = {"games": 3, "lessons": 3, "strategy": 3}
 # Each training kind adds at most this many characters, so that no kind
 # outweighs the others.
 KIND_CAP = 3_000_000
@@ -116,7 +124,7 @@ HUNSPELL = {"de": "hunspell-de-de/usr/share/hunspell/de_DE"}
 FIRST_NAMES = "libtext-names-perl/usr/share/perl5/Text/Names.pm"
 # Kinds whose text orders the words tried as keys: the everyday ones
 # first, then the technical ones.
-EVERYDAY_KINDS = ("games", "lessons")
+EVERYDAY_KINDS = ("games", "lessons", "strategy")
 # Held-out everyday kinds whose words make the benchmark's everyday key
 # words.
 EVERYDAY_KEYWORDS = ("stories", "missions")
@@ -469,6 +477,22 @@ def kind_paragraphs(work, kind, lang):
                 seen.add(text)
                 lines.append(text)
         raw += runs(lines)
+    elif kind == "strategy":
+        # Freeciv's legends of its nations (its help on the game reads
+        # like a manual and stays out).
+        pairs = mo_messages(f"{x}/freeciv-data/usr/share/locale/de/LC_MESSAGES/freeciv-nations.mo")
+        pairs += mo_messages(f"{x}/warzone2100-data/usr/share/locale/de/LC_MESSAGES/warzone2100.mo")
+        pairs += po_messages(f"{x}/pingus-data/usr/share/games/pingus/data/po/de.po")
+        seen = set()
+        lines = []
+        for orig, trans in pairs:
+            text = game_text(trans if lang == "de" else orig)
+            # Names, buttons and short messages say little of how the
+            # games' prose runs: whole sentences only, run together.
+            if len(text) >= 60 and trans and text not in seen:
+                seen.add(text)
+                lines.append(text)
+        raw += runs(lines, 3)
     elif kind == "lessons":
         names = ["de"] if lang == "de" else ["C", "en_GB"]
         for name in names:
@@ -704,6 +728,66 @@ def build(paragraphs, to_symbols, size, order, scale):
     return header + bytes(data), total
 
 
+def capital_symbols(text):
+    """standard_symbols(text) and, for each symbol, whether it is a capital A-Z of the text: in mixed case
+    those alone are enciphered (an umlaut passes through, written out)."""
+    out, capital = [], []
+    for c in text:
+        for u in TRANSLITERATION.get(c, c.upper()):
+            if "A" <= u <= "Z" and len(u) == 1:
+                out.append(ord(u) - 65)
+                capital.append("A" <= c <= "Z")
+            elif not out or out[-1] != 26:
+                out.append(26)
+                capital.append(False)
+    return out, capital
+
+
+def build_capitals(paragraphs, order, scale):
+    """The capitals model of mixed case: P(s_K | s_1..s_K-1) where s_K is a capital of the text, over the
+    standard symbols, interpolated as build() does, the capitals alone counted at each order (a capital mostly
+    starts a word: in German a noun, a sentence or a name, in English a sentence or a name); the letter
+    shares are those of the capitals."""
+    size = 27
+    counts = [dict() for _ in range(order + 1)]  # counts[k][k symbols ending in a capital]
+    for p in paragraphs:
+        seq, capital = capital_symbols(p)
+        for i, is_capital in enumerate(capital):
+            if not is_capital:
+                continue
+            for k in range(1, min(order, i + 1) + 1):
+                t = tuple(seq[i - k + 1:i + 1])
+                counts[k][t] = counts[k].get(t, 0) + 1
+    total = sum(counts[1].values())
+    freq = [counts[1].get((s,), 0) / total for s in range(size - 1)]
+
+    def prob_table(k):
+        if k == 1:
+            return [(counts[1].get((s,), 0) + 1) / (total + size) for s in range(size)]
+        lower = prob_table(k - 1)
+        table = [lower[idx % (size ** (k - 1))] for idx in range(size ** k)]
+        seen, followers = {}, {}
+        for t, n in counts[k].items():
+            seen[t[:-1]] = seen.get(t[:-1], 0) + n
+            followers[t[:-1]] = followers.get(t[:-1], 0) + 1
+        for ctx, n_ctx in seen.items():
+            d = followers[ctx]
+            lam = n_ctx / (n_ctx + d)
+            base = 0
+            for s_i in ctx:
+                base = base * size + s_i
+            base *= size
+            for s in range(size):
+                table[base + s] = lam * counts[k].get(ctx + (s,), 0) / n_ctx + (1 - lam) * table[base + s]
+        return table
+
+    table = prob_table(order)
+    data = bytes(min(255, int(round(-scale * math.log(p)))) for p in table)
+    header = b"TXLM" + struct.pack("<IIII", 1, size, order, scale)
+    header += struct.pack("<{}f".format(size - 1), *freq)
+    return header + data, total
+
+
 def capped(paragraphs, cap, seed):
     """At most `cap` characters of whole paragraphs, drawn evenly from the kind."""
     if sum(len(p) for p in paragraphs) <= cap:
@@ -810,6 +894,11 @@ def main():
             with open(path, "wb") as f:
                 f.write(data)
             print(" ", path, len(data), "bytes from", n, "symbols")
+        data, n = build_capitals(training, 4, 16)
+        path = os.path.join(root, f"analysis/models/{lang}_capitals.bin")
+        with open(path, "wb") as f:
+            f.write(data)
+        print(" ", path, len(data), "bytes from", n, "capitals")
 
 
 if __name__ == "__main__":

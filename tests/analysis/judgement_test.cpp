@@ -4,6 +4,7 @@
 // text reads like no language under any key; and keys that are words.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "analysis/analysis.h"
@@ -146,6 +147,43 @@ TEST(JudgementTest, OnlyATextLongEnoughToBeScoredReadsLikeNoLanguage) {
     if (c.no_language) {
       EXPECT_LE(assessment.probability, 0.01);
     }
+  }
+}
+
+// A long key in a short text, its plain text reading as a right key's
+// typically does and far ahead of its rivals: the firmer its weakest
+// column holds, the surer the key, and a column that barely holds (a
+// wrong key's mark) costs more for each nat than a firm one gains.
+TEST(JudgementTest, AKeyIsSurerTheFirmerItsWeakestColumnHolds) {
+  struct Case {
+    const char* why;
+    internal::SymbolSet set;
+    std::size_t symbols;  // per 100 letters
+  };
+  const Case cases[] = {
+      {"capitals", internal::SymbolSet::kStandard, 115},
+      {"mixed case: most symbols pass through", internal::SymbolSet::kStandard, 400},
+      {"the extended alphabet", internal::SymbolSet::kExtended, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    internal::KeyEvidence evidence;
+    evidence.key_length = 30;
+    evidence.key_characters = 30;
+    evidence.letters = 100;
+    evidence.symbols = c.symbols;
+    evidence.lead_nats = 20;
+    evidence.score = -internal::ScoreExcess(evidence, Language::kGerman, c.set);
+    const auto logit = [&](double weakest) {
+      evidence.weakest_column_nats = weakest;
+      const double p = AssessKey(evidence, Language::kGerman, c.set).probability;
+      return std::log(p / (1 - p));
+    };
+    const double barely_wrong = logit(-1), barely_right = logit(1), firm = logit(3), firmer = logit(5);
+    EXPECT_LT(barely_wrong, barely_right);
+    EXPECT_LT(barely_right, firm);
+    EXPECT_LT(firm, firmer);
+    EXPECT_GT(barely_right - barely_wrong, firmer - firm) << "below the knee each nat counts more";
   }
 }
 

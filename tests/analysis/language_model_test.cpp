@@ -84,6 +84,14 @@ TEST(LanguageModelLoader, TheBuiltInModelsLoad) {
       EXPECT_EQ(model.frequencies.size(), static_cast<std::size_t>(model.symbols - 1));
       EXPECT_NE(model.costs, nullptr);
     }
+    // The capitals model of mixed case is laid out as the standard model,
+    // or the search could not weigh its windows beside the others'.
+    const LanguageModel& capitals = CapitalsModel(language);
+    const LanguageModel& standard = Model(language, SymbolSet::kStandard);
+    EXPECT_EQ(capitals.symbols, standard.symbols);
+    EXPECT_EQ(capitals.order, standard.order);
+    EXPECT_EQ(capitals.scale, standard.scale);
+    EXPECT_NE(capitals.costs, standard.costs);
   }
 }
 

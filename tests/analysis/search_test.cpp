@@ -174,52 +174,150 @@ TEST(ExtendedScoringTest, RunsOfNonLettersGainNothingFromTheReading) {
 
 TEST(KeyClimberTest, TheWeakestColumnIsWhatItsCheapestOtherShiftCostsMore) {
   // German mixed case under a key of 8: the right key holds each column
-  // firmly; with one column moved, that column would rather go back.
+  // firmly; with one column moved, that column would rather go back. So
+  // it is by the standard model alone and by the search's scoring, which
+  // rates the windows ending in a capital by the capitals model.
   const AlphabetPair pair = StandardPair();
   const std::string plain = Piece(HeldOut("de_heldout.txt"), 9000, 60, pair.plain);
   const std::string key = "FENSTERB";
   const internal::PreparedText prepared =
       internal::Prepare(Encrypt(plain, pair, key), pair, internal::SymbolSet::kStandard);
-  const internal::Scoring scoring =
+  const internal::Scoring alone =
       internal::Scoring::Alone(internal::Model(Language::kGerman, internal::SymbolSet::kStandard));
+  const internal::Scoring search =
+      internal::Scoring::ForSearch(Language::kGerman, internal::SymbolSet::kStandard, prepared.slots.size());
+  ASSERT_NE(search.CapitalsFor(prepared), nullptr);
+  for (const internal::Scoring* scoring : {&alone, &search}) {
+    SCOPED_TRACE(scoring == &alone ? "the standard model alone" : "the search's scoring");
+    internal::KeyClimber climber(prepared, *scoring);
+    std::vector<int> right;
+    for (char c : key) right.push_back(c - 'A');
+    std::vector<int> one_wrong = right;
+    one_wrong[3] = (one_wrong[3] + 7) % 26;
+    // By its definition: every other shift of every column, through whole costs.
+    auto weakest_by_cost = [&](const std::vector<int>& shifts) {
+      const std::int64_t own = climber.Cost(shifts);
+      std::int64_t weakest = std::numeric_limits<std::int64_t>::max();
+      for (std::size_t j = 0; j < shifts.size(); ++j) {
+        for (int s = 0; s < 26; ++s) {
+          if (s == shifts[j]) continue;
+          std::vector<int> other = shifts;
+          other[j] = s;
+          weakest = std::min(weakest, climber.Cost(other) - own);
+        }
+      }
+      return weakest;
+    };
+    const struct {
+      const char* why;
+      std::vector<int> shifts;
+      bool firm;
+    } cases[] = {{"the right key", right, true}, {"one column moved", one_wrong, false}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.why);
+      const std::int64_t weakest = climber.WeakestColumn(c.shifts);
+      EXPECT_EQ(weakest, weakest_by_cost(c.shifts));
+      EXPECT_EQ(weakest > 0, c.firm);
+    }
+    if (scoring != &search) continue;
+    // The analysis reports it for its best key as its search rates it, in nats.
+    AnalysisOptions options;
+    options.language = Language::kGerman;
+    const AnalysisResult result = Analyse(Encrypt(plain, pair, key), options);
+    ASSERT_FALSE(result.keys.empty());
+    ASSERT_EQ(result.keys[0].key, key);
+    EXPECT_NEAR(result.weakest_column_nats, scoring->model().Nats(static_cast<double>(climber.WeakestColumn(right))),
+                1e-9);
+  }
+}
+
+TEST(ScoringTest, TheCapitalsModelRatesTheCapitalsOfMixedCaseOnly) {
+  // Only in mixed case is an enciphered letter a capital among small
+  // letters; in a text of capitals every letter is enciphered, and the
+  // extended alphabet and the textbook form have models of their own.
+  const AlphabetPair pair = StandardPair();
+  const std::string mixed = Piece(HeldOut("de_heldout.txt"), 9000, 60, pair.plain);
+  const std::string capitals = Upper(mixed);
+  const struct {
+    const char* why;
+    std::string text;
+    internal::SymbolSet set;
+    bool capitals_model;
+  } cases[] = {
+      {"mixed case", mixed, internal::SymbolSet::kStandard, true},
+      {"capitals", capitals, internal::SymbolSet::kStandard, false},
+      {"extended alphabet", mixed, internal::SymbolSet::kExtended, false},
+      {"textbook form", capitals, internal::SymbolSet::kLetters, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    const AlphabetPair& p = c.set == internal::SymbolSet::kExtended ? ExtendedPair() : pair;
+    const internal::PreparedText prepared = internal::Prepare(Encrypt(c.text, p, "FENSTERB"), p, c.set);
+    const internal::Scoring scoring = internal::Scoring::ForSearch(Language::kGerman, c.set, prepared.slots.size());
+    EXPECT_EQ(scoring.CapitalsFor(prepared) != nullptr, c.capitals_model);
+  }
+  // In mixed case a window ending in a capital costs what the capitals
+  // model says, every other window what the standard model says.
+  const internal::PreparedText prepared = internal::Prepare(mixed, AlphabetPair{}, internal::SymbolSet::kStandard);
+  const internal::PreparedText enciphered =
+      internal::Prepare(Encrypt(mixed, pair, "A"), pair, internal::SymbolSet::kStandard);
+  const internal::Scoring scoring =
+      internal::Scoring::ForSearch(Language::kGerman, internal::SymbolSet::kStandard, enciphered.slots.size());
+  const internal::LanguageModel& standard = internal::Model(Language::kGerman, internal::SymbolSet::kStandard);
+  const internal::LanguageModel& capital = internal::CapitalsModel(Language::kGerman);
+  std::int64_t by_hand = 0;
+  for (std::size_t e = 3; e < prepared.fixed.size(); ++e) {
+    by_hand +=
+        (enciphered.fixed[e] == internal::kEnciphered ? capital : standard).WindowCost<4>(&prepared.fixed[e - 3]);
+  }
+  internal::KeyClimber climber(enciphered, scoring);
+  EXPECT_EQ(climber.Cost({0}), by_hand);
+  // A climb that settles by chain moves (three capitals to a column of a
+  // key of 20) weighs those windows alike: the cost it reports is its key's.
+  const std::string short_mixed = Piece(HeldOut("de_heldout.txt"), 12000, 60, pair.plain);
+  const internal::PreparedText chained =
+      internal::Prepare(Encrypt(short_mixed, pair, "ZWANZIGBUCHSTABENLAN"), pair, internal::SymbolSet::kStandard);
+  internal::KeyClimber chain_climber(
+      chained, internal::Scoring::ForSearch(Language::kGerman, internal::SymbolSet::kStandard, chained.slots.size()));
+  for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+    const internal::KeyFit fit = chain_climber.Climb(20, 2, seed, nullptr, internal::Moves::kChains);
+    EXPECT_EQ(fit.cost, chain_climber.Cost(fit.shifts)) << seed;
+  }
+}
+
+TEST(KeyClimberTest, AClimbAlsoStartsFromTheKeysItIsGiven) {
+  // 36 letters of English capitals under a key of 12: three letters to a
+  // column, too few for the frequency start alone to reach the key without
+  // restarts. Given the right key as a start, the climb keeps it; a start
+  // of another length is no start.
+  const AlphabetPair pair = StandardPair();
+  const std::string plain = Piece(Upper(HeldOut("en_heldout.txt")), 7000, 36, pair.plain);
+  const std::string key = "QUIETHARBOUR";
+  const internal::PreparedText prepared =
+      internal::Prepare(Encrypt(plain, pair, key), pair, internal::SymbolSet::kStandard);
+  const internal::Scoring scoring =
+      internal::Scoring::Alone(internal::Model(Language::kEnglish, internal::SymbolSet::kStandard));
   internal::KeyClimber climber(prepared, scoring);
   std::vector<int> right;
   for (char c : key) right.push_back(c - 'A');
-  std::vector<int> one_wrong = right;
-  one_wrong[3] = (one_wrong[3] + 7) % 26;
-  // By its definition: every other shift of every column, through whole costs.
-  auto weakest_by_cost = [&](const std::vector<int>& shifts) {
-    const std::int64_t own = climber.Cost(shifts);
-    std::int64_t weakest = std::numeric_limits<std::int64_t>::max();
-    for (std::size_t j = 0; j < shifts.size(); ++j) {
-      for (int s = 0; s < 26; ++s) {
-        if (s == shifts[j]) continue;
-        std::vector<int> other = shifts;
-        other[j] = s;
-        weakest = std::min(weakest, climber.Cost(other) - own);
-      }
-    }
-    return weakest;
-  };
+  std::vector<int> longer = right;
+  longer.push_back(0);
+  const internal::KeyFit alone = climber.Climb(12, 0, 1);
+  ASSERT_NE(alone.shifts, right) << "the text no longer needs a start";
   const struct {
     const char* why;
-    std::vector<int> shifts;
-    bool firm;
-  } cases[] = {{"the right key", right, true}, {"one column moved", one_wrong, false}};
+    std::vector<std::vector<int>> starts;
+    std::vector<int> found;
+  } cases[] = {
+      {"the right key as a start", {longer, right}, right},
+      {"only a start of another length", {longer}, alone.shifts},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
-    const std::int64_t weakest = climber.WeakestColumn(c.shifts);
-    EXPECT_EQ(weakest, weakest_by_cost(c.shifts));
-    EXPECT_EQ(weakest > 0, c.firm);
+    const internal::KeyFit fit = climber.Climb(12, 0, 1, nullptr, internal::Moves::kColumns, c.starts);
+    EXPECT_EQ(fit.shifts, c.found);
+    EXPECT_EQ(fit.cost, climber.Cost(c.found));
   }
-  // The analysis reports it for its best key, in nats.
-  AnalysisOptions options;
-  options.language = Language::kGerman;
-  const AnalysisResult result = Analyse(Encrypt(plain, pair, key), options);
-  ASSERT_FALSE(result.keys.empty());
-  ASSERT_EQ(result.keys[0].key, key);
-  EXPECT_NEAR(result.weakest_column_nats, scoring.model().Nats(static_cast<double>(climber.WeakestColumn(right))),
-              1e-9);
 }
 
 TEST(StartSearchTest, FindsTheStartNumberOfAShuffledTextWithinARange) {
