@@ -19,13 +19,7 @@
 // Windows builds keep the one-by-one path: their GCC does not align the
 // stack for the 64-byte spills.
 #define TESSAPLEX_PAIR_LANES 1
-#include <immintrin.h>
-// GCC 12's intrinsics start some results from a value set to itself,
-// which -Winit-self reports wherever they are inlined.
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#if !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
+#include "analysis/lane_intrinsics.h"
 #endif
 
 namespace tessaplex::analysis::internal {
