@@ -15,9 +15,10 @@
 
 #include "analysis/fast_shuffle.h"
 
-#if defined(__x86_64__) && defined(__GNUC__) && defined(__ELF__)
-// Windows builds keep the one-by-one path: their GCC does not align the
-// stack for the 64-byte spills.
+// GCC and Clang on x86-64, Linux and Windows (whose build assembles this
+// file's aligned vector moves as unaligned ones: MinGW's GCC does not
+// align the stack for 64-byte spills).
+#if defined(__x86_64__) && defined(__GNUC__) && (defined(__ELF__) || defined(__MINGW64__))
 #define TESSAPLEX_PAIR_LANES 1
 #include "analysis/lane_intrinsics.h"
 #endif
