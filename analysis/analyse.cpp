@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "analysis/analysis.h"
+#include "analysis/capital_words.h"
 #include "analysis/confidence.h"
 #include "analysis/judgement.h"
 #include "analysis/key_search.h"
@@ -134,8 +135,9 @@ struct KeysFound {
 KeysFound SearchWithPair(std::string_view text, const AlphabetPair& pair, const AnalysisOptions& options,
                          const SearchControl& control) {
   const SymbolSet set = SymbolSetOf(options.mode, text);
-  const PreparedText prepared = Prepare(text, pair, set);
+  PreparedText prepared = Prepare(text, pair, set);
   const Scoring scoring = Scoring::ForSearch(options.language, set, prepared.code_index.size());
+  if (scoring.CapitalsFor(prepared) != nullptr) prepared.capital_words = CapitalWordCosts(prepared, options.language);
   const LanguageModel& model = scoring.model();
   std::vector<RankedFit> fits = options.key_length
                                     ? std::vector<RankedFit>{SearchLength(prepared, scoring, *options.key_length, -1)}
@@ -251,6 +253,10 @@ KeysFound SearchUnknownStart(std::string_view text, const AnalysisOptions& optio
   std::optional<std::int32_t> best_start;
   std::int64_t best_cost = std::numeric_limits<std::int64_t>::max();
   const SearchControl climbs = ProgressPart(control, kScanShare, kClimbsShare);
+  // The capitals' costs as words depend on the text's small letters
+  // alone, the same under every pair: weighed once.
+  std::vector<std::uint8_t> capital_words;
+  bool words_weighed = false;
   for (std::size_t i = 0; i < starts.size(); ++i) {
     const StartCandidate& start = starts[i];
     if (StopRequested(control)) {
@@ -258,7 +264,12 @@ KeysFound SearchUnknownStart(std::string_view text, const AnalysisOptions& optio
       return found;
     }
     if (climbs.progress && i % 16 == 0) climbs.progress(static_cast<double>(i) / static_cast<double>(starts.size()));
-    const PreparedText prepared = Prepare(text, PairOf(options.mode, start.start_number), set);
+    PreparedText prepared = Prepare(text, PairOf(options.mode, start.start_number), set);
+    if (scoring.CapitalsFor(prepared) != nullptr) {
+      if (!words_weighed) capital_words = CapitalWordCosts(prepared, options.language);
+      words_weighed = true;
+      prepared.capital_words = capital_words;
+    }
     const RankedFit fit = SearchLength(prepared, scoring, length, 2, Moves::kColumns);
     if (fit.penalised < best_cost) {
       best_cost = fit.penalised;

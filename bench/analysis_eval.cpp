@@ -23,7 +23,8 @@
 //
 // --sweep-trials N sets the texts per point of the sweep (as many as
 // --trials unless given; 0 leaves the sweep out); --cells none leaves the
-// cells out. --key-words NAME draws the word keys from
+// cells out; the check cells (kCheckCells, English mixed case) run only
+// when --cells names them. --key-words NAME draws the word keys from
 // bench/data/LANG_NAME.txt (everyday_keywords: words of the everyday
 // held-out kinds) instead of LANG_keywords.txt; a NAME with a slash is a
 // path in which LANG stands for the language's code. --misses FILE writes
@@ -357,8 +358,12 @@ int main(int argc, char** argv) {
   for (std::size_t k = 0; k <= kinds.size(); ++k) std::printf("---|");
   std::printf("\n");
 
-  for (const Cell& cell : kCells) {
-    if (!only.empty() && std::find(only.begin(), only.end(), cell.name) == only.end()) continue;
+  std::vector<Cell> run_cells(std::begin(kCells), std::end(kCells));
+  run_cells.insert(run_cells.end(), std::begin(kCheckCells), std::end(kCheckCells));
+  for (std::size_t c = 0; c < run_cells.size(); ++c) {
+    const Cell& cell = run_cells[c];
+    const bool named = std::find(only.begin(), only.end(), cell.name) != only.end();
+    if (c >= std::size(kCells) ? !named : !only.empty() && !named) continue;
     const AlphabetPair pair = cell.mode == kExt ? ExtendedPair() : StandardPair();
     const PositionTable in_alphabet(pair.plain);
     std::vector<std::string> words;

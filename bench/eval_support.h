@@ -110,6 +110,15 @@ inline constexpr Cell kCells[] = {
     {"de random L12/N1000 (speed)", kDe, kStd, Case::kCapitals, KeyKind::kRandom, 12, 1000},
 };
 
+// Cells that analysis_eval runs only when --cells names them, and that the
+// calibration data never draws: English mixed case, which the search reads
+// as German mixed case is read (the capitals model and the capitalised
+// words of the language), checked apart.
+inline constexpr Cell kCheckCells[] = {
+    {"en mixed L8/N50", kEn, kStd, Case::kMixed, KeyKind::kRandom, 8, 50},
+    {"en mixed L20/N100", kEn, kStd, Case::kMixed, KeyKind::kRandom, 20, 100},
+};
+
 // Keys whose reported confidence lies in [low, high), and how many of
 // them were right.
 struct ConfidenceBand {

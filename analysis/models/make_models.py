@@ -106,6 +106,10 @@ KIND_WEIGHT = {"games": 3, "lessons": 3, "strategy": 3}
 # outweighs the others.
 KIND_CAP = 3_000_000
 SAMPLE_BYTES = 60_000
+# The capitalised words of mixed case kept for the analysis: those that
+# occur at least this many times in the training kinds (counted as they
+# weigh).
+CAPITAL_WORD_USES = 2
 # Key words of the benchmark: words of these lengths from the word lists
 # that occur at least KEYWORD_USES times in the language's text (common
 # words, as learners choose them).
@@ -788,6 +792,41 @@ def build_capitals(paragraphs, order, scale):
     return header + data, total
 
 
+def capital_words(paragraphs):
+    """How often each capitalised word of the text occurs, as the analysis reads a capital of mixed case and
+    what follows it: the capital A-Z and the letters after it up to the next capital or non-letter, written as
+    standard symbols (umlauts as AE, OE, UE, ß as SS), with "." after them where a non-letter ends the word
+    (else the word goes on with another capital, as in "McKay")."""
+    counts = {}
+    for p in paragraphs:
+        i, n = 0, len(p)
+        while i < n:
+            c = p[i]
+            if not "A" <= c <= "Z":
+                i += 1
+                continue
+            j = i + 1
+            while j < n and p[j].isalpha() and not "A" <= p[j] <= "Z" and p[j] in SMALL + "ÄÖÜ":
+                j += 1
+            word = c + "".join(TRANSLITERATION.get(x, x.upper()) for x in p[i + 1:j])
+            if j >= n or not ("A" <= p[j] <= "Z"):
+                if j < n and p[j].isalpha():  # another letter the analysis reads as no word (é, ñ): left out
+                    i = j
+                    continue
+                word += "."
+            counts[word] = counts.get(word, 0) + 1
+            i = j
+    return counts
+
+
+def capital_words_file(paragraphs, least):
+    """The capitalised words that occur at least `least` times, one a line as WORD<TAB>COUNT, in byte order
+    (the analysis looks them up by binary search), and the total count of capitals they stand for."""
+    counts = capital_words(paragraphs)
+    kept = sorted(w for w, n in counts.items() if n >= least)
+    return "".join(f"{w}\t{counts[w]}\n" for w in kept).encode("ascii"), sum(counts.values()), len(kept)
+
+
 def capped(paragraphs, cap, seed):
     """At most `cap` characters of whole paragraphs, drawn evenly from the kind."""
     if sum(len(p) for p in paragraphs) <= cap:
@@ -845,6 +884,7 @@ def main():
         technical = []
         everything = []
         everyday_held = []
+        training_only = []  # the training kinds alone: no held-out kind, not even one the fit reads
         for kind in KINDS:
             paragraphs = kind_paragraphs(args.work, kind, lang)
             size = sum(len(p) for p in paragraphs)
@@ -864,6 +904,8 @@ def main():
             else:
                 kept = capped(paragraphs, KIND_CAP, 1)
                 training += kept * KIND_WEIGHT.get(kind, 1)
+                if kind not in held_out:
+                    training_only += kept * KIND_WEIGHT.get(kind, 1)
                 (everyday if kind in EVERYDAY_KINDS else technical).extend(kept)
         if not args.words_only:
             words = keywords(args.work, lang, everything)
@@ -899,6 +941,11 @@ def main():
         with open(path, "wb") as f:
             f.write(data)
         print(" ", path, len(data), "bytes from", n, "capitals")
+        data, n, kept = capital_words_file(training_only, CAPITAL_WORD_USES)
+        path = os.path.join(root, f"analysis/models/{lang}_capital_words.txt")
+        with open(path, "wb") as f:
+            f.write(data)
+        print(" ", path, len(data), "bytes,", kept, "capitalised words of", n, "capitals")
 
 
 if __name__ == "__main__":

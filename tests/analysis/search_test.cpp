@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "analysis/capital_words.h"
 #include "analysis/key_climber.h"
 #include "analysis/language_model.h"
 #include "analysis/pair_sweep.h"
@@ -176,12 +177,13 @@ TEST(KeyClimberTest, TheWeakestColumnIsWhatItsCheapestOtherShiftCostsMore) {
   // German mixed case under a key of 8: the right key holds each column
   // firmly; with one column moved, that column would rather go back. So
   // it is by the standard model alone and by the search's scoring, which
-  // rates the windows ending in a capital by the capitals model.
+  // rates the windows ending in a capital by the capitals model and adds
+  // each capital's cost as its word's first letter.
   const AlphabetPair pair = StandardPair();
   const std::string plain = Piece(HeldOut("de_heldout.txt"), 9000, 60, pair.plain);
   const std::string key = "FENSTERB";
-  const internal::PreparedText prepared =
-      internal::Prepare(Encrypt(plain, pair, key), pair, internal::SymbolSet::kStandard);
+  internal::PreparedText prepared = internal::Prepare(Encrypt(plain, pair, key), pair, internal::SymbolSet::kStandard);
+  prepared.capital_words = internal::CapitalWordCosts(prepared, Language::kGerman);
   const internal::Scoring alone =
       internal::Scoring::Alone(internal::Model(Language::kGerman, internal::SymbolSet::kStandard));
   const internal::Scoring search =
@@ -282,6 +284,75 @@ TEST(ScoringTest, TheCapitalsModelRatesTheCapitalsOfMixedCaseOnly) {
   for (std::uint64_t seed = 1; seed <= 4; ++seed) {
     const internal::KeyFit fit = chain_climber.Climb(20, 2, seed, nullptr, internal::Moves::kChains);
     EXPECT_EQ(fit.cost, chain_climber.Cost(fit.shifts)) << seed;
+  }
+  // And so with the capitals' costs as words, which the chain moves weigh
+  // as windows of one symbol: each capital adds its letter's cost.
+  internal::PreparedText worded = chained;
+  worded.capital_words = internal::CapitalWordCosts(worded, Language::kGerman);
+  internal::KeyClimber worded_climber(
+      worded, internal::Scoring::ForSearch(Language::kGerman, internal::SymbolSet::kStandard, worded.slots.size()));
+  for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+    const internal::KeyFit fit = worded_climber.Climb(20, 2, seed, nullptr, internal::Moves::kChains);
+    EXPECT_EQ(fit.cost, worded_climber.Cost(fit.shifts)) << seed;
+    std::int64_t words = 0;
+    for (std::size_t i = 0; i < worded.slots.size(); ++i) {
+      const int shift = fit.shifts[i % fit.shifts.size()];
+      words += worded.capital_words[i * 27 + worded.plain_symbol[(worded.code_index[i] - shift + 26) % 26]];
+    }
+    EXPECT_EQ(worded_climber.Cost(fit.shifts), chain_climber.Cost(fit.shifts) + words) << seed;
+  }
+}
+
+TEST(CapitalWordsTest, TheRestOfItsWordDecidesACapitalOfMixedCase) {
+  // In mixed case only the capitals are enciphered. The capitals model
+  // and the standard model's windows see three symbols on either side of
+  // a capital: "Sinder", "Damilie", "Letter" read as well there as
+  // "Kinder", "Familie", "Wetter". The words that end so decide it. Each
+  // capital is tried under every letter, the others kept right.
+  const AlphabetPair pair = StandardPair();
+  const struct {
+    const char* text;
+    std::size_t capital;  // which capital of the text
+    char right, without_words;
+  } cases[] = {
+      {"Die Kinder gehen morgen in die Schule und lernen dort Lesen und Schreiben.", 1, 'K', 'S'},
+      {"Die Kinder gehen morgen in die Schule und lernen dort Lesen und Schreiben.", 3, 'L', 'G'},
+      {"Am Abend sitzt die Familie am Tisch und isst Brot mit Butter und Wurst.", 2, 'F', 'D'},
+      {"Am Abend sitzt die Familie am Tisch und isst Brot mit Butter und Wurst.", 4, 'B', 'P'},
+      {"Das Wetter ist gut, wir fahren mit dem Fahrrad an den See.", 1, 'W', 'L'},
+      {"Sein Vater arbeitet als Lehrer an einer Schule in der Stadt.", 1, 'V', 'D'},
+      {"Sein Vater arbeitet als Lehrer an einer Schule in der Stadt.", 2, 'L', 'M'},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " " + c.right);
+    const std::string cipher = Encrypt(c.text, pair, "KLEEBLATT");
+    internal::PreparedText prepared = internal::Prepare(cipher, pair, internal::SymbolSet::kStandard);
+    const internal::Scoring scoring =
+        internal::Scoring::ForSearch(Language::kGerman, internal::SymbolSet::kStandard, prepared.slots.size());
+    ASSERT_NE(scoring.CapitalsFor(prepared), nullptr);
+    const internal::PreparedText without = prepared;
+    prepared.capital_words = internal::CapitalWordCosts(prepared, Language::kGerman);
+    ASSERT_EQ(prepared.capital_words.size(), prepared.slots.size() * 27);
+    // One shift per character: the key as long as the text.
+    std::vector<int> shifts;
+    for (std::size_t i = 0; i < prepared.slots.size(); ++i)
+      shifts.push_back(std::string_view("KLEEBLATT")[i % 9] - 'A');
+    const auto cheapest = [&](const internal::PreparedText& text) {
+      internal::KeyClimber climber(text, scoring);
+      std::vector<int> trial = shifts;
+      char best = 0;
+      std::int64_t least = std::numeric_limits<std::int64_t>::max();
+      for (int letter = 0; letter < 26; ++letter) {
+        trial[c.capital] = (text.code_index[c.capital] - letter + 26) % 26;
+        if (const std::int64_t cost = climber.Cost(trial); cost < least) {
+          least = cost;
+          best = static_cast<char>('A' + letter);
+        }
+      }
+      return best;
+    };
+    EXPECT_EQ(cheapest(prepared), c.right);
+    EXPECT_EQ(cheapest(without), c.without_words);
   }
 }
 
