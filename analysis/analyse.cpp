@@ -137,7 +137,7 @@ KeysFound SearchWithPair(std::string_view text, const AlphabetPair& pair, const 
   const SymbolSet set = SymbolSetOf(options.mode, text);
   PreparedText prepared = Prepare(text, pair, set);
   const Scoring scoring = Scoring::ForSearch(options.language, set, prepared.code_index.size());
-  if (scoring.CapitalsFor(prepared) != nullptr) prepared.capital_words = CapitalWordCosts(prepared, options.language);
+  if (scoring.CapitalsFor(prepared) != nullptr) WeighCapitalsAsWords(prepared, options.language);
   const LanguageModel& model = scoring.model();
   std::vector<RankedFit> fits = options.key_length
                                     ? std::vector<RankedFit>{SearchLength(prepared, scoring, *options.key_length, -1)}
@@ -255,7 +255,7 @@ KeysFound SearchUnknownStart(std::string_view text, const AnalysisOptions& optio
   const SearchControl climbs = ProgressPart(control, kScanShare, kClimbsShare);
   // The capitals' costs as words depend on the text's small letters
   // alone, the same under every pair: weighed once.
-  std::vector<std::uint8_t> capital_words;
+  PreparedText weighed;
   bool words_weighed = false;
   for (std::size_t i = 0; i < starts.size(); ++i) {
     const StartCandidate& start = starts[i];
@@ -266,9 +266,13 @@ KeysFound SearchUnknownStart(std::string_view text, const AnalysisOptions& optio
     if (climbs.progress && i % 16 == 0) climbs.progress(static_cast<double>(i) / static_cast<double>(starts.size()));
     PreparedText prepared = Prepare(text, PairOf(options.mode, start.start_number), set);
     if (scoring.CapitalsFor(prepared) != nullptr) {
-      if (!words_weighed) capital_words = CapitalWordCosts(prepared, options.language);
-      words_weighed = true;
-      prepared.capital_words = capital_words;
+      if (!words_weighed) {
+        weighed = prepared;
+        WeighCapitalsAsWords(weighed, options.language);
+        words_weighed = true;
+      }
+      prepared.capital_words = weighed.capital_words;
+      prepared.capital_words_weight = weighed.capital_words_weight;
     }
     const RankedFit fit = SearchLength(prepared, scoring, length, 2, Moves::kColumns);
     if (fit.penalised < best_cost) {

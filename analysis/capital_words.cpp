@@ -26,13 +26,8 @@ constexpr int kLetters = 26;
 // told apart well before their end.
 constexpr std::size_t kLongestSuffix = 24;
 
-// The words' weight beside the windows' costs, and how much a longer
-// ending's counts lean on the shorter one's (times the letters seen with
-// it). Chosen on solves of help, messages and missions (keys of 20 in 100
-// capitals): a weight of 2 found the most keys (1 and 1.5 a few fewer on
-// messages, 3 fewer on missions); taking off what the first three
-// symbols after the capital tell, which the windows read too, found fewer.
-constexpr double kWordWeight = 2.0;
+// How much a longer ending's counts lean on the shorter one's (times the
+// letters seen with it).
 constexpr double kBackoff = 1.0;
 
 struct WordTable {
@@ -83,6 +78,13 @@ std::uint64_t Narrow(const WordTable& table, std::string_view prefix, std::size_
 
 const std::vector<CapitalWord>& CapitalWords(Language language) { return Table(language).words; }
 
+double CapitalWordWeight(Language language) noexcept { return language == Language::kGerman ? 2.0 : 1.0; }
+
+void WeighCapitalsAsWords(PreparedText& text, Language language) {
+  text.capital_words = CapitalWordCosts(text, language);
+  text.capital_words_weight = text.capital_words.empty() ? 0.0 : CapitalWordWeight(language);
+}
+
 std::vector<std::uint8_t> CapitalWordCosts(const PreparedText& text, Language language) {
   const SymbolMap& map = Symbols(SymbolSet::kStandard);
   const LanguageModel& model = Model(language, SymbolSet::kStandard);
@@ -92,6 +94,7 @@ std::vector<std::uint8_t> CapitalWordCosts(const PreparedText& text, Language la
     if (s >= kLetters) return {};
   }
   const WordTable& table = Table(language);
+  const double weight = CapitalWordWeight(language);
   std::vector<std::uint8_t> costs(text.slots.size() * symbols, 0);
   std::string key;
   // counts[k][c]: how often the capital c began a word whose next k
@@ -135,7 +138,7 @@ std::vector<std::uint8_t> CapitalWordCosts(const PreparedText& text, Language la
     }
     double least = 1e300;
     for (int c = 0; c < kLetters; ++c) {
-      nats[c] = kWordWeight * (std::log(base[c]) - std::log(p[c]));
+      nats[c] = weight * (std::log(base[c]) - std::log(p[c]));
       least = std::min(least, nats[c]);
     }
     std::uint8_t* row = costs.data() + i * symbols;

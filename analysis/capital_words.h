@@ -21,14 +21,29 @@ namespace tessaplex::analysis::internal {
 // For each enciphered character of `text` (in slot order) and each model
 // symbol s of the standard set: the cost, in the standard model's units,
 // of the plain letter s at that capital given the letters that follow it
-// in its word (twice -ln P(s | the rest of the word, a capitalised word)),
-// less that of s among the capitals alone, lowered so that each capital's
-// cheapest letter costs 0; at most 255. Entry [slot * symbols + s].
+// in its word (CapitalWordWeight times -ln P(s | the rest of the word, a
+// capitalised word)), less that of s among the capitals alone, lowered so
+// that each capital's cheapest letter costs 0; at most 255. Entry
+// [slot * symbols + s].
 // Empty when `text` is not read in the standard symbols (its
 // plain_symbol are not all letters). A word the list does not hold backs
 // off, letter by letter, to the words that begin alike, so that an
 // unknown name costs little either way.
 [[nodiscard]] std::vector<std::uint8_t> CapitalWordCosts(const PreparedText& text, Language language);
+
+// The words' weight beside the windows' costs: German 2, English 1.
+// Chosen on solves of help, messages and missions: in German a weight of 2
+// found the most keys of 20 in 100 capitals (1 and 1.5 a few fewer on
+// messages, 3 fewer on missions; taking off what the first three symbols
+// after the capital tell, which the windows read too, fewer); in English,
+// whose capitals are fewer and more often names, 2 found fewer keys of 20
+// on missions than the windows alone, 1 as many.
+[[nodiscard]] double CapitalWordWeight(Language language) noexcept;
+
+// Sets text.capital_words to CapitalWordCosts(text, language) and
+// text.capital_words_weight to the weight they were made with (0 when
+// empty).
+void WeighCapitalsAsWords(PreparedText& text, Language language);
 
 // The capitalised words of `language` behind it, as
 // analysis/models/make_models.py counts them in the training text: each a

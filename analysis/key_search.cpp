@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 
 #include "analysis/statistics.h"
 #include "analysis/stop.h"
@@ -67,8 +68,22 @@ bool WorthClimbing(const PreparedText& text, const LanguageModel& model, int len
 
 }  // namespace
 
+// In mixed case with the capitals read as words, the penalty grows by this
+// much per unit of the words' weight. Chosen on help, messages and
+// missions: without it keys of 32 and 40 won on texts of 50 capitals
+// under a key of 8 (English missions 100 % found before the words, 68 %
+// with them); with it 93-99 %.
+constexpr double kWordsLengthPenalty = 0.5;
+
 std::int64_t LengthPenalty(const LanguageModel& model, int alphabet_size) {
   return static_cast<std::int64_t>(std::llround(1.0 * std::log(static_cast<double>(alphabet_size)) * model.scale));
+}
+
+std::int64_t LengthPenalty(const PreparedText& text, const Scoring& scoring) {
+  const std::int64_t penalty = LengthPenalty(scoring.model(), text.alphabet_size);
+  if (scoring.CapitalsFor(text) == nullptr || text.capital_words.empty()) return penalty;
+  return static_cast<std::int64_t>(
+      std::llround((1 + kWordsLengthPenalty * text.capital_words_weight) * static_cast<double>(penalty)));
 }
 
 std::vector<int> ShortestPeriod(const std::vector<int>& shifts) {
@@ -100,7 +115,7 @@ RankedFit SearchLength(const PreparedText& text, const Scoring& scoring, int len
   if (restarts < 0) restarts = FinalistRestarts(ClimbCost(climber, text), 1);
   return Ranked(
       climber.Climb(length, restarts, 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(length), nullptr, moves),
-      LengthPenalty(scoring.model(), text.alphabet_size));
+      LengthPenalty(text, scoring));
 }
 
 std::vector<RankedFit> SearchKeys(const PreparedText& text, const Scoring& scoring, int max_length,
@@ -111,7 +126,7 @@ std::vector<RankedFit> SearchKeys(const PreparedText& text, const Scoring& scori
   KeyClimber climber(text, scoring);
   const double climb_cost = ClimbCost(climber, text);
   const int first_restarts = std::clamp(static_cast<int>(kWindowBudget / 2 / longest / climb_cost), 0, 40);
-  const std::int64_t penalty = LengthPenalty(model, text.alphabet_size);
+  const std::int64_t penalty = LengthPenalty(text, scoring);
 
   // A text unlike the language at every length (no key length in range,
   // or no language at all) still gets its best keys: then every length is

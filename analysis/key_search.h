@@ -30,6 +30,13 @@ struct RankedFit {
 // Penalty per key character in model cost units: a key character is worth
 // about this many nats of fit to the language.
 [[nodiscard]] std::int64_t LengthPenalty(const LanguageModel& model, int alphabet_size);
+// The penalty the search ranks the keys of `text` by: as above, and in
+// mixed case, where each capital is also weighed as its word's first
+// letter (PreparedText::capital_words), 1 + kWordsLengthPenalty times the
+// words' weight as much: a key nearly as long as the text lets each
+// capital pick the letter of its likeliest word, a fit worth more than a
+// key character is otherwise.
+[[nodiscard]] std::int64_t LengthPenalty(const PreparedText& text, const Scoring& scoring);
 
 // Keys of lengths 1..max_length (at most the count of enciphered
 // characters), best first, one per distinct key. Reports progress through

@@ -183,7 +183,7 @@ TEST(KeyClimberTest, TheWeakestColumnIsWhatItsCheapestOtherShiftCostsMore) {
   const std::string plain = Piece(HeldOut("de_heldout.txt"), 9000, 60, pair.plain);
   const std::string key = "FENSTERB";
   internal::PreparedText prepared = internal::Prepare(Encrypt(plain, pair, key), pair, internal::SymbolSet::kStandard);
-  prepared.capital_words = internal::CapitalWordCosts(prepared, Language::kGerman);
+  internal::WeighCapitalsAsWords(prepared, Language::kGerman);
   const internal::Scoring alone =
       internal::Scoring::Alone(internal::Model(Language::kGerman, internal::SymbolSet::kStandard));
   const internal::Scoring search =
@@ -288,7 +288,7 @@ TEST(ScoringTest, TheCapitalsModelRatesTheCapitalsOfMixedCaseOnly) {
   // And so with the capitals' costs as words, which the chain moves weigh
   // as windows of one symbol: each capital adds its letter's cost.
   internal::PreparedText worded = chained;
-  worded.capital_words = internal::CapitalWordCosts(worded, Language::kGerman);
+  internal::WeighCapitalsAsWords(worded, Language::kGerman);
   internal::KeyClimber worded_climber(
       worded, internal::Scoring::ForSearch(Language::kGerman, internal::SymbolSet::kStandard, worded.slots.size()));
   for (std::uint64_t seed = 1; seed <= 4; ++seed) {
@@ -331,7 +331,7 @@ TEST(CapitalWordsTest, TheRestOfItsWordDecidesACapitalOfMixedCase) {
         internal::Scoring::ForSearch(Language::kGerman, internal::SymbolSet::kStandard, prepared.slots.size());
     ASSERT_NE(scoring.CapitalsFor(prepared), nullptr);
     const internal::PreparedText without = prepared;
-    prepared.capital_words = internal::CapitalWordCosts(prepared, Language::kGerman);
+    internal::WeighCapitalsAsWords(prepared, Language::kGerman);
     ASSERT_EQ(prepared.capital_words.size(), prepared.slots.size() * 27);
     // One shift per character: the key as long as the text.
     std::vector<int> shifts;
