@@ -8,8 +8,14 @@ fitted on, and on the stories, a kind that fits nothing).
 Python 3, standard library only. Run from the repository's root after
 make_models.py and a build of the bench preset:
 
-    python3 analysis/models/fit_confidence.py [--work /work/corpora] [--solves 5000] [--cell-solves 0] [--seed 21] [--jobs 2]
+    python3 analysis/models/fit_confidence.py [--work /work/corpora] [--solves 5000] [--cell-solves 0] [--sweep-solves 0]
+        [--textbook-solves 0] [--temper pooled|cautious] [--tempered capitals] [--seed 21] [--jobs 2] [--rows-dir DIR]
     python3 analysis/models/fit_confidence.py --letters-rows ROWS [--made-slope A --made-shift B]   # the textbook form's scaling
+
+The confidence of analysis/confidence.cpp comes from
+
+    python3 analysis/models/fit_confidence.py --solves 18000 --cell-solves 9000 --sweep-solves 9000 \
+        --textbook-solves 1200 --temper cautious --tempered capitals --seed 61 --jobs 6
 
 Writes DIR/calib/{de,en}_KIND.txt (each kind of HELD_OUT less the
 benchmark's samples; DIR/calib/{de,en}.txt all of them, for
@@ -44,6 +50,19 @@ each counts CELL_WEIGHT times: the users' mix below holds few texts of the
 cells' hardest situations (long keys near the unicity distance in mixed
 case or the extended alphabet). They are judged apart too: by a fit on
 the other solves alone, and by the halves and kinds as the others.
+
+With --sweep-solves N, N more solves are drawn as the benchmark's sweep
+draws its own (analysis_calibration_data --sweep: capitals, random keys of
+12, 20 and 30, the sweep's ratios of letters per key character;
+DIR/calib/sweep_rows.csv, or --sweep-rows FILE), each counting
+--sweep-weight times (0: only judged). --temper rescales a model's logit
+from each kind judged by a fit on the other kinds (see temper_of; the
+held-out checks then fit the rescaling on the other kinds too).
+--textbook-solves N solves N texts in the textbook form
+(analysis_calibration_data --textbook on DIR/calib/LANG.txt) and fits
+kLettersSlope and kLettersShift on the capitals' weights fitted here (or
+--textbook-rows FILE), so that the textbook form's rescaling never lags the
+capitals' model. --rows-dir DIR writes the texts and rows there instead.
 
 Most solves are of texts around the unicity distance of their key, where
 a key is hard to judge, and a third of the solves of text are drawn as the
