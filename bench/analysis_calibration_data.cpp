@@ -8,7 +8,7 @@
 // are rows whose key is never right. Uses the public interface only.
 //
 //   analysis_calibration_data --text de:FILE --text en:FILE [--words de:FILE --words en:FILE]
-//                             [--solves N] [--seed N] [--textbook | --cells]
+//                             [--solves N] [--seed N] [--textbook | --cells | --sweep]
 //
 // One text solve in three is drawn as the benchmark's sweep draws them; of
 // the other solves of capitals one in three is in the textbook form
@@ -18,7 +18,10 @@
 // (bench/eval_support.h, kCells: each cell as often, its language,
 // alphabet, case, key kind, L and N; a word key a word of the list of
 // length L, drawn with the analysis's weights), on these texts, so that
-// the fit sees the situations whose reliability the benchmark measures.
+// the fit sees the situations whose reliability the benchmark measures;
+// --sweep draws every solve as the benchmark's sweep draws its own
+// (capitals, a random key of a sweep length, a sweep ratio of letters per
+// key character, as analysis_eval --cells none), on these texts.
 // Of the others, with word lists, one in four is enciphered with a word of the list
 // (in capitals, or as written in the extended alphabet), drawn as the
 // analysis weighs the words: the word at rank r (most common first) with
@@ -115,6 +118,7 @@ int main(int argc, char** argv) {
   unsigned seed = 7;
   bool textbook_only = false;
   bool cells_only = false;
+  bool sweep_only = false;
   std::string texts[2];
   std::vector<std::string> words[2];
   std::vector<double> weights[2];
@@ -125,6 +129,10 @@ int main(int argc, char** argv) {
     }
     if (!std::strcmp(argv[i], "--cells")) {
       cells_only = true;
+      continue;
+    }
+    if (!std::strcmp(argv[i], "--sweep")) {
+      sweep_only = true;
       continue;
     }
     if (i + 1 == argc) break;
@@ -157,6 +165,25 @@ int main(int argc, char** argv) {
       "language,mode,case,source,letters,true_length,length,score,lead,runner_length,confidence,right,symbols,"
       "found_size,weakest\n");
   for (int s = 0; s < solves; ++s) {
+    if (sweep_only) {
+      // As analysis_eval's sweep: the capitals of the text, a random key of
+      // the standard alphabet, enciphered characters L times a ratio.
+      const int lang = static_cast<int>(random() % 2);
+      const int key_length = kSweepLengths[random() % std::size(kSweepLengths)];
+      const int enciphered =
+          static_cast<int>(std::lround(kSweepRatios[random() % std::size(kSweepRatios)] * key_length));
+      const AlphabetPair pair = StandardPair();
+      std::string key;
+      for (int i = 0; i < key_length; ++i) key.push_back(pair.plain[random() % pair.plain.size()]);
+      const std::string plain = Piece(Upper(texts[lang]), PositionTable(pair.plain), enciphered, random);
+      std::string cipher;
+      Transformer(pair, key, Direction::kEncrypt).Append(plain, cipher);
+      AnalysisOptions options;
+      options.language = lang ? Language::kEnglish : Language::kGerman;
+      options.mode = AlphabetMode::kStandardNormal;
+      Report(cipher, options, key, "capitals", "text", false);
+      continue;
+    }
     if (cells_only) {
       const Cell& cell = kCells[random() % std::size(kCells)];
       const int lang = cell.language == Language::kEnglish ? 1 : 0;

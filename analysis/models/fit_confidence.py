@@ -8,8 +8,14 @@ fitted on, and on the stories, a kind that fits nothing).
 Python 3, standard library only. Run from the repository's root after
 make_models.py and a build of the bench preset:
 
-    python3 analysis/models/fit_confidence.py [--work /work/corpora] [--solves 5000] [--cell-solves 0] [--seed 21] [--jobs 2]
+    python3 analysis/models/fit_confidence.py [--work /work/corpora] [--solves 5000] [--cell-solves 0] [--sweep-solves 0]
+        [--textbook-solves 0] [--temper pooled|cautious] [--tempered capitals] [--seed 21] [--jobs 2] [--rows-dir DIR]
     python3 analysis/models/fit_confidence.py --letters-rows ROWS [--made-slope A --made-shift B]   # the textbook form's scaling
+
+The confidence of analysis/confidence.cpp comes from
+
+    python3 analysis/models/fit_confidence.py --solves 18000 --cell-solves 9000 --sweep-solves 9000 \
+        --textbook-solves 1200 --temper cautious --tempered capitals --seed 61 --jobs 6
 
 Writes DIR/calib/{de,en}_KIND.txt (each kind of HELD_OUT less the
 benchmark's samples; DIR/calib/{de,en}.txt all of them, for
@@ -44,6 +50,19 @@ each counts CELL_WEIGHT times: the users' mix below holds few texts of the
 cells' hardest situations (long keys near the unicity distance in mixed
 case or the extended alphabet). They are judged apart too: by a fit on
 the other solves alone, and by the halves and kinds as the others.
+
+With --sweep-solves N, N more solves are drawn as the benchmark's sweep
+draws its own (analysis_calibration_data --sweep: capitals, random keys of
+12, 20 and 30, the sweep's ratios of letters per key character;
+DIR/calib/sweep_rows.csv, or --sweep-rows FILE), each counting
+--sweep-weight times (0: only judged). --temper rescales a model's logit
+from each kind judged by a fit on the other kinds (see temper_of; the
+held-out checks then fit the rescaling on the other kinds too).
+--textbook-solves N solves N texts in the textbook form
+(analysis_calibration_data --textbook on DIR/calib/LANG.txt) and fits
+kLettersSlope and kLettersShift on the capitals' weights fitted here (or
+--textbook-rows FILE), so that the textbook form's rescaling never lags the
+capitals' model. --rows-dir DIR writes the texts and rows there instead.
 
 Most solves are of texts around the unicity distance of their key, where
 a key is hard to judge, and a third of the solves of text are drawn as the
@@ -98,9 +117,10 @@ CAPITALS_CONTEXT = 1.6
 BANDS = [(0, .5), (.5, .8), (.8, .9), (.9, .95), (.95, .99), (.99, 1.01)]
 
 
-def calibration_texts(work):
-    """DIR/calib/LANG_KIND.txt for each kind of HELD_OUT, less the benchmark's samples; {kind: {lang: path}}."""
-    os.makedirs(os.path.join(work, "calib"), exist_ok=True)
+def calibration_texts(work, out_dir):
+    """OUT_DIR/LANG_KIND.txt for each kind of HELD_OUT, less the benchmark's samples, and OUT_DIR/LANG.txt of them
+    all; {kind: {lang: path}}."""
+    os.makedirs(out_dir, exist_ok=True)
     paths = {}
     for lang in ("de", "en"):
         sample = set()
@@ -121,12 +141,12 @@ def calibration_texts(work):
                     except UnicodeEncodeError:
                         continue
                     kept.append(p)
-            path = os.path.join(work, "calib", f"{lang}_{kind}.txt")
+            path = os.path.join(out_dir, f"{lang}_{kind}.txt")
             paths.setdefault(kind, {})[lang] = path
             with open(path, "wb") as f:
                 f.write(("\r\n".join(kept) + "\r\n").encode("cp1252"))
             together += kept * KIND_WEIGHT.get(kind, 1)
-        with open(os.path.join(work, "calib", f"{lang}.txt"), "wb") as f:
+        with open(os.path.join(out_dir, f"{lang}.txt"), "wb") as f:
             f.write(("\r\n".join(together) + "\r\n").encode("cp1252"))
     return paths
 
@@ -170,12 +190,19 @@ def kind_of_text(row):
 # than about the key, and a fit on some kinds would misjudge another
 # (fitted on help and messages alone, keys of the missions' mixed-case
 # texts were right more often than reported).
-LEFT_OUT = {"mixed": (1, 4, 10)}
+EXCESS_FEATURES = (1, 4, 10)
+LEFT_OUT = {"mixed": EXCESS_FEATURES}
 
 
-def fit_models(rows, typical):
-    """One weight vector per kind of text; a row of the cells' solves counts CELL_WEIGHT times."""
-    rows = rows + [r for r in rows if r.get("design") == "cells"] * (CELL_WEIGHT - 1)
+def row_weight(row):
+    """How often a row counts in the fit: a solve drawn as the cells or the sweep draw theirs counts CELL_WEIGHT or
+    SWEEP_WEIGHT times."""
+    return DESIGN_WEIGHT.get(row.get("design"), 1)
+
+
+def fit_models(rows, typical, temper=None):
+    """One weight vector per kind of text; a row counts row_weight(row) times. With temper ({kind: (slope,
+    shift)}), each model's logit is then rescaled so (the weights times the slope, the shift added to the first)."""
     models = {}
     for kind in KINDS:
         sel = [r for r in rows if kind_of_text(r) == kind]
@@ -183,7 +210,11 @@ def fit_models(rows, typical):
         for x in xs:
             for i in LEFT_OUT.get(kind, ()):
                 x[i] = 0.0
-        models[kind] = fit_logistic(xs, [int(r["right"]) for r in sel])
+        models[kind] = fit_logistic(xs, [int(r["right"]) for r in sel], [row_weight(r) for r in sel])
+        if temper and kind in temper:
+            a, b = temper[kind]
+            models[kind] = [a * w for w in models[kind]]
+            models[kind][0] += b
     return models
 
 
@@ -214,19 +245,27 @@ def sigmoid(z):
     return 1 / (1 + math.exp(-z))
 
 
-def fit_logistic(xs, ys, ridge=0.1, rounds=50):
-    """Newton's method with a small ridge; returns the weights."""
+def fit_logistic(xs, ys, counts=None, ridge=0.1, rounds=50):
+    """Newton's method with a small ridge, row i counted counts[i] times (1 without counts); returns the weights."""
     n = len(xs[0])
     w = [0.0] * n
+    counts = counts or [1] * len(xs)
     for _ in range(rounds):
         grad = [0.0] * n
         hess = [[0.0] * n for _ in range(n)]
-        for x, y in zip(xs, ys):
+        for x, y, c in zip(xs, ys, counts):
             p = sigmoid(sum(a * b for a, b in zip(w, x)))
+            g = c * (p - y)
+            h = c * p * (1 - p)
             for i in range(n):
-                grad[i] += (p - y) * x[i]
-                for j in range(n):
-                    hess[i][j] += p * (1 - p) * x[i] * x[j]
+                grad[i] += g * x[i]
+                hi = h * x[i]
+                row = hess[i]
+                for j in range(i, n):
+                    row[j] += hi * x[j]
+        for i in range(n):
+            for j in range(i):
+                hess[i][j] = hess[j][i]
         for i in range(n):
             grad[i] += ridge * w[i]
             hess[i][i] += ridge
@@ -299,6 +338,11 @@ def fit_letters(rows_path, made_slope, made_shift):
 # judged by the other half's fit, 86 %).
 CELL_SEEDS = 100
 CELL_WEIGHT = 3
+# The sweep's solves (analysis_calibration_data --sweep, --sweep-solves)
+# take seeds from seed + SWEEP_SEEDS on and each counts SWEEP_WEIGHT times.
+SWEEP_SEEDS = 200
+SWEEP_WEIGHT = 1
+DESIGN_WEIGHT = {"cells": CELL_WEIGHT, "sweep": SWEEP_WEIGHT}
 
 
 def make_rows(paths, rows_path, solves, seed, jobs, extra):
@@ -333,6 +377,113 @@ def make_rows(paths, rows_path, solves, seed, jobs, extra):
             os.remove(f"{rows_path}.{job}")
 
 
+def band_gaps(judged, least=30):
+    """The band of at least `least` keys whose mean reported lies furthest above its share right, and the one
+    furthest below: ((points, band), (points, band)), points positive when reported too high."""
+    gaps = []
+    for lo, hi in BANDS:
+        sel = [(p, y) for p, y in judged if lo <= p < hi]
+        if len(sel) >= least:
+            gaps.append((100 * (sum(p for p, _ in sel) - sum(y for _, y in sel)) / len(sel), f"{lo:.2f}-{min(hi, 1):.2f}"))
+    if not gaps:
+        return (0.0, "-"), (0.0, "-")
+    return max(gaps), min(gaps)
+
+
+def platt(data):
+    """Slope and shift of a logit (Platt scaling) from (logit, right[, count]) triples; a small damping keeps
+    them near 1 and 0 when the data say little."""
+    a, b = 1.0, 0.0
+    for _ in range(100):
+        ga = gb = haa = hab = hbb = 0.0
+        for item in data:
+            z, y = item[0], item[1]
+            c = item[2] if len(item) > 2 else 1
+            p = sigmoid(a * z + b)
+            ga += c * (p - y) * z
+            gb += c * (p - y)
+            w = c * p * (1 - p)
+            haa += w * z * z
+            hab += w * z
+            hbb += w
+        haa += 1.0
+        hbb += 1.0
+        det = haa * hbb - hab * hab
+        da = (hbb * ga - hab * gb) / det
+        db = (haa * gb - hab * ga) / det
+        m = max(abs(da), abs(db))
+        if m > 1:
+            da, db = da / m, db / m
+        a, b = a - da, b - db
+        if abs(da) + abs(db) < 1e-10:
+            break
+    return a, b
+
+
+def temper_of(rows):
+    """A slope and shift of the logit of each model of TEMPERED, from each kind of rows judged by a fit on the other
+    kinds alone: how far the confidence carries over to a kind it did not see. With TEMPER "pooled" the kinds are
+    judged together; with "cautious" each kind apart, and the model takes the rescaling of the kind whose held-out
+    keys of middling confidence (reported 65 %) are right least often, so that on a kind it never saw the
+    confidence errs on the safe side unless that kind is harder still. {model: (slope, shift)}; empty with fewer
+    than two kinds."""
+    kinds = sorted({r["kind"] for r in rows})
+    if len(kinds) < 2:
+        return {}
+    logits = {(m, k): [] for m in TEMPERED for k in kinds}
+    for left_out in kinds:
+        fit_rows = [r for r in rows if r["kind"] != left_out]
+        seen_typical = typical_scores([r for r in fit_rows if r["design"] == "mix"])
+        wh = fit_models(fit_rows, seen_typical)
+        for r in rows:
+            model = kind_of_text(r)
+            if r["kind"] == left_out and model in TEMPERED:
+                z = sum(a * b for a, b in zip(wh[model], features(r, seen_typical)))
+                logits[(model, left_out)].append((max(-40.0, min(40.0, z)), int(r["right"]), row_weight(r)))
+    temper = {}
+    for model in TEMPERED:
+        if TEMPER == "pooled":
+            temper[model] = platt([x for k in kinds for x in logits[(model, k)]])
+        else:
+            middle = math.log(0.65 / 0.35)
+            temper[model] = min((platt(logits[(model, k)]) for k in kinds if logits[(model, k)]),
+                                key=lambda ab: ab[0] * middle + ab[1])
+    return temper
+
+
+# How the held-out kinds rescale a model's logit (--temper), and which
+# models they rescale (--tempered).
+TEMPER = None
+TEMPERED = KINDS
+
+
+# The textbook form's solves (analysis_calibration_data --textbook on all
+# the fitted kinds' texts together, --textbook-solves) take seeds from
+# seed + TEXTBOOK_SEEDS on.
+TEXTBOOK_SEEDS = 10
+
+
+def make_textbook_rows(text_dir, rows_path, solves, seed, jobs):
+    """Solves of capitals in the textbook form on TEXT_DIR/LANG.txt, shared among `jobs` runs; writes rows_path."""
+    runs = []
+    for job in range(jobs):
+        part = open(f"{rows_path}.{job}", "w")
+        runs.append((part, subprocess.Popen(
+            ["build-bench/bench/analysis_calibration_data", "--textbook", "--text",
+             "de:" + os.path.join(text_dir, "de.txt"), "--text", "en:" + os.path.join(text_dir, "en.txt"), "--words",
+             "de:analysis/models/de_words.txt", "--words", "en:analysis/models/en_words.txt", "--solves",
+             str(solves // jobs + (1 if job < solves % jobs else 0)), "--seed", str(seed + job)], stdout=part)))
+    with open(rows_path, "w") as out:
+        for job, (part, run) in enumerate(runs):
+            if run.wait() != 0:
+                sys.exit("analysis_calibration_data failed")
+            part.close()
+            with open(f"{rows_path}.{job}") as f:
+                lines = f.read().splitlines()
+            out.writelines(line + "\n" for line in (lines if job == 0 else lines[1:]))
+            os.remove(f"{rows_path}.{job}")
+
+
 def typical_scores(rows):
     """The typical score of a right key, per model: the median, so that the few very short texts do not pull it."""
     typical = {}
@@ -352,6 +503,20 @@ def main():
     args.add_argument("--cell-solves", type=int, default=0,
                       help="solves drawn as the benchmark's cells (analysis_calibration_data --cells) beside the others")
     args.add_argument("--cell-rows", help="the cells' solves made before")
+    args.add_argument("--sweep-solves", type=int, default=0,
+                      help="solves drawn as the benchmark's sweep (analysis_calibration_data --sweep) beside the others")
+    args.add_argument("--sweep-rows", help="the sweep's solves made before")
+    args.add_argument("--rows-dir", help="where new rows are written (DIR/calib unless given)")
+    args.add_argument("--sweep-weight", type=float, default=SWEEP_WEIGHT,
+                      help="how often a solve of the sweep counts in the fit (0: only judged)")
+    args.add_argument("--no-excess", help="more models (capitals, extended) that leave the score excess out")
+    args.add_argument("--temper", choices=("pooled", "cautious"),
+                      help="rescale each model's logit so that a kind judged by the other kinds' fit is calibrated")
+    args.add_argument("--tempered", default=",".join(KINDS), help="the models --temper rescales")
+    args.add_argument("--textbook-solves", type=int, default=0,
+                      help="solves in the textbook form (analysis_calibration_data --textbook) to fit "
+                           "kLettersSlope and kLettersShift on the capitals' weights fitted here")
+    args.add_argument("--textbook-rows", help="the textbook form's solves made before")
     args.add_argument("--letters-rows", help="fit the textbook form's scaling from these rows and stop")
     args.add_argument("--made-slope", type=float, default=1.0, help="kLettersSlope of the build that made the rows")
     args.add_argument("--made-shift", type=float, default=0.0, help="kLettersShift of the build that made the rows")
@@ -360,16 +525,23 @@ def main():
         fit_letters(args.letters_rows, args.made_slope, args.made_shift)
         return
     paths = None
+    rows_dir = args.rows_dir or os.path.join(args.work, "calib")
+    os.makedirs(rows_dir, exist_ok=True)
     rows_path = args.rows
     if not rows_path:
-        paths = calibration_texts(args.work)
-        rows_path = os.path.join(args.work, "calib", "rows.csv")
+        paths = calibration_texts(args.work, rows_dir)
+        rows_path = os.path.join(rows_dir, "rows.csv")
         make_rows(paths, rows_path, args.solves, args.seed, args.jobs, [])
     cell_rows_path = args.cell_rows
     if not cell_rows_path and args.cell_solves:
-        paths = paths or calibration_texts(args.work)
-        cell_rows_path = os.path.join(args.work, "calib", "cell_rows.csv")
+        paths = paths or calibration_texts(args.work, rows_dir)
+        cell_rows_path = os.path.join(rows_dir, "cell_rows.csv")
         make_rows(paths, cell_rows_path, args.cell_solves, args.seed + CELL_SEEDS, args.jobs, ["--cells"])
+    sweep_rows_path = args.sweep_rows
+    if not sweep_rows_path and args.sweep_solves:
+        paths = paths or calibration_texts(args.work, rows_dir)
+        sweep_rows_path = os.path.join(rows_dir, "sweep_rows.csv")
+        make_rows(paths, sweep_rows_path, args.sweep_solves, args.seed + SWEEP_SEEDS, args.jobs, ["--sweep"])
     with open(rows_path) as f:
         rows = list(csv.DictReader(f))
     for r in rows:
@@ -386,8 +558,26 @@ def main():
         print("The cells' solves judged by a fit on the other solves alone:")
         print_bands([(assess(before, r, typical_before)[0], int(r["right"])) for r in cell_rows])
         rows += cell_rows
+    if sweep_rows_path:
+        with open(sweep_rows_path) as f:
+            sweep_rows = list(csv.DictReader(f))
+        for r in sweep_rows:
+            r["design"] = "sweep"
+        typical_before = typical_scores(rows)
+        before = fit_models(rows, typical_before)
+        print("The sweep's solves judged by a fit on the other solves alone:")
+        print_bands([(assess(before, r, typical_before)[0], int(r["right"])) for r in sweep_rows])
+        rows += sweep_rows
     if not rows:
         sys.exit("no rows")
+    DESIGN_WEIGHT["sweep"] = args.sweep_weight
+    global TEMPER, TEMPERED
+    TEMPER = args.temper
+    TEMPERED = tuple(args.tempered.split(","))
+    for kind in args.no_excess.split(",") if args.no_excess else []:
+        LEFT_OUT[kind] = EXCESS_FEATURES
+    fitted = [r for r in rows if row_weight(r) > 0]
+    # Rows that count nothing in the fit (--sweep-weight 0) are only judged.
 
     # Typical score of a right key, per model, from the solves of the
     # users' mix (not the cells'), so that the excess is measured from
@@ -395,9 +585,14 @@ def main():
     typical = typical_scores([r for r in rows if r["design"] == "mix"])
     print("typical", typical)
 
+    temper = temper_of(fitted) if args.temper else None
+    if temper:
+        print("temper (slope, shift) of each model, from each kind judged by a fit on the others:",
+              {k: (round(a, 4), round(b, 4)) for k, (a, b) in temper.items()})
+    models = fit_models(fitted, typical, temper)
+
     xs = [features(r, typical) for r in rows]
     ys = [int(r["right"]) for r in rows]
-    models = fit_models(rows, typical)
 
     # Reads like no language: the excess below which no right key fell.
     right_excess = sorted(x[1] for x, y in zip(xs, ys) if y)
@@ -410,7 +605,8 @@ def main():
     # by a fit on the other half, so that no row judges its own fit.
     judged = []
     for name, fit_rows, count_rows in (("even->odd", rows[0::2], rows[1::2]), ("odd->even", rows[1::2], rows[0::2])):
-        wh = fit_models(fit_rows, typical)
+        fit_rows = [r for r in fit_rows if row_weight(r) > 0]
+        wh = fit_models(fit_rows, typical, temper_of(fit_rows) if args.temper else None)
         verdicts = {}
         for r in count_rows:
             p, v = assess(wh, r, typical)
@@ -424,28 +620,57 @@ def main():
     for kind in KINDS:
         print(kind)
         print_bands([(p, y) for p, y, k, _ in judged if k == kind])
-    if cell_rows_path:
-        print("the cells' solves")
-        print_bands([(p, y) for p, y, _, d in judged if d == "cells"])
+    for design in ("cells", "sweep"):
+        if any(d == design for _, _, _, d in judged):
+            print(f"the {design}' solves" if design == "cells" else "the sweep's solves")
+            print_bands([(p, y) for p, y, _, d in judged if d == design])
     sure = [y for p, y, _, _ in judged if p >= 0.95]
     print(f"reported with at least 95 %: {len(sure)}, wrong {len(sure) - sum(sure)}")
 
     # Each kind judged by a fit on the other kinds alone (the typical scores
-    # too): does the confidence hold on a kind of text it never saw?
+    # and the temper too): does the confidence hold on a kind of text it
+    # never saw?
     kinds = sorted({r.get("kind") for r in rows if r.get("kind")})
+    worst = []
     for left_out in kinds if len(kinds) > 1 else []:
-        fit_rows = [r for r in rows if r["kind"] != left_out]
+        fit_rows = [r for r in fitted if r["kind"] != left_out]
         seen_typical = typical_scores([r for r in fit_rows if r["design"] == "mix"])
-        wh = fit_models(fit_rows, seen_typical)
-        left = [(assess(wh, r, seen_typical)[0], int(r["right"]), r["design"]) for r in rows
+        wh = fit_models(fit_rows, seen_typical, temper_of(fit_rows) if args.temper else None)
+        left = [(assess(wh, r, seen_typical)[0], int(r["right"]), r["design"], kind_of_text(r)) for r in rows
                 if r["kind"] == left_out and r["source"] == "text"]
-        print(f"{left_out}, judged by a fit on the other kinds:")
-        print_bands([(p, y) for p, y, _ in left])
-        if cell_rows_path:
-            print(f"{left_out}, the cells' solves alone:")
-            print_bands([(p, y) for p, y, d in left if d == "cells"])
-        sure = [y for p, y, _ in left if p >= 0.95]
+        for design in ("all", "mix", "cells", "sweep"):
+            sel = [(p, y) for p, y, d, _ in left if design in ("all", d)]
+            if not sel:
+                continue
+            print(f"{left_out}, judged by a fit on the other kinds, {design}:")
+            print_bands(sel)
+            worst.append((left_out, design) + band_gaps(sel))
+        sel = [(p, y) for p, y, d, k in left if k == "capitals" and d != "sweep"]
+        worst.append((left_out, "capitals") + band_gaps(sel))
+        sure = [y for p, y, _, _ in left if p >= 0.95]
         print(f"reported with at least 95 %: {len(sure)}, wrong {len(sure) - sum(sure)}")
+    if worst:
+        print("Each kind judged by a fit on the others: the band (of at least 30 keys) reported furthest above its "
+              "share right, and furthest below (points):")
+        for left_out, design, over, under in worst:
+            print(f"  {left_out:9} {design:8} above {over[0]:+5.1f} ({over[1]})  below {under[0]:+5.1f} ({under[1]})")
+
+    if args.textbook_rows or args.textbook_solves:
+        textbook_path = args.textbook_rows
+        if not textbook_path:
+            paths = paths or calibration_texts(args.work, rows_dir)
+            textbook_path = os.path.join(rows_dir, "textbook_rows.csv")
+            make_textbook_rows(rows_dir, textbook_path, args.textbook_solves, args.seed + TEXTBOOK_SEEDS, args.jobs)
+        with open(textbook_path) as f:
+            textbook = [r for r in csv.DictReader(f) if r["case"] == "letters" and r["source"] == "text"]
+        data = [(sum(a * b for a, b in zip(models["capitals"], features(r, typical))), int(r["right"]))
+                for r in textbook]
+        a, b = platt(data)
+        scaled = [(sigmoid(a * z + b), y) for z, y in data]
+        sure = [y for p, y in scaled if p >= 0.95]
+        print(f"the textbook form, {len(data)} rows: kLettersSlope = {a:.4f}; kLettersShift = {b:.4f}; "
+              f"reported with at least 95 %: {len(sure)}, wrong {len(sure) - sum(sure)}")
+        print_bands(scaled)
 
     print("C++: typical scores", {g: round(v, 4) for g, v in typical.items()})
     for kind in KINDS:
