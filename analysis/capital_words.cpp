@@ -66,11 +66,13 @@ const WordTable& Table(Language language) {
 // The words of [lo, hi) that begin with `prefix`, narrowed to [lo, hi);
 // their total count.
 std::uint64_t Narrow(const WordTable& table, std::string_view prefix, std::size_t& lo, std::size_t& hi) {
-  const auto first = table.words.begin();
+  const CapitalWord* first = table.words.data();
   const auto begins_before = [&](const CapitalWord& w, std::string_view p) { return w.word.substr(0, p.size()) < p; };
   const auto begins_after = [&](std::string_view p, const CapitalWord& w) { return p < w.word.substr(0, p.size()); };
-  lo = static_cast<std::size_t>(std::lower_bound(first + lo, first + hi, prefix, begins_before) - first);
-  hi = static_cast<std::size_t>(std::upper_bound(first + lo, first + hi, prefix, begins_after) - first);
+  const CapitalWord* from = std::lower_bound(first + lo, first + hi, prefix, begins_before);
+  const CapitalWord* to = std::upper_bound(from, first + hi, prefix, begins_after);
+  lo = static_cast<std::size_t>(from - first);
+  hi = static_cast<std::size_t>(to - first);
   return table.before[hi] - table.before[lo];
 }
 
