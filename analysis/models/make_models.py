@@ -12,14 +12,17 @@ Run from the repository's root:
 It downloads the packages of PACKAGES into DIR/debs (apt-get download),
 unpacks them into DIR/x (dpkg-deb -x), writes the cleaned prose of each
 kind and language to DIR/text/LANG_KIND.txt (one paragraph a line), then
-analysis/models/{de,en}_{standard,letters,extended,capitals}.bin from the training kinds
+analysis/models/{de,en}_{standard,letters,extended,capitals}.bin from the training kinds,
+analysis/models/{de,en}_capital_words.txt (the capitalised words of the training kinds alone, with
+their counts: capital_words_file),
 analysis/models/{de,en}_words.txt (words tried as keys: every word of the
 word lists, with the German dictionary's inflected forms and first names,
 most common in the everyday training kinds first), bench/data/LANG_everyday_keywords.txt
 (the benchmark's everyday key words, from the held-out everyday kinds)
 and bench/data/LANG_KIND.txt, a sample of each held-out kind
 the benchmark measures on (not of CALIBRATION_ONLY, which only the confidence's fit reads). A held-out
-kind trains no model. The versions used are printed; SOURCES.md lists them.
+kind trains no model (but see SOURCES.md: a kind held out without a sample, missions, reaches the
+n-gram models' training text; the capitalised words leave it out). The versions used are printed; SOURCES.md lists them.
 DIR defaults to /work/corpora (never inside the repository).
 
 Kinds (each a different way of writing):
