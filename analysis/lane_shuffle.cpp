@@ -70,7 +70,6 @@ constexpr TurnIndex kTurn = [] {
 struct Avx512Lanes {
   static constexpr int kWidth = 16;
   using Vec = std::uint32_t __attribute__((vector_size(4 * kWidth)));
-  using Cmp = std::int32_t __attribute__((vector_size(4 * kWidth)));
 
   // floor(s m / 2^32) (DrawnValue) with one multiply: with s = 32 q + r,
   // it is (q m + floor(r m / 32)) >> 27, q m < 2^32 for m < 32, and
@@ -93,17 +92,23 @@ struct Avx512Lanes {
     }
   };
 
-  // The lanes whose compare holds, as bits.
-  TESSAPLEX_LANES_AVX512 static unsigned Bits(const Cmp& holds) noexcept {
-    return _mm512_movepi32_mask(__builtin_bit_cast(__m512i, holds));
+  // The lanes where a == b, and where a >= b (unsigned), as bits. (A
+  // compare of generic vectors into a vector goes lane by lane here.)
+  TESSAPLEX_LANES_AVX512 static unsigned Equal(const Vec& a, const Vec& b) noexcept {
+    return _mm512_cmpeq_epi32_mask(__builtin_bit_cast(__m512i, a), __builtin_bit_cast(__m512i, b));
+  }
+  TESSAPLEX_LANES_AVX512 static unsigned AtLeast(const Vec& a, const Vec& b) noexcept {
+    return _mm512_cmpge_epu32_mask(__builtin_bit_cast(__m512i, a), __builtin_bit_cast(__m512i, b));
   }
 
   // Four steps to bytes in three packs (each within 128-bit lanes),
   // saturating: an old place's value, 32 to 2^31, stays 32 or more. Step
   // r of lane 4L + k goes to byte 16 L + 4 r + k.
-  TESSAPLEX_LANES_AVX512 static void Pack(std::uint8_t* to, const Vec* four) noexcept {
-    const auto* v = reinterpret_cast<const __m512i*>(four);
-    _mm512_store_si512(to, _mm512_packus_epi16(_mm512_packs_epi32(v[0], v[1]), _mm512_packs_epi32(v[2], v[3])));
+  TESSAPLEX_LANES_AVX512 static void Pack(std::uint8_t* to, const Vec& a, const Vec& b, const Vec& c,
+                                          const Vec& d) noexcept {
+    const __m512i ab = _mm512_packs_epi32(__builtin_bit_cast(__m512i, a), __builtin_bit_cast(__m512i, b));
+    const __m512i cd = _mm512_packs_epi32(__builtin_bit_cast(__m512i, c), __builtin_bit_cast(__m512i, d));
+    _mm512_store_si512(to, _mm512_packus_epi16(ab, cd));
   }
 
   // rows holds 16 vectors of four steps each, as Pack leaves them;
@@ -185,7 +190,6 @@ constexpr SetBitTables kSetBits = [] {
 struct Avx2Lanes {
   static constexpr int kWidth = 8;
   using Vec = std::uint32_t __attribute__((vector_size(4 * kWidth)));
-  using Cmp = std::int32_t __attribute__((vector_size(4 * kWidth)));
 
   // floor(s m / 2^32) (DrawnValue) as the high half of the 64-bit
   // product: the even lanes' and the odd lanes' products in two unsigned
@@ -202,15 +206,21 @@ struct Avx2Lanes {
     }
   };
 
-  TESSAPLEX_LANES_AVX2 static unsigned Bits(const Cmp& holds) noexcept {
-    return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(__builtin_bit_cast(__m256i, holds))));
+  TESSAPLEX_LANES_AVX2 static unsigned Equal(const Vec& a, const Vec& b) noexcept {
+    const __m256i equal = _mm256_cmpeq_epi32(__builtin_bit_cast(__m256i, a), __builtin_bit_cast(__m256i, b));
+    return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(equal)));
+  }
+  TESSAPLEX_LANES_AVX2 static unsigned AtLeast(const Vec& a, const Vec& b) noexcept {
+    const __m256i x = __builtin_bit_cast(__m256i, a);
+    return Equal(__builtin_bit_cast(Vec, _mm256_max_epu32(x, __builtin_bit_cast(__m256i, b))), a);
   }
 
   // As Avx512Lanes::Pack: step r of lane 4L + k to byte 16 L + 4 r + k.
-  TESSAPLEX_LANES_AVX2 static void Pack(std::uint8_t* to, const Vec* four) noexcept {
-    const auto* v = reinterpret_cast<const __m256i*>(four);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(to),
-                       _mm256_packus_epi16(_mm256_packs_epi32(v[0], v[1]), _mm256_packs_epi32(v[2], v[3])));
+  TESSAPLEX_LANES_AVX2 static void Pack(std::uint8_t* to, const Vec& a, const Vec& b, const Vec& c,
+                                        const Vec& d) noexcept {
+    const __m256i ab = _mm256_packs_epi32(__builtin_bit_cast(__m256i, a), __builtin_bit_cast(__m256i, b));
+    const __m256i cd = _mm256_packs_epi32(__builtin_bit_cast(__m256i, c), __builtin_bit_cast(__m256i, d));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(to), _mm256_packus_epi16(ab, cd));
   }
 
   // rows holds 16 vectors of four steps each, as Pack leaves them;
@@ -301,6 +311,11 @@ inline unsigned LowestBits(unsigned mask, std::uint64_t n) noexcept {
   return kept;
 }
 
+// A lane's pair built one by one (rare: kept out of the lanes' loop).
+__attribute__((noinline)) void BuildAlone(std::uint32_t number, std::uint32_t m, std::uint8_t* places) noexcept {
+  ShufflePairPlaces(number, m, places, places + m);
+}
+
 template <typename Vec>
 inline void LoadLanes(Vec& v, const void* from) noexcept {
   std::memcpy(&v, from, sizeof v);
@@ -324,9 +339,11 @@ inline void StoreLanes(void* to, const Vec& v) noexcept {
 template <class V>
 inline int StreamInLanesOf(PairStream& stream, std::uint32_t* at, std::uint32_t* numbers_out) noexcept {
   using Vec = typename V::Vec;
-  using Cmp = typename V::Cmp;
   constexpr int kWidth = V::kWidth;
   constexpr int kLanes = kSets * kWidth;
+  constexpr unsigned kAllLanes = (1u << kWidth) - 1;
+  // A compare's lanes as a vector, for blends.
+  using Cmp = decltype(Vec{} == Vec{});
   static_assert(kLanes <= kPairLanes);
   PairStream::Lanes& lanes = stream.lanes;
   const std::uint32_t m = stream.m;
@@ -349,6 +366,7 @@ inline int StreamInLanesOf(PairStream& stream, std::uint32_t* at, std::uint32_t*
   const typename V::Draw draw(m);
   // Where each lane's buffer starts among the places of all lanes.
   Vec lane_start[kSets];
+#pragma GCC unroll 4
   for (int set = 0; set < kSets; ++set) {
     lane_start[set] = (lane_index + static_cast<std::uint32_t>(kWidth * set)) * PairStream::kBufferBytes;
   }
@@ -356,6 +374,7 @@ inline int StreamInLanesOf(PairStream& stream, std::uint32_t* at, std::uint32_t*
   // one before through `seen`, so one set alone left the vector units idle
   // for most of that wait (AVX-512: 50 ns a pair; two sets 31 ns, four 25 ns).
   Vec state[kSets], seen[kSets];
+#pragma GCC unroll 4
   for (int set = 0; set < kSets; ++set) {
     LoadLanes(state[set], lanes.state + std::ptrdiff_t{kWidth} * set);
     LoadLanes(seen[set], lanes.seen + std::ptrdiff_t{kWidth} * set);
@@ -366,7 +385,8 @@ inline int StreamInLanesOf(PairStream& stream, std::uint32_t* at, std::uint32_t*
     if (given == count) {
       // Done when every lane is.
       unsigned going = 0;
-      for (int set = 0; set < kSets; ++set) going |= V::Bits(seen[set] != done);
+#pragma GCC unroll 4
+      for (int set = 0; set < kSets; ++set) going |= ~V::Equal(seen[set], done) & kAllLanes;
       if (going == 0) break;
     }
     if (call_block % PairStream::kBlocksPerCall == 0) {
@@ -403,13 +423,16 @@ inline int StreamInLanesOf(PairStream& stream, std::uint32_t* at, std::uint32_t*
           }
         }
 #pragma GCC unroll 4
-        for (int set = 0; set < kSets; ++set) V::Pack(rows[set] + std::ptrdiff_t{4 * kWidth} * g, four[set]);
+        for (int set = 0; set < kSets; ++set) {
+          V::Pack(rows[set] + std::ptrdiff_t{4 * kWidth} * g, four[set][0], four[set][1], four[set][2], four[set][3]);
+        }
       }
       if ((!refill_within && quarter < 3) || given == count) continue;
-      // Lanes that are done take the next start numbers, in lane order;
-      // once none are left, those that are done stay done.
+// Lanes that are done take the next start numbers, in lane order;
+// once none are left, those that are done stay done.
+#pragma GCC unroll 4
       for (int set = 0; set < kSets; ++set) {
-        unsigned take = V::Bits(seen[set] == done);
+        unsigned take = V::Equal(seen[set], done);
         auto taken = static_cast<std::uint64_t>(__builtin_popcount(take));
         const std::uint64_t left = count - given;
         if (taken > left) {
@@ -433,16 +456,17 @@ inline int StreamInLanesOf(PairStream& stream, std::uint32_t* at, std::uint32_t*
       V::TurnAndSqueeze(rows[set], lanes.places + std::ptrdiff_t{kWidth} * set,
                         lanes.end + std::ptrdiff_t{kWidth} * set);
     }
-    // Each lane with a whole pair after its front gives it; the pair it
-    // took after it is then at the front.
+// Each lane with a whole pair after its front gives it; the pair it
+// took after it is then at the front.
+#pragma GCC unroll 4
     for (int set = 0; set < kSets; ++set) {
       Vec front, end, number, pending;
       LoadLanes(front, lanes.front + std::ptrdiff_t{kWidth} * set);
       LoadLanes(end, lanes.end + std::ptrdiff_t{kWidth} * set);
       LoadLanes(number, lanes.number + std::ptrdiff_t{kWidth} * set);
       LoadLanes(pending, lanes.pending + std::ptrdiff_t{kWidth} * set);
-      const Cmp whole = end - front >= static_cast<std::uint32_t>(pair_places);
-      const unsigned whole_bits = V::Bits(whole);
+      const unsigned whole_bits = V::AtLeast(end - front, Vec{} + static_cast<std::uint32_t>(pair_places));
+      const Cmp whole = (lane_bit & whole_bits) != 0;
       V::CompressStore(at + made, whole_bits, front + lane_start[set]);
       V::CompressStore(numbers_out + made, whole_bits, number);
       StoreLanes(lanes.front + std::ptrdiff_t{kWidth} * set,
@@ -453,13 +477,16 @@ inline int StreamInLanesOf(PairStream& stream, std::uint32_t* at, std::uint32_t*
     // A lane whose pair ran for most_blocks whole blocks builds it one by
     // one, in its buffer, and takes the next start number.
     std::uint64_t stuck = 0;
+#pragma GCC unroll 4
     for (int set = 0; set < kSets; ++set) {
       Vec began;
       LoadLanes(began, lanes.began + std::ptrdiff_t{kWidth} * set);
-      const Cmp ran_long = (Vec{} + next_block) - began >= static_cast<std::uint32_t>(stream.most_blocks);
-      stuck |= std::uint64_t{V::Bits((seen[set] != done) & ran_long)} << (kWidth * set);
+      const unsigned ran_long =
+          V::AtLeast((Vec{} + next_block) - began, Vec{} + static_cast<std::uint32_t>(stream.most_blocks));
+      stuck |= std::uint64_t{~V::Equal(seen[set], done) & ran_long} << (kWidth * set);
     }
     if (stuck != 0) {
+#pragma GCC unroll 4
       for (int set = 0; set < kSets; ++set) {
         StoreLanes(lanes.state + std::ptrdiff_t{kWidth} * set, state[set]);
         StoreLanes(lanes.seen + std::ptrdiff_t{kWidth} * set, seen[set]);
@@ -467,7 +494,7 @@ inline int StreamInLanesOf(PairStream& stream, std::uint32_t* at, std::uint32_t*
       for (; stuck != 0; stuck &= stuck - 1) {
         const int lane = __builtin_ctzll(stuck);
         std::uint8_t* places = lanes.places[lane] + lanes.front[lane];
-        ShufflePairPlaces(lanes.number[lane], m, places, places + m);
+        BuildAlone(lanes.number[lane], m, places);
         at[made] = static_cast<std::uint32_t>(places - lanes.places[0]);
         numbers_out[made++] = lanes.number[lane];
         lanes.front[lane] += pair_places;
@@ -482,6 +509,7 @@ inline int StreamInLanesOf(PairStream& stream, std::uint32_t* at, std::uint32_t*
           lanes.seen[lane] = full_mask | code_bit;
         }
       }
+#pragma GCC unroll 4
       for (int set = 0; set < kSets; ++set) {
         LoadLanes(state[set], lanes.state + std::ptrdiff_t{kWidth} * set);
         LoadLanes(seen[set], lanes.seen + std::ptrdiff_t{kWidth} * set);
@@ -489,6 +517,7 @@ inline int StreamInLanesOf(PairStream& stream, std::uint32_t* at, std::uint32_t*
     }
     ++lanes.block;
   }
+#pragma GCC unroll 4
   for (int set = 0; set < kSets; ++set) {
     StoreLanes(lanes.state + std::ptrdiff_t{kWidth} * set, state[set]);
     StoreLanes(lanes.seen + std::ptrdiff_t{kWidth} * set, seen[set]);
