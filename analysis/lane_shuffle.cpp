@@ -40,7 +40,6 @@ void LanePairPlacesOneByOne(std::uint32_t first, std::uint32_t m, std::uint8_t (
 namespace {
 
 constexpr int kBlockSteps = 64;
-constexpr int kSets = 4;
 
 #define TESSAPLEX_LANES_AVX512 \
   __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi,avx512vbmi2,popcnt,bmi2")))
@@ -69,6 +68,7 @@ constexpr TurnIndex kTurn = [] {
 // The vector form of the AVX-512 lanes: 16 lanes of 32 bits.
 struct Avx512Lanes {
   static constexpr int kWidth = 16;
+  static constexpr int kSets = LanesOf(PairLanes::kAvx512) / kWidth;
   using Vec = std::uint32_t __attribute__((vector_size(4 * kWidth)));
 
   // floor(s m / 2^32) (DrawnValue) with one multiply: with s = 32 q + r,
@@ -189,6 +189,7 @@ constexpr SetBitTables kSetBits = [] {
 // Zen 3 run in microcode).
 struct Avx2Lanes {
   static constexpr int kWidth = 8;
+  static constexpr int kSets = LanesOf(PairLanes::kAvx2) / kWidth;
   using Vec = std::uint32_t __attribute__((vector_size(4 * kWidth)));
 
   // floor(s m / 2^32) (DrawnValue) as the high half of the 64-bit
@@ -340,6 +341,7 @@ template <class V>
 inline int StreamInLanesOf(PairStream& stream, std::uint32_t* at, std::uint32_t* numbers_out) noexcept {
   using Vec = typename V::Vec;
   constexpr int kWidth = V::kWidth;
+  constexpr int kSets = V::kSets;
   constexpr int kLanes = kSets * kWidth;
   constexpr unsigned kAllLanes = (1u << kWidth) - 1;
   // A compare's lanes as a vector, for blends.
