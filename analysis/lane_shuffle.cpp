@@ -426,7 +426,7 @@ inline int StreamInLanesOf(PairStream& stream, std::uint32_t* at, std::uint32_t*
         }
 #pragma GCC unroll 4
         for (int set = 0; set < kSets; ++set) {
-          V::Pack(rows[set] + std::ptrdiff_t{4 * kWidth} * g, four[set][0], four[set][1], four[set][2], four[set][3]);
+          V::Pack(rows[set] + std::ptrdiff_t{4} * kWidth * g, four[set][0], four[set][1], four[set][2], four[set][3]);
         }
       }
       if ((!refill_within && quarter < 3) || given == count) continue;
