@@ -7,6 +7,7 @@
 //   analysis_start_bench [--trials N] [--bits S] [--seed N] [--seconds S] [--kinds help,messages]
 //                      [--lengths 100,150,200,300] [--speed-only] [--success-only] [--standard-only]
 //                      [--whole LETTERS] [--vectors plain|avx2|avx512] [--sweep-once | --range-once]
+//                      [--pairs-once]
 //
 // Speed: nanoseconds of CPU time per start number on one thread, the best
 // of three runs (the machine is shared, and the best run is the one least
@@ -33,6 +34,9 @@
 //
 // --sweep-once and --range-once time only the sweep, or only a range of
 // 2^S (best of 5), of the standard set at 150 letters (for a profiler).
+// --pairs-once times only the building of a range's pairs of the standard
+// set (PairStream over 2^S start numbers, best of 3), in each kind of
+// lanes this processor has.
 //
 // --whole LETTERS (alone) runs one text of LETTERS letters under an
 // 8-letter key over all 2^32 start numbers on --threads threads (default
@@ -48,6 +52,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -55,6 +60,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/key_search.h"
+#include "analysis/lane_shuffle.h"
 #include "analysis/language_model.h"
 #include "analysis/parallel_scan.h"
 #include "analysis/prepared_text.h"
@@ -244,6 +250,7 @@ int main(int argc, char** argv) {
   bool speed = true, success = true, extended = true;
   bool sweep_once = false;  // one run of the standard sweep at 150 letters alone (for callgrind)
   bool range_once = false;  // the same for a range
+  bool pairs_once = false;  // the pairs of a range alone, in each kind of lanes
   std::vector<std::string> kinds = {"help", "messages"};
   std::vector<int> lengths = {100, 150, 200, 300};
   for (int i = 1; i < argc; ++i) {
@@ -273,6 +280,8 @@ int main(int argc, char** argv) {
       sweep_once = true;
     else if (!std::strcmp(argv[i], "--range-once"))
       range_once = true;
+    else if (!std::strcmp(argv[i], "--pairs-once"))
+      pairs_once = true;
     else if (!std::strcmp(argv[i], "--success-only"))
       speed = false;
     else if (!std::strcmp(argv[i], "--vectors") && value) {
@@ -295,6 +304,27 @@ int main(int argc, char** argv) {
   if (sweep_once) {
     const Sample s = MakeSample(Upper(german), AlphabetMode::kStandardRandom, 150, 8, random);
     std::printf("sweep: %.1f ns\n", Speed(s, AlphabetMode::kStandardRandom, seconds, 0, 1).first);
+    return 0;
+  }
+  if (pairs_once) {
+    const char* const lanes_names[] = {"none (one pair after another)", "AVX2", "AVX-512"};
+    for (const PairLanes lanes : {PairLanes::kNone, PairLanes::kAvx2, PairLanes::kAvx512}) {
+      if (lanes > WidestPairLanes()) continue;
+      double best = 1e30;
+      std::uint64_t sum = 0;
+      for (int run = 0; run < 3; ++run) {
+        const double t0 = ProcessSeconds();
+        auto stream = std::make_unique<PairStream>(12345u, std::uint64_t{1} << bits, 26u, kLaneBlocks, lanes);
+        std::vector<std::uint32_t> at(PairStream::kRoom), numbers(PairStream::kRoom);
+        for (int made = stream->Next(at.data(), numbers.data()); made > 0;
+             made = stream->Next(at.data(), numbers.data())) {
+          for (int k = 0; k < made; ++k) sum += stream->Places(at[k])[k % 52];
+        }
+        best = std::min(best, (ProcessSeconds() - t0) / std::ldexp(1.0, bits));
+      }
+      std::printf("pairs in lanes %s: %.1f ns a pair (%llu)\n", lanes_names[static_cast<int>(lanes)], best * 1e9,
+                  static_cast<unsigned long long>(sum));
+    }
     return 0;
   }
   if (range_once) {
