@@ -497,6 +497,7 @@ inline int StreamInLanesOf(PairStream& stream, std::uint32_t* at, std::uint32_t*
         const int lane = __builtin_ctzll(stuck);
         std::uint8_t* places = lanes.places[lane] + lanes.front[lane];
         BuildAlone(lanes.number[lane], m, places);
+        ++stream.built_alone;
         at[made] = static_cast<std::uint32_t>(places - lanes.places[0]);
         numbers_out[made++] = lanes.number[lane];
         lanes.front[lane] += pair_places;

@@ -80,6 +80,10 @@ class PairStream {
   std::uint32_t first;
   std::uint64_t count;
   std::uint64_t given = 0;  // start numbers handed to lanes or built
+  // Pairs whose lane ran for most_blocks blocks and that were built one by
+  // one instead: all but never with the default blocks, so a count above
+  // that tells of lanes that stopped doing their work.
+  std::uint64_t built_alone = 0;
   std::uint32_t m;
   int most_blocks;
   PairLanes built_in;  // kNone when m > 26

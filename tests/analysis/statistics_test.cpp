@@ -184,6 +184,17 @@ TEST(ShuffleTest, PairsBuiltInLanesAreTheEnginesPairs) {
           }
           EXPECT_EQ(std::count(seen.begin(), seen.end(), false), 0)
               << lanes_kind << " " << blocks << " " << m << " " << first;
+          // The lanes must do the work themselves: building a stuck lane's
+          // pair alone keeps every pair right, so a lane that never ends
+          // its pair shows only here. With all 16 blocks a pair of 26
+          // places runs out of them about once in ten million; cut short
+          // after one block, nearly every pair of 26 is built alone.
+          if (kind != PairLanes::kNone && m <= 26 && blocks == internal::kLaneBlocks) {
+            EXPECT_EQ(stream.built_alone, 0u) << lanes_kind << " " << m << " " << first;
+          }
+          if (kind != PairLanes::kNone && m == 26 && blocks == 1 && count == 3000) {
+            EXPECT_GT(stream.built_alone, count / 2) << lanes_kind << " " << first;
+          }
         }
       }
     }
