@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The pairs of consecutive start numbers 64 at a time, one start number
+// The pairs of consecutive start numbers many at a time, one start number
 // per 32-bit lane, for a range's scan: a pair built alone takes its ~200
 // draws one after another through the order of first appearance, while
-// vector lanes take theirs side by side (four sets of 16).
+// vector lanes take theirs side by side (64 lanes in four sets of 16 with
+// AVX-512, 32 in four sets of 8 with AVX2).
 
 #include <cstdint>
 
 namespace tessaplex::analysis::internal {
 
+// The most lanes a stream runs, and the batch of LanePairPlaces.
 inline constexpr int kPairLanes = 64;
 // Per lane: the plain alphabet's places in places[0..m-1], the code
 // alphabet's in places[m..2m-1]; the rest is room for the last block.
@@ -18,12 +20,25 @@ inline constexpr int kLanePlaces = 128;
 // 200 draws) are built one by one instead.
 inline constexpr int kLaneBlocks = 16;
 
+// How a PairStream builds its pairs, narrowest first: one after another,
+// in AVX2 lanes (8 to a vector, with popcnt), in AVX-512 lanes (16 to a
+// vector, with the byte permutes and compresses VBMI and VBMI2, and BMI2).
+enum class PairLanes { kNone, kAvx2, kAvx512 };
+
+// The widest this processor has (kNone off x86-64 with GCC or Clang).
+[[nodiscard]] PairLanes WidestPairLanes() noexcept;
+
+// The lanes a stream of that kind runs side by side.
+[[nodiscard]] constexpr int LanesOf(PairLanes lanes) noexcept {
+  return lanes == PairLanes::kAvx512 ? 64 : lanes == PairLanes::kAvx2 ? 32 : 0;
+}
+
 // The pairs of start numbers first..first+count-1 (wrapping at 2^32,
 // count <= 2^32) as ShufflePairPlaces makes them, for a base set of
-// m <= 31 places. In AVX-512 lanes where the processor has them (with the
-// byte permutes and compresses) and m <= 26 (the standard set): a lane
-// that is done takes the next start number at once, so that a batch does
-// not wait for its slowest lane; else one pair after another.
+// m <= 31 places. In vector lanes of the kind asked for (at most
+// WidestPairLanes) when m <= 26 (the standard set): a lane that is done
+// takes the next start number at once, so that a batch does not wait for
+// its slowest lane; else one pair after another.
 class PairStream {
  public:
   // Blocks of 64 steps that one call of Next runs (more only while no
@@ -33,7 +48,8 @@ class PairStream {
   static constexpr int kMostPairs = kBlocksPerCall * kPairLanes;
   static constexpr int kRoom = kMostPairs + 16;
 
-  PairStream(std::uint32_t first, std::uint64_t count, std::uint32_t m, int most_blocks = kLaneBlocks) noexcept;
+  PairStream(std::uint32_t first, std::uint64_t count, std::uint32_t m, int most_blocks = kLaneBlocks,
+             PairLanes lanes = WidestPairLanes()) noexcept;
 
   // The next pairs, in no set order: pair k of start number numbers[k] at
   // Places(at[k]) (room for kRoom each); returns how many, 0 once
@@ -64,21 +80,22 @@ class PairStream {
   std::uint32_t first;
   std::uint64_t count;
   std::uint64_t given = 0;  // start numbers handed to lanes or built
+  // Pairs whose lane ran for most_blocks blocks and that were built one by
+  // one instead: all but never with the default blocks, so a count above
+  // that tells of lanes that stopped doing their work.
+  std::uint64_t built_alone = 0;
   std::uint32_t m;
   int most_blocks;
-  bool in_lanes;
+  PairLanes built_in;  // kNone when m > 26
   Lanes lanes;
 };
 
 // The pairs of start numbers first..first+63 (wrapping at 2^32) into
-// places[lane] for first + lane, by a PairStream.
+// places[lane] for first + lane, by a PairStream of that kind.
 void LanePairPlaces(std::uint32_t first, std::uint32_t m, std::uint8_t (*places)[kLanePlaces],
-                    int most_blocks = kLaneBlocks) noexcept;
+                    int most_blocks = kLaneBlocks, PairLanes lanes = WidestPairLanes()) noexcept;
 
 // The same one pair after another, always; for tests and for comparison.
 void LanePairPlacesOneByOne(std::uint32_t first, std::uint32_t m, std::uint8_t (*places)[kLanePlaces]) noexcept;
-
-// Whether PairStream and LanePairPlaces run in vector lanes on this processor.
-bool PairLanesInVectors() noexcept;
 
 }  // namespace tessaplex::analysis::internal

@@ -6,7 +6,8 @@
 //
 //   analysis_start_bench [--trials N] [--bits S] [--seed N] [--seconds S] [--kinds help,messages]
 //                      [--lengths 100,150,200,300] [--speed-only] [--success-only] [--standard-only]
-//                      [--whole LETTERS]
+//                      [--whole LETTERS] [--vectors plain|avx2|avx512] [--sweep-once | --range-once]
+//                      [--pairs-once]
 //
 // Speed: nanoseconds of CPU time per start number on one thread, the best
 // of three runs (the machine is shared, and the best run is the one least
@@ -31,6 +32,12 @@
 // than the sample's, but a climb rates whole words, where they do no
 // better).
 //
+// --sweep-once and --range-once time only the sweep, or only a range of
+// 2^S (best of 5), of the standard set at 150 letters (for a profiler).
+// --pairs-once times only the building of a range's pairs of the standard
+// set (PairStream over 2^S start numbers, best of 3), in each kind of
+// lanes this processor has.
+//
 // --whole LETTERS (alone) runs one text of LETTERS letters under an
 // 8-letter key over all 2^32 start numbers on --threads threads (default
 // 2, the machine the search is sized for; 0: every core) and reports the
@@ -45,6 +52,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -52,6 +60,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/key_search.h"
+#include "analysis/lane_shuffle.h"
 #include "analysis/language_model.h"
 #include "analysis/parallel_scan.h"
 #include "analysis/prepared_text.h"
@@ -117,28 +126,31 @@ Sample MakeSample(const std::string& corpus, AlphabetMode mode, int letters, int
 }
 
 // CPU nanoseconds per start number: the whole sweep on one thread,
-// stopped after `seconds`, and a range of 2^bits.
+// stopped after `seconds` (none when seconds < 0), and a range of 2^bits
+// (none when bits == 0).
 std::pair<double, double> Speed(const Sample& s, AlphabetMode mode, double seconds, int bits, int runs) {
   double best_sweep = 1e30, best_range = 1e30;
   for (int run = 0; run < runs; ++run) {
-    std::atomic<bool> stop{false};
-    double done = 0;
-    SearchControl control;
-    control.stop = &stop;
-    const auto wall = std::chrono::steady_clock::now();
-    control.progress = [&](double fraction) {
-      done = fraction;
-      if (std::chrono::steady_clock::now() - wall > std::chrono::duration<double>(seconds)) stop = true;
-    };
     bool stopped = false;
-    double t0 = ProcessSeconds();
-    (void)SearchStartNumbers(s.cipher, mode, Language::kGerman, s.length, StartRange{}, kShortList, 1, control,
-                             &stopped);
-    const double sweep = (ProcessSeconds() - t0) / (done * 4294967296.0);
-    if (done > 0) best_sweep = std::min(best_sweep, sweep);
+    if (seconds >= 0) {
+      std::atomic<bool> stop{false};
+      double done = 0;
+      SearchControl control;
+      control.stop = &stop;
+      const auto wall = std::chrono::steady_clock::now();
+      control.progress = [&](double fraction) {
+        done = fraction;
+        if (std::chrono::steady_clock::now() - wall > std::chrono::duration<double>(seconds)) stop = true;
+      };
+      const double t0 = ProcessSeconds();
+      (void)SearchStartNumbers(s.cipher, mode, Language::kGerman, s.length, StartRange{}, kShortList, 1, control,
+                               &stopped);
+      const double sweep = (ProcessSeconds() - t0) / (done * 4294967296.0);
+      if (done > 0) best_sweep = std::min(best_sweep, sweep);
+    }
     if (bits == 0) continue;
     const auto first = static_cast<std::uint32_t>(s.number) - (1u << (bits - 1));
-    t0 = ProcessSeconds();
+    const double t0 = ProcessSeconds();
     (void)SearchStartNumbers(s.cipher, mode, Language::kGerman, s.length, StartRange{first, first + ((1u << bits) - 1)},
                              kShortList, 1, {}, &stopped);
     best_range = std::min(best_range, (ProcessSeconds() - t0) / std::ldexp(1.0, bits));
@@ -237,6 +249,8 @@ int main(int argc, char** argv) {
   unsigned threads = 2;
   bool speed = true, success = true, extended = true;
   bool sweep_once = false;  // one run of the standard sweep at 150 letters alone (for callgrind)
+  bool range_once = false;  // the same for a range
+  bool pairs_once = false;  // the pairs of a range alone, in each kind of lanes
   std::vector<std::string> kinds = {"help", "messages"};
   std::vector<int> lengths = {100, 150, 200, 300};
   for (int i = 1; i < argc; ++i) {
@@ -264,6 +278,10 @@ int main(int argc, char** argv) {
       extended = false;
     else if (!std::strcmp(argv[i], "--sweep-once"))
       sweep_once = true;
+    else if (!std::strcmp(argv[i], "--range-once"))
+      range_once = true;
+    else if (!std::strcmp(argv[i], "--pairs-once"))
+      pairs_once = true;
     else if (!std::strcmp(argv[i], "--success-only"))
       speed = false;
     else if (!std::strcmp(argv[i], "--vectors") && value) {
@@ -286,6 +304,32 @@ int main(int argc, char** argv) {
   if (sweep_once) {
     const Sample s = MakeSample(Upper(german), AlphabetMode::kStandardRandom, 150, 8, random);
     std::printf("sweep: %.1f ns\n", Speed(s, AlphabetMode::kStandardRandom, seconds, 0, 1).first);
+    return 0;
+  }
+  if (pairs_once) {
+    const char* const lanes_names[] = {"none (one pair after another)", "AVX2", "AVX-512"};
+    for (const PairLanes lanes : {PairLanes::kNone, PairLanes::kAvx2, PairLanes::kAvx512}) {
+      if (lanes > WidestPairLanes()) continue;
+      double best = 1e30;
+      std::uint64_t sum = 0;
+      for (int run = 0; run < 3; ++run) {
+        const double t0 = ProcessSeconds();
+        auto stream = std::make_unique<PairStream>(12345u, std::uint64_t{1} << bits, 26u, kLaneBlocks, lanes);
+        std::vector<std::uint32_t> at(PairStream::kRoom), numbers(PairStream::kRoom);
+        for (int made = stream->Next(at.data(), numbers.data()); made > 0;
+             made = stream->Next(at.data(), numbers.data())) {
+          for (int k = 0; k < made; ++k) sum += stream->Places(at[k])[k % 52];
+        }
+        best = std::min(best, (ProcessSeconds() - t0) / std::ldexp(1.0, bits));
+      }
+      std::printf("pairs in lanes %s: %.1f ns a pair (%llu)\n", lanes_names[static_cast<int>(lanes)], best * 1e9,
+                  static_cast<unsigned long long>(sum));
+    }
+    return 0;
+  }
+  if (range_once) {
+    const Sample s = MakeSample(Upper(german), AlphabetMode::kStandardRandom, 150, 8, random);
+    std::printf("range of 2^%d: %.1f ns\n", bits, Speed(s, AlphabetMode::kStandardRandom, -1, bits, 5).second);
     return 0;
   }
   if (speed) {

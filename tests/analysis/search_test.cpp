@@ -488,9 +488,10 @@ TEST(StartSearchTest, TheQuickStagesLetTheTruePairThroughInARangeAndInTheSweep) 
 
 TEST(StartSearchTest, EveryCopyOfTheScanKeepsTheSamePairs) {
   // Each instruction set has its own copy of the quick stages (AVX2 keeps a
-  // row of 32 words in two registers): whole numbers, so every copy must
-  // let the same pairs through a range's sampled bars and keep the same
-  // best with the same scores.
+  // row of 32 words in two registers) and builds a range's pairs in its
+  // own lanes (AVX-512, AVX2, none) with its own rows and code positions:
+  // whole numbers, so every copy must let the same pairs through a range's
+  // sampled bars and keep the same best with the same scores.
   const std::string plain = Piece(Upper(HeldOut("de_heldout.txt")), 20000, 150, kStandardSet);
   const std::string cipher = Encrypt(plain, PairOf(AlphabetMode::kStandardRandom, 424242), "REGEN");
   const WidestCopyAfterwards restore;

@@ -120,58 +120,82 @@ TEST(ShuffleTest, PairsFromBlocksOfDrawsAreTheEnginesPairs) {
 // wrap at 2^32, and enough batches that some lanes draw for hundreds of
 // steps after the others are done. With the lanes cut short after one or
 // three blocks of steps, most or some lanes are finished one by one.
+// Every kind of lanes this processor has (AVX-512, AVX2, none), each
+// with its own draw, packs, turn and squeeze.
 TEST(ShuffleTest, PairsBuiltInLanesAreTheEnginesPairs) {
   using internal::kLanePlaces;
   using internal::kPairLanes;
-  for (const int blocks : {1, 3, internal::kLaneBlocks}) {
-    for (const std::uint32_t m : {1u, 2u, 3u, 7u, 16u, 25u, 26u, 27u, 31u}) {
-      const std::uint32_t batches = blocks < internal::kLaneBlocks ? 300 : m == 26 ? 20000 : 2000;
-      for (std::uint32_t k = 0; k < batches; ++k) {
-        const std::uint32_t first = k == 0 ? 0xFFFFFFE7u : k * 2654435761u + m;
-        alignas(64) std::uint8_t lanes[kPairLanes][kLanePlaces];
-        internal::LanePairPlaces(first, m, lanes, blocks);
-        for (int lane = 0; lane < kPairLanes; ++lane) {
-          const std::uint32_t number = first + static_cast<std::uint32_t>(lane);
-          std::uint32_t state = number;
-          std::uint8_t plain[32], code[32];
-          ShufflePlaces(state, m, plain);
-          ShufflePlaces(state, m, code);
-          ASSERT_EQ(std::memcmp(plain, lanes[lane], m), 0) << blocks << " " << m << " " << number;
-          ASSERT_EQ(std::memcmp(code, lanes[lane] + m, m), 0) << blocks << " " << m << " " << number;
-        }
-      }
-    }
-  }
-  // A stream hands a lane that is done the next start number: every start
-  // number of a run comes once, whatever the run's length against the 64
-  // lanes (fewer, a few more, many), across the wrap at 2^32, with lanes
-  // cut short and built one by one, and with the lanes' places kept from
-  // one call to the next.
-  for (const int blocks : {1, 3, internal::kLaneBlocks}) {
-    for (const std::uint32_t m : {1u, 2u, 7u, 24u, 25u, 26u, 27u}) {
-      for (const auto& [first, count] : {std::pair{0xFFFFFF00u, std::uint64_t{3000}}, std::pair{77u, std::uint64_t{1}},
-                                         std::pair{5u, std::uint64_t{63}}, std::pair{64u, std::uint64_t{65}},
-                                         std::pair{0xFFFFFFF0u, std::uint64_t{200}}}) {
-        internal::PairStream stream(first, count, m, blocks);
-        std::vector<std::uint32_t> at(internal::PairStream::kRoom), numbers(internal::PairStream::kRoom);
-        std::vector<bool> seen(count, false);
-        for (int made = stream.Next(at.data(), numbers.data()); made > 0;
-             made = stream.Next(at.data(), numbers.data())) {
-          for (int k = 0; k < made; ++k) {
-            const std::uint32_t number = numbers[k];
-            const std::uint64_t offset = number - first;
-            ASSERT_LT(offset, count) << blocks << " " << m << " " << number;
-            ASSERT_FALSE(seen[offset]) << blocks << " " << m << " " << number;
-            seen[offset] = true;
+  using internal::PairLanes;
+  for (const PairLanes kind : {PairLanes::kNone, PairLanes::kAvx2, PairLanes::kAvx512}) {
+    if (kind > internal::WidestPairLanes()) continue;
+    const int lanes_kind = static_cast<int>(kind);
+    for (const int blocks : {1, 3, internal::kLaneBlocks}) {
+      for (const std::uint32_t m : {1u, 2u, 3u, 7u, 16u, 25u, 26u, 27u, 31u}) {
+        const std::uint32_t batches = blocks < internal::kLaneBlocks ? 300 : m == 26 ? 20000 : 2000;
+        for (std::uint32_t k = 0; k < batches; ++k) {
+          const std::uint32_t first = k == 0 ? 0xFFFFFFE7u : k * 2654435761u + m;
+          alignas(64) std::uint8_t lanes[kPairLanes][kLanePlaces];
+          internal::LanePairPlaces(first, m, lanes, blocks, kind);
+          for (int lane = 0; lane < kPairLanes; ++lane) {
+            const std::uint32_t number = first + static_cast<std::uint32_t>(lane);
             std::uint32_t state = number;
             std::uint8_t plain[32], code[32];
             ShufflePlaces(state, m, plain);
             ShufflePlaces(state, m, code);
-            ASSERT_EQ(std::memcmp(plain, stream.Places(at[k]), m), 0) << blocks << " " << m << " " << number;
-            ASSERT_EQ(std::memcmp(code, stream.Places(at[k]) + m, m), 0) << blocks << " " << m << " " << number;
+            ASSERT_EQ(std::memcmp(plain, lanes[lane], m), 0)
+                << lanes_kind << " " << blocks << " " << m << " " << number;
+            ASSERT_EQ(std::memcmp(code, lanes[lane] + m, m), 0)
+                << lanes_kind << " " << blocks << " " << m << " " << number;
           }
         }
-        EXPECT_EQ(std::count(seen.begin(), seen.end(), false), 0) << blocks << " " << m << " " << first;
+      }
+    }
+    // A stream hands a lane that is done the next start number: every start
+    // number of a run comes once, whatever the run's length against the 64
+    // lanes (fewer, a few more, many), across the wrap at 2^32, with lanes
+    // cut short and built one by one, and with the lanes' places kept from
+    // one call to the next.
+    for (const int blocks : {1, 3, internal::kLaneBlocks}) {
+      for (const std::uint32_t m : {1u, 2u, 7u, 24u, 25u, 26u, 27u}) {
+        for (const auto& [first, count] :
+             {std::pair{0xFFFFFF00u, std::uint64_t{3000}}, std::pair{77u, std::uint64_t{1}},
+              std::pair{5u, std::uint64_t{63}}, std::pair{64u, std::uint64_t{65}},
+              std::pair{0xFFFFFFF0u, std::uint64_t{200}}}) {
+          internal::PairStream stream(first, count, m, blocks, kind);
+          std::vector<std::uint32_t> at(internal::PairStream::kRoom), numbers(internal::PairStream::kRoom);
+          std::vector<bool> seen(count, false);
+          for (int made = stream.Next(at.data(), numbers.data()); made > 0;
+               made = stream.Next(at.data(), numbers.data())) {
+            for (int k = 0; k < made; ++k) {
+              const std::uint32_t number = numbers[k];
+              const std::uint64_t offset = number - first;
+              ASSERT_LT(offset, count) << lanes_kind << " " << blocks << " " << m << " " << number;
+              ASSERT_FALSE(seen[offset]) << lanes_kind << " " << blocks << " " << m << " " << number;
+              seen[offset] = true;
+              std::uint32_t state = number;
+              std::uint8_t plain[32], code[32];
+              ShufflePlaces(state, m, plain);
+              ShufflePlaces(state, m, code);
+              ASSERT_EQ(std::memcmp(plain, stream.Places(at[k]), m), 0)
+                  << lanes_kind << " " << blocks << " " << m << " " << number;
+              ASSERT_EQ(std::memcmp(code, stream.Places(at[k]) + m, m), 0)
+                  << lanes_kind << " " << blocks << " " << m << " " << number;
+            }
+          }
+          EXPECT_EQ(std::count(seen.begin(), seen.end(), false), 0)
+              << lanes_kind << " " << blocks << " " << m << " " << first;
+          // The lanes must do the work themselves: building a stuck lane's
+          // pair alone keeps every pair right, so a lane that never ends
+          // its pair shows only here. With all 16 blocks a pair of 26
+          // places runs out of them about once in ten million; cut short
+          // after one block, nearly every pair of 26 is built alone.
+          if (kind != PairLanes::kNone && m <= 26 && blocks == internal::kLaneBlocks) {
+            EXPECT_EQ(stream.built_alone, 0u) << lanes_kind << " " << m << " " << first;
+          }
+          if (kind != PairLanes::kNone && m == 26 && blocks == 1 && count == 3000) {
+            EXPECT_GT(stream.built_alone, count / 2) << lanes_kind << " " << first;
+          }
+        }
       }
     }
   }
