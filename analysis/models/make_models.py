@@ -21,8 +21,7 @@ most common in the everyday training kinds first), bench/data/LANG_everyday_keyw
 (the benchmark's everyday key words, from the held-out everyday kinds)
 and bench/data/LANG_KIND.txt, a sample of each held-out kind
 the benchmark measures on (not of CALIBRATION_ONLY, which only the confidence's fit reads). A held-out
-kind trains no model (but see SOURCES.md: a kind held out without a sample, missions, reaches the
-n-gram models' training text; the capitalised words leave it out). The versions used are printed; SOURCES.md lists them.
+kind trains no model and orders no word tried as a key. The versions used are printed; SOURCES.md lists them.
 DIR defaults to /work/corpora (never inside the repository).
 
 Kinds (each a different way of writing):
@@ -887,7 +886,6 @@ def main():
         technical = []
         everything = []
         everyday_held = []
-        training_only = []  # the training kinds alone: no held-out kind, not even one the fit reads
         for kind in KINDS:
             paragraphs = kind_paragraphs(args.work, kind, lang)
             size = sum(len(p) for p in paragraphs)
@@ -899,17 +897,16 @@ def main():
                 everyday_held += paragraphs
             role = "held out" if kind in held_out else "training"
             print(f"{lang} {kind}: {len(paragraphs)} paragraphs, {size} characters, {role}")
-            if kind in held_out and kind not in CALIBRATION_ONLY:
-                if args.words_only:
-                    continue
-                with open(os.path.join(root, f"bench/data/{lang}_{kind}.txt"), "wb") as f:
-                    f.write(sample(paragraphs, 1))
-            else:
-                kept = capped(paragraphs, KIND_CAP, 1)
-                training += kept * KIND_WEIGHT.get(kind, 1)
-                if kind not in held_out:
-                    training_only += kept * KIND_WEIGHT.get(kind, 1)
-                (everyday if kind in EVERYDAY_KINDS else technical).extend(kept)
+            if kind in held_out:
+                # A held-out kind trains nothing; one the benchmark measures
+                # leaves a sample, one that only fits the confidence none.
+                if kind not in CALIBRATION_ONLY and not args.words_only:
+                    with open(os.path.join(root, f"bench/data/{lang}_{kind}.txt"), "wb") as f:
+                        f.write(sample(paragraphs, 1))
+                continue
+            kept = capped(paragraphs, KIND_CAP, 1)
+            training += kept * KIND_WEIGHT.get(kind, 1)
+            (everyday if kind in EVERYDAY_KINDS else technical).extend(kept)
         if not args.words_only:
             words = keywords(args.work, lang, everything)
             with open(os.path.join(root, f"bench/data/{lang}_keywords.txt"), "wb") as f:
@@ -944,7 +941,7 @@ def main():
         with open(path, "wb") as f:
             f.write(data)
         print(" ", path, len(data), "bytes from", n, "capitals")
-        data, n, kept = capital_words_file(training_only, CAPITAL_WORD_USES)
+        data, n, kept = capital_words_file(training, CAPITAL_WORD_USES)
         path = os.path.join(root, f"analysis/models/{lang}_capital_words.txt")
         with open(path, "wb") as f:
             f.write(data)
