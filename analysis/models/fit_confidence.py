@@ -303,28 +303,7 @@ def fit_letters(rows_path, made_slope, made_shift):
         return math.log(p / (1 - p))
 
     data = [((logit(float(r["confidence"])) - made_shift) / made_slope, int(r["right"])) for r in rows]
-    a, b = 1.0, 0.0
-    for _ in range(100):
-        ga = gb = haa = hab = hbb = 0.0
-        for z, y in data:
-            p = sigmoid(a * z + b)
-            ga += (p - y) * z
-            gb += p - y
-            w = p * (1 - p)
-            haa += w * z * z
-            hab += w * z
-            hbb += w
-        haa += 1.0
-        hbb += 1.0
-        det = haa * hbb - hab * hab
-        da = (hbb * ga - hab * gb) / det
-        db = (haa * gb - hab * ga) / det
-        m = max(abs(da), abs(db))
-        if m > 1:
-            da, db = da / m, db / m
-        a, b = a - da, b - db
-        if abs(da) + abs(db) < 1e-10:
-            break
+    a, b = platt(data)
     print(f"{len(data)} rows; C++: kLettersSlope = {a:.4f}; kLettersShift = {b:.4f};")
 
 
