@@ -533,6 +533,63 @@ TEST(StartSearchTest, EveryCopyOfTheScanKeepsTheSamePairs) {
   }
 }
 
+// The sweep has a copy per instruction set too (the AVX-512 copy rates
+// eight pairs at a time from rows made in registers, and reads a letter a
+// column holds three or four times once): on a part of the generator's
+// order every copy must keep the same pairs with the same scores, those
+// outside a range left out.
+TEST(StartSearchTest, EveryCopyOfTheSweepKeepsTheSamePairs) {
+  struct Case {
+    int letters;
+    const char* key;
+    StartRange range;
+    const char* why;
+  };
+  constexpr std::uint32_t kFirst = 5000000, kCount = std::uint32_t{1} << 20;
+  const auto number = static_cast<std::int32_t>(JumpState(0, kFirst + 12345));
+  const auto low = static_cast<std::uint32_t>(number);
+  const Case cases[] = {
+      {150, "REGEN", StartRange{}, "columns of 30 letters: a few held three or four times"},
+      {300, "R", StartRange{}, "one column (no second quick column), some letters held five to eight times"},
+      {100, "SONNENBLUMEN", StartRange{}, "columns of 8 or 9 letters"},
+      {150, "REGEN", StartRange{low - (1u << 30), low + (1u << 30)}, "half the numbers: the sweep skips the rest"},
+  };
+  const WidestCopyAfterwards restore;
+  for (const Case& c : cases) {
+    const std::string plain = Piece(Upper(HeldOut("de_heldout.txt")), 20000, c.letters, kStandardSet);
+    const int length = static_cast<int>(std::string_view(c.key).size());
+    const std::string cipher = Encrypt(plain, PairOf(AlphabetMode::kStandardRandom, number), c.key);
+    std::vector<internal::StartCandidate> first;
+    for (const internal::ScanVectors copy : CopiesHere()) {
+      internal::UseScanVectors(copy);
+      const std::vector<internal::StartCandidate> found = internal::SweepStartNumbers(
+          cipher, AlphabetMode::kStandardRandom, Language::kGerman, length, c.range, kFirst, kCount, 300);
+      ASSERT_EQ(found.size(), 300u) << c.why << ", copy " << static_cast<int>(copy);
+      for (const internal::StartCandidate& f : found) {
+        const auto u = static_cast<std::uint32_t>(f.start_number);
+        ASSERT_LE(u - c.range.first, c.range.last - c.range.first) << c.why << ", copy " << static_cast<int>(copy);
+      }
+      if (first.empty()) {
+        first = found;
+        continue;
+      }
+      for (std::size_t k = 0; k < found.size(); ++k) {
+        ASSERT_EQ(found[k].start_number, first[k].start_number)
+            << c.why << ", copy " << static_cast<int>(copy) << ", rank " << k;
+        ASSERT_EQ(found[k].column_score, first[k].column_score)
+            << c.why << ", copy " << static_cast<int>(copy) << ", rank " << k;
+      }
+    }
+    // A neighbour in the generator's order can make nearly the same pair
+    // and rate a little better; the climbs after the scan tell them apart.
+    if (c.letters >= 150) {
+      EXPECT_TRUE(std::any_of(first.begin(), first.begin() + 4, [&](const internal::StartCandidate& f) {
+        return f.start_number == number;
+      })) << c.why;
+    }
+  }
+}
+
 // A range's pairs come 64 at a time and the last batch runs past the
 // range: every start number of a range is rated once and none beyond it,
 // whatever the batches' bounds (ranges around 64, across the wrap at
