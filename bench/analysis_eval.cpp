@@ -53,6 +53,8 @@
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "analysis/language_model.h"
+#include "analysis/letter_words.h"
 #include "bench/eval_support.h"
 #include "bench/svg_charts.h"
 #include "engine/vigenere.h"
@@ -115,9 +117,26 @@ void WriteMiss(std::FILE* out, const Cell& cell, const std::string& kind, const 
     for (std::size_t i = 0; i < key.size(); ++i)
       columns += pair.plain.find(key[i]) != pair.plain.find(outcome.found[i]);
   }
-  std::fprintf(out, "%s\t%s\t%s\t%s\t%.4f\t%.4f\t%s\t%d\t%.3f\n", cell.name, kind.c_str(), key.c_str(),
+  std::fprintf(out, "%s\t%s\t%s\t%s\t%.4f\t%.4f\t%s\t%d\t%.3f", cell.name, kind.c_str(), key.c_str(),
                outcome.found.c_str(), right_score, found_score, right_score > found_score ? "search" : "model", columns,
                outcome.confidence);
+  // The textbook form: both plain texts split into words as the search
+  // reads them there, and what each split costs (nats).
+  if (tessaplex::analysis::internal::SymbolSetOf(cell.mode, cipher) ==
+      tessaplex::analysis::internal::SymbolSet::kLetters) {
+    const auto letters = [](const std::string& text) {
+      std::string out;
+      for (char c : text)
+        if (c >= 'A' && c <= 'Z') out.push_back(c);
+      return out;
+    };
+    const std::string right_letters = letters(plain), found_letters = letters(found_plain);
+    std::fprintf(out, "\t%.1f\t%.1f\t%s\t%s", tessaplex::analysis::internal::SplitCost(right_letters, cell.language),
+                 tessaplex::analysis::internal::SplitCost(found_letters, cell.language),
+                 tessaplex::analysis::internal::SplitWords(right_letters, cell.language).c_str(),
+                 tessaplex::analysis::internal::SplitWords(found_letters, cell.language).c_str());
+  }
+  std::fputc('\n', out);
 }
 
 // The sweep's design (kSweepLengths, kSweepRatios) lives in
