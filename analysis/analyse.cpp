@@ -144,7 +144,11 @@ KeysFound SearchWithPair(std::string_view text, const AlphabetPair& pair, const 
                                     ? std::vector<RankedFit>{SearchLength(prepared, scoring, *options.key_length, -1)}
                                     : SearchKeys(prepared, scoring, options.max_length, control);
   if (!options.key_length && !StopRequested(control)) MergeWordKeys(prepared, scoring, pair, options, fits);
-  if (set == SymbolSet::kLetters && !StopRequested(control)) RerankByWords(prepared, scoring, options.language, fits);
+  // Longer texts give the climb columns long enough to rank the right key
+  // first; the split would only cost time there.
+  if (set == SymbolSet::kLetters && prepared.slots.size() <= kMostShortTextLetters && !StopRequested(control)) {
+    RerankByWords(prepared, scoring, options.language, fits);
+  }
   KeysFound found;
   found.pair = pair;
   found.stopped = StopRequested(control);

@@ -32,7 +32,9 @@
 // found key, the scores of their plain texts, which of them scores better
 // ("search": the right key, so the search did not reach it; "model": the
 // found one), in how many columns the keys differ (-1: other lengths) and
-// the reported confidence. --solves FILE writes a line for each solve of
+// the reported confidence; in the textbook form also what the split of
+// each plain text into words costs (nats; analysis/letter_words.h) and
+// the two splits, words parted by blanks. --solves FILE writes a line for each solve of
 // the cells: cell, kind, whether the key was right (1 or 0), the reported
 // confidence and the verdict ("sure", "unsure", "no key"), so that runs
 // of parts of the cells can be counted together.
