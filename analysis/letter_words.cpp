@@ -202,16 +202,20 @@ std::vector<std::uint8_t> LettersOf(std::string_view capitals) {
 }
 
 // The keys refined under the sum, best first by it, and the passes over
-// their columns at most.
+// their columns at most (more keys, or the best of each of the best
+// lengths, found no more on help and messages).
 constexpr std::size_t kRefined = 3;
 constexpr int kRefinePasses = 6;
 // The shifts of each column that the pairs of columns try.
 constexpr std::size_t kPairShifts = 4;
-// How often the best keys are kicked: a few columns thrown and climbed back.
+// How often the best keys are kicked: a few columns thrown and climbed
+// back (24 found a few more keys of 20 in 70 German letters at 1.7 times
+// the time).
 constexpr int kKicks = 8;
 // The key length penalty grows by this share where the words are read:
 // with a key character to every two letters nearly any plain text splits
-// into short words.
+// into short words. Chosen on help and messages: 0, 0.25, 0.5 and 1 found
+// about as many keys, 1 a few more of 12 in 50 German letters, quicker.
 constexpr double kWordsLengthPenalty = 1.0;
 
 // The plain symbols of `text` under `shifts`: its fixed symbols (letters

@@ -8,9 +8,9 @@
 // little worse. The reading splits a plain text into listed words (each
 // costing -ln of its share among the training text's words) and unlisted
 // stretches (a cost per letter and one per stretch), and takes the
-// cheapest split. The key search uses it last, for the textbook form
-// only: it reranks the keys found by their n-gram cost plus the weighted
-// split, and refines the best few column by column under that sum
+// cheapest split. The key search uses it last, for short texts in the
+// textbook form only: it reranks the keys found by their n-gram cost plus
+// the weighted split, and refines the best few under that sum
 // (RerankByWords).
 
 #include <cstdint>
@@ -42,18 +42,27 @@ namespace tessaplex::analysis::internal {
 // stretches as they stand): what SplitCost costs.
 [[nodiscard]] std::string SplitWords(std::string_view capitals, Language language);
 
+// What an unlisted stretch costs: per letter, and once. Chosen on help
+// and messages: 3 to 5 nats each found the same keys.
 inline constexpr double kUnlistedLetterNats = 4.0;
 inline constexpr double kStretchNats = 4.0;
 
-// The weight of the split beside the n-gram cost for `language`.
+// The weight of the split beside the n-gram cost for `language`: 1 for
+// both. Chosen on help and messages: 0.5 to 2 found about as many keys,
+// 3 fewer English ones.
 [[nodiscard]] double LetterWordWeight(Language language) noexcept;
 
-// For a text read in the textbook form (SymbolSet::kLetters): ranks
-// `fits` by their penalised cost plus LetterWordWeight times the split of
-// each key's plain text (in model units), after refining the best few
-// keys under that sum by trying every shift of every column; sets each
-// fit's `penalised` to that sum. Best first, one entry per key. The
-// search's `scoring` and `text` as the climb had them.
+// For a text read in the textbook form (SymbolSet::kLetters): adds to
+// each fit's `penalised` (and records in its `words`) LetterWordWeight
+// times the split of its plain text (model units) and one more key length
+// penalty per key character (none for a word key, which keeps its word's
+// penalty); then refines the three best under that sum: every shift of
+// every column, then pairs of columns with their likeliest shifts, then
+// a few columns thrown (repeatably) and climbed back, adding each key so
+// found; leaves `fits` best first by the sum, one entry per key. `text`
+// and `scoring` as the climb had them. Costs about keys refined x key
+// length^2 x letters x the longest listed word: for short texts (the
+// search calls it up to kMostShortTextLetters letters).
 void RerankByWords(const PreparedText& text, const Scoring& scoring, Language language, std::vector<RankedFit>& fits);
 
 }  // namespace tessaplex::analysis::internal
