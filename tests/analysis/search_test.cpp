@@ -491,25 +491,44 @@ TEST(StartSearchTest, EveryCopyOfTheScanKeepsTheSamePairs) {
   // row of 32 words in two registers) and builds a range's pairs in its
   // own lanes (AVX-512, AVX2, none) with its own rows and code positions:
   // whole numbers, so every copy must let the same pairs through a range's
-  // sampled bars and keep the same best with the same scores.
-  const std::string plain = Piece(Upper(HeldOut("de_heldout.txt")), 20000, 150, kStandardSet);
-  const std::string cipher = Encrypt(plain, PairOf(AlphabetMode::kStandardRandom, 424242), "REGEN");
+  // sampled bars and keep the same best with the same scores. The AVX-512
+  // copy also reads the letters a column holds three or four times from
+  // rows of three and four times the values.
+  struct Case {
+    int letters;
+    const char* key;
+    const char* why;
+  };
+  const Case cases[] = {
+      {150, "REGEN", "columns of 30 letters: a few held three or four times"},
+      {300, "R", "one column (no second quick column) of 48 letters read, some held five to eight times"},
+      {100, "SONNENBLUMEN", "columns of 8 or 9 letters: hardly any held three times"},
+  };
   const WidestCopyAfterwards restore;
-  std::vector<internal::StartCandidate> first;
-  for (const internal::ScanVectors copy : CopiesHere()) {
-    internal::UseScanVectors(copy);
-    const std::vector<internal::StartCandidate> found =
-        internal::SearchStartNumbers(cipher, AlphabetMode::kStandardRandom, Language::kGerman, 5,
-                                     StartRange{400000, 400000 + 150000}, 300, 2, {}, nullptr);
-    ASSERT_EQ(found.size(), 300u) << static_cast<int>(copy);
-    EXPECT_EQ(found[0].start_number, 424242) << static_cast<int>(copy);
-    if (first.empty()) {
-      first = found;
-      continue;
+  for (const Case& c : cases) {
+    const std::string plain = Piece(Upper(HeldOut("de_heldout.txt")), 20000, c.letters, kStandardSet);
+    const int length = static_cast<int>(std::string_view(c.key).size());
+    const std::string cipher = Encrypt(plain, PairOf(AlphabetMode::kStandardRandom, 424242), c.key);
+    std::vector<internal::StartCandidate> first;
+    for (const internal::ScanVectors copy : CopiesHere()) {
+      internal::UseScanVectors(copy);
+      const std::vector<internal::StartCandidate> found =
+          internal::SearchStartNumbers(cipher, AlphabetMode::kStandardRandom, Language::kGerman, length,
+                                       StartRange{400000, 400000 + 150000}, 300, 2, {}, nullptr);
+      ASSERT_EQ(found.size(), 300u) << c.why << ", copy " << static_cast<int>(copy);
+      if (first.empty()) {
+        first = found;
+        continue;
+      }
+      for (std::size_t k = 0; k < found.size(); ++k) {
+        ASSERT_EQ(found[k].start_number, first[k].start_number)
+            << c.why << ", copy " << static_cast<int>(copy) << ", rank " << k;
+        ASSERT_EQ(found[k].column_score, first[k].column_score)
+            << c.why << ", copy " << static_cast<int>(copy) << ", rank " << k;
+      }
     }
-    for (std::size_t k = 0; k < found.size(); ++k) {
-      ASSERT_EQ(found[k].start_number, first[k].start_number) << "copy " << static_cast<int>(copy) << ", rank " << k;
-      ASSERT_EQ(found[k].column_score, first[k].column_score) << "copy " << static_cast<int>(copy) << ", rank " << k;
+    if (c.letters >= 150) {
+      EXPECT_EQ(first[0].start_number, 424242) << c.why;
     }
   }
 }
