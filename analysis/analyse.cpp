@@ -12,6 +12,7 @@
 #include "analysis/judgement.h"
 #include "analysis/key_search.h"
 #include "analysis/language_model.h"
+#include "analysis/letter_words.h"
 #include "analysis/parallel_scan.h"
 #include "analysis/prepared_text.h"
 #include "analysis/scoring.h"
@@ -115,7 +116,7 @@ void MergeWordKeys(const PreparedText& prepared, const Scoring& scoring, const A
 // A word key is worth as many random key characters as its choice among
 // the words costs: its penalty over ln(n) nats, at least one.
 std::size_t WordKeyWorth(const LanguageModel& model, int alphabet_size, const RankedFit& fit) {
-  const double nats = model.Nats(static_cast<double>(fit.penalised - fit.fit.cost));
+  const double nats = model.Nats(static_cast<double>(fit.penalised - fit.words - fit.fit.cost));
   return std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(nats / std::log(alphabet_size))));
 }
 
@@ -143,6 +144,11 @@ KeysFound SearchWithPair(std::string_view text, const AlphabetPair& pair, const 
                                     ? std::vector<RankedFit>{SearchLength(prepared, scoring, *options.key_length, -1)}
                                     : SearchKeys(prepared, scoring, options.max_length, control);
   if (!options.key_length && !StopRequested(control)) MergeWordKeys(prepared, scoring, pair, options, fits);
+  // Longer texts give the climb columns long enough to rank the right key
+  // first; the split would only cost time there.
+  if (set == SymbolSet::kLetters && prepared.slots.size() <= kMostShortTextLetters && !StopRequested(control)) {
+    RerankByWords(prepared, scoring, options.language, fits);
+  }
   KeysFound found;
   found.pair = pair;
   found.stopped = StopRequested(control);

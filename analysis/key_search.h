@@ -17,6 +17,9 @@ struct RankedFit {
   KeyFit fit;                  // shifts reduced to their shortest period
   std::int64_t penalised = 0;  // cost plus the penalty for the key's length
   bool word = false;           // a word of the language's list (penalised as one word)
+  // The textbook form's words: what the split of its plain text into words
+  // adds to `penalised` (analysis/letter_words.h), 0 elsewhere.
+  std::int64_t words = 0;
 };
 
 // `fit` with its shifts reduced to their shortest period, ranked by its

@@ -32,7 +32,9 @@
 // found key, the scores of their plain texts, which of them scores better
 // ("search": the right key, so the search did not reach it; "model": the
 // found one), in how many columns the keys differ (-1: other lengths) and
-// the reported confidence. --solves FILE writes a line for each solve of
+// the reported confidence; in the textbook form also what the split of
+// each plain text into words costs (nats; analysis/letter_words.h) and
+// the two splits, words parted by blanks. --solves FILE writes a line for each solve of
 // the cells: cell, kind, whether the key was right (1 or 0), the reported
 // confidence and the verdict ("sure", "unsure", "no key"), so that runs
 // of parts of the cells can be counted together.
@@ -53,6 +55,8 @@
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "analysis/language_model.h"
+#include "analysis/letter_words.h"
 #include "bench/eval_support.h"
 #include "bench/svg_charts.h"
 #include "engine/vigenere.h"
@@ -115,9 +119,26 @@ void WriteMiss(std::FILE* out, const Cell& cell, const std::string& kind, const 
     for (std::size_t i = 0; i < key.size(); ++i)
       columns += pair.plain.find(key[i]) != pair.plain.find(outcome.found[i]);
   }
-  std::fprintf(out, "%s\t%s\t%s\t%s\t%.4f\t%.4f\t%s\t%d\t%.3f\n", cell.name, kind.c_str(), key.c_str(),
+  std::fprintf(out, "%s\t%s\t%s\t%s\t%.4f\t%.4f\t%s\t%d\t%.3f", cell.name, kind.c_str(), key.c_str(),
                outcome.found.c_str(), right_score, found_score, right_score > found_score ? "search" : "model", columns,
                outcome.confidence);
+  // The textbook form: both plain texts split into words as the search
+  // reads them there, and what each split costs (nats).
+  if (tessaplex::analysis::internal::SymbolSetOf(cell.mode, cipher) ==
+      tessaplex::analysis::internal::SymbolSet::kLetters) {
+    const auto letters = [](const std::string& text) {
+      std::string out;
+      for (char c : text)
+        if (c >= 'A' && c <= 'Z') out.push_back(c);
+      return out;
+    };
+    const std::string right_letters = letters(plain), found_letters = letters(found_plain);
+    std::fprintf(out, "\t%.1f\t%.1f\t%s\t%s", tessaplex::analysis::internal::SplitCost(right_letters, cell.language),
+                 tessaplex::analysis::internal::SplitCost(found_letters, cell.language),
+                 tessaplex::analysis::internal::SplitWords(right_letters, cell.language).c_str(),
+                 tessaplex::analysis::internal::SplitWords(found_letters, cell.language).c_str());
+  }
+  std::fputc('\n', out);
 }
 
 // The sweep's design (kSweepLengths, kSweepRatios) lives in

@@ -112,6 +112,13 @@ SAMPLE_BYTES = 60_000
 # occur at least this many times in the training kinds (counted as they
 # weigh).
 CAPITAL_WORD_USES = 2
+# The words of the textbook form kept for the analysis (letters only,
+# capitals, umlauts written out): those of at most LETTER_WORD_LONGEST
+# letters that occur at least LETTER_WORD_USES times in the training kinds
+# (counted as they weigh).
+LETTER_WORD_USES = 3
+LETTER_WORD_LONGEST = 20
+THRICE = re.compile(r"(.)\1\1")
 # Key words of the benchmark: words of these lengths from the word lists
 # that occur at least KEYWORD_USES times in the language's text (common
 # words, as learners choose them).
@@ -829,6 +836,26 @@ def capital_words_file(paragraphs, least):
     return "".join(f"{w}\t{counts[w]}\n" for w in kept).encode("ascii"), sum(counts.values()), len(kept)
 
 
+def letter_words_file(paragraphs, least, longest):
+    """The words of the text as the textbook form writes them (capitals A-Z, umlauts as AE, OE, UE, ß as SS):
+    each run of letters between non-letters, a letter the form cannot write (é, ñ) ending it. Those of at most
+    `longest` letters that occur at least `least` times, one a line as WORD<TAB>COUNT in byte order, after a first
+    line "<TAB>TOTAL" with the count of all words of the text (the share of a word is its count over it); the
+    count of words kept. A word with one letter three times in a row is left out: the manual pages' placeholders
+    (AAAAAAAAAAAA, XXXXXX) would otherwise let a key as long as the text read a run of one letter as a word."""
+    counts = {}
+    total = 0
+    for p in paragraphs:
+        for run in re.split(r"[^A-Za-zÄÖÜäöüß]+", p):
+            if not run:
+                continue
+            word = "".join(TRANSLITERATION.get(c, c.upper()) for c in run)
+            total += 1
+            counts[word] = counts.get(word, 0) + 1
+    kept = sorted(w for w, n in counts.items() if n >= least and len(w) <= longest and not THRICE.search(w))
+    return (f"\t{total}\n" + "".join(f"{w}\t{counts[w]}\n" for w in kept)).encode("ascii"), total, len(kept)
+
+
 def capped(paragraphs, cap, seed):
     """At most `cap` characters of whole paragraphs, drawn evenly from the kind."""
     if sum(len(p) for p in paragraphs) <= cap:
@@ -868,6 +895,7 @@ def main():
     args.add_argument("--held-out", default="help,messages,stories,missions")
     args.add_argument("--samples-only", action="store_true", help="write the samples and key words, no model")
     args.add_argument("--words-only", action="store_true", help="write only the words tried as keys")
+    args.add_argument("--letter-words-only", action="store_true", help="write only the textbook form's words")
     args = args.parse_args()
     held_out = [k for k in args.held_out.split(",") if k]
     for k in held_out:
@@ -900,13 +928,16 @@ def main():
             if kind in held_out:
                 # A held-out kind trains nothing; one the benchmark measures
                 # leaves a sample, one that only fits the confidence none.
-                if kind not in CALIBRATION_ONLY and not args.words_only:
+                if kind not in CALIBRATION_ONLY and not args.words_only and not args.letter_words_only:
                     with open(os.path.join(root, f"bench/data/{lang}_{kind}.txt"), "wb") as f:
                         f.write(sample(paragraphs, 1))
                 continue
             kept = capped(paragraphs, KIND_CAP, 1)
             training += kept * KIND_WEIGHT.get(kind, 1)
             (everyday if kind in EVERYDAY_KINDS else technical).extend(kept)
+        if args.letter_words_only:
+            write_letter_words(root, lang, training)
+            continue
         if not args.words_only:
             words = keywords(args.work, lang, everything)
             with open(os.path.join(root, f"bench/data/{lang}_keywords.txt"), "wb") as f:
@@ -946,6 +977,15 @@ def main():
         with open(path, "wb") as f:
             f.write(data)
         print(" ", path, len(data), "bytes,", kept, "capitalised words of", n, "capitals")
+        write_letter_words(root, lang, training)
+
+
+def write_letter_words(root, lang, training):
+    data, n, kept = letter_words_file(training, LETTER_WORD_USES, LETTER_WORD_LONGEST)
+    path = os.path.join(root, f"analysis/models/{lang}_letter_words.txt")
+    with open(path, "wb") as f:
+        f.write(data)
+    print(" ", path, len(data), "bytes,", kept, "words of", n)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The textbook form's plain text read as words. Written without word
+// breaks (letters only, umlauts as AE, OE, UE, ß as SS), a text still
+// splits into the words of its language, and under a key one or two
+// columns off it mostly does not: each wrong letter breaks a word, while
+// a quadgram over letters sees little more than four letters that read a
+// little worse. The reading splits a plain text into listed words (each
+// costing -ln of its share among the training text's words) and unlisted
+// stretches (a cost per letter and one per stretch), and takes the
+// cheapest split. The key search uses it last, for short texts in the
+// textbook form only: it reranks the keys found by their n-gram cost plus
+// the weighted split, and refines the best few under that sum
+// (RerankByWords).
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "analysis/analysis.h"
+#include "analysis/key_search.h"
+#include "analysis/prepared_text.h"
+#include "analysis/scoring.h"
+
+namespace tessaplex::analysis::internal {
+
+// The cost, in nats, of the cheapest split of `letters` (each 0..25 for
+// A..Z) into the words of `language`'s list (analysis/models/*_letter_words.txt)
+// and stretches of letters the list lacks: a listed word costs -ln of its
+// share among all words of the training text, an unlisted stretch
+// kStretchNats and kUnlistedLetterNats per letter. 0 for no letters; a
+// symbol above 25 is read as an unlisted letter. Works in O(letters x the
+// longest listed word).
+[[nodiscard]] double SplitCost(std::span<const std::uint8_t> letters, Language language);
+
+// The same for a text of capitals A-Z (anything else read as an unlisted
+// letter): for tests and a look at a plain text.
+[[nodiscard]] double SplitCost(std::string_view capitals, Language language);
+
+// The cheapest split itself, its words joined by blanks (unlisted
+// stretches as they stand): what SplitCost costs.
+[[nodiscard]] std::string SplitWords(std::string_view capitals, Language language);
+
+// What an unlisted stretch costs: per letter, and once. Chosen on help
+// and messages: 3 to 5 nats each found the same keys.
+inline constexpr double kUnlistedLetterNats = 4.0;
+inline constexpr double kStretchNats = 4.0;
+
+// The weight of the split beside the n-gram cost for `language`: 1 for
+// both. Chosen on help and messages: 0.5 to 2 found about as many keys,
+// 3 fewer English ones.
+[[nodiscard]] double LetterWordWeight(Language language) noexcept;
+
+// For a text read in the textbook form (SymbolSet::kLetters): adds to
+// each fit's `penalised` (and records in its `words`) LetterWordWeight
+// times the split of its plain text (model units) and one more key length
+// penalty per key character (none for a word key, which keeps its word's
+// penalty); then refines the three best under that sum: every shift of
+// every column, then pairs of columns with their likeliest shifts, then
+// a few columns thrown (repeatably) and climbed back, adding each key so
+// found; leaves `fits` best first by the sum, one entry per key. `text`
+// and `scoring` as the climb had them. Costs about keys refined x key
+// length^2 x letters x the longest listed word: for short texts (the
+// search calls it up to kMostShortTextLetters letters).
+void RerankByWords(const PreparedText& text, const Scoring& scoring, Language language, std::vector<RankedFit>& fits);
+
+}  // namespace tessaplex::analysis::internal

@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The textbook form read as words: the split into listed words and
+// unlisted stretches, and how it decides between keys that the letters'
+// quadgrams rate alike.
+#include "analysis/letter_words.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis.h"
+#include "analysis/key_climber.h"
+#include "analysis/key_search.h"
+#include "analysis/language_model.h"
+#include "analysis/prepared_text.h"
+#include "analysis/scoring.h"
+#include "engine/vigenere.h"
+
+namespace tessaplex::analysis {
+namespace {
+
+using internal::kStretchNats;
+using internal::kUnlistedLetterNats;
+using internal::SplitCost;
+using internal::SplitWords;
+
+TEST(LetterWordsTest, TheSplitReadsListedWordsAndCostsUnlistedStretchesByTheirLetters) {
+  // No letters: nothing to split.
+  EXPECT_EQ(SplitCost("", Language::kGerman), 0.0);
+  EXPECT_EQ(SplitWords("", Language::kGerman), "");
+  // A stretch no word of the list covers costs one stretch and its letters.
+  EXPECT_DOUBLE_EQ(SplitCost("QXJQ", Language::kGerman), kStretchNats + 4 * kUnlistedLetterNats);
+  EXPECT_EQ(SplitWords("QXJQ", Language::kGerman), "QXJQ");
+  // A character that is no capital A-Z is an unlisted letter, whatever
+  // follows it.
+  EXPECT_DOUBLE_EQ(SplitCost("?", Language::kEnglish), kStretchNats + kUnlistedLetterNats);
+
+  const struct {
+    const char* why;
+    Language language;
+    const char* text;
+    const char* split;
+  } cases[] = {
+      {"common words run together", Language::kGerman, "DIEKINDERGEHENINDIESCHULE", "DIE KINDER GEHEN IN DIE SCHULE"},
+      {"umlauts written out, as the textbook form writes them", Language::kGerman, "DERSCHLUESSELISTGRUEN",
+       "DER SCHLUESSEL IST GRUEN"},
+      {"sharp s written out", Language::kGerman, "AUFDERSTRASSEGRUESSEN", "AUF DER STRASSE GRUESSEN"},
+      {"English", Language::kEnglish, "THEHOUSEISNEARTHERIVER", "THE HOUSE IS NEAR THE RIVER"},
+      {"an unknown name between words", Language::kGerman, "WIRTREFFENQZXWAMBAHNHOF", "WIR TREFFEN QZXW AM BAHNHOF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(SplitWords(c.text, c.language), c.split);
+    // Read as words, the text costs far less than as one unlisted stretch.
+    const std::string text = c.text;
+    EXPECT_LT(SplitCost(text, c.language),
+              0.6 * (kStretchNats + kUnlistedLetterNats * static_cast<double>(text.size())));
+  }
+}
+
+TEST(LetterWordsTest, TheWordsPickTheRightKeyWhereTheQuadgramsPreferOneColumnOff) {
+  // Short texts in the textbook form under a key with few letters to a
+  // column: one wrong column changes two or three letters, which the
+  // letters' quadgrams read a little better than the right ones; but each
+  // breaks a word, and the split into words decides.
+  const AlphabetPair pair = StandardPair();
+  const struct {
+    const char* why;
+    Language language;
+    const char* plain;
+    const char* key;
+    const char* one_off;  // the key with one column changed
+  } cases[] = {
+      {"KENNWORT, AENDERUNGEN read as KANNWORT, AENDENUNGEN", Language::kGerman,
+       "BITTEGEBENSIEIHRKENNWORTEINUMDIEAENDERUNGENZUBESTAET", "AMZOJDPOMXMZIBFYHKHQ", "AMZOJDPOMXMZIBFYHOHQ"},
+      {"BEENDET, SPEICHER read as BIENDET, SPEICHIR", Language::kGerman,
+       "DASPROGRAMMWURDEBEENDETWEILKEINSPEICHERMEHRFREIWARBI", "AMZOJDPOMXMZIBFYHKHQ", "AMZOJDPOMXMZIBFYHGHQ"},
+      {"UNSERE, GANZEN, IM read as UNTERE, HANZEN, IN", Language::kGerman,
+       "UNSEREKATZESCHLAEFTDENGANZENTAGAUFDEMSOFAIMWOHNZIMME", "AMZOJDPOMXMZIBFYHKHQ", "AMYOJDPOMXMZIBFYHKHQ"},
+      {"SPRACHE, MENUES read as SBRACHE, MENGES", Language::kGerman,
+       "WAEHLENSIEDIESPRACHEAUSINDERDIEMENUESANGEZEIGTWERDEN", "AMZOJDPOMXMZIBFYHKHQ", "AMZOJDPOMXMZIBTYHKHQ"},
+      {"CAT, DAY, IN read as LAT, MAY, RN", Language::kEnglish, "OURCATSLEEPSALLDAYONTHESOFAINTHELI", "AMZOJDPOMXMZ",
+       "AMZFJDPOMXMZ"},
+      {"ENTER, PASSWORD, CONFIRM read as ETTER, PASSCORD, CONFIRS", Language::kEnglish,
+       "PLEASEENTERYOURPASSWORDTOCONFIRMTH", "AMZOJDPOMXMZ", "AMZOJDPIMXMZ"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::string cipher;
+    Transformer(pair, c.key, Direction::kEncrypt).Append(c.plain, cipher);
+    const internal::PreparedText prepared = internal::Prepare(cipher, pair, internal::SymbolSet::kLetters);
+    const internal::Scoring scoring =
+        internal::Scoring::ForSearch(c.language, internal::SymbolSet::kLetters, prepared.slots.size());
+    internal::KeyClimber climber(prepared, scoring);
+    const auto fit_of = [&](std::string_view key) {
+      internal::KeyFit fit;
+      for (char k : key) fit.shifts.push_back(k - 'A');
+      fit.length = static_cast<int>(fit.shifts.size());
+      fit.cost = climber.Cost(fit.shifts);
+      return internal::Ranked(fit, internal::LengthPenalty(prepared, scoring));
+    };
+    std::vector<internal::RankedFit> fits = {fit_of(c.one_off), fit_of(c.key)};
+    // The fault: by the quadgrams alone the key one column off reads better.
+    ASSERT_LT(fits[0].fit.cost, fits[1].fit.cost);
+    internal::RerankByWords(prepared, scoring, c.language, fits);
+    ASSERT_FALSE(fits.empty());
+    EXPECT_EQ(fits[0].fit.shifts, fit_of(c.key).fit.shifts);
+    // The lead of the right key, in nats, holds what the words add.
+    EXPECT_GT(fits[0].words, 0);
+  }
+}
+
+}  // namespace
+}  // namespace tessaplex::analysis
