@@ -452,6 +452,33 @@ struct WidestCopyAfterwards {
   ~WidestCopyAfterwards() { internal::UseScanVectors(internal::WidestScanVectors()); }
 };
 
+// What `search` keeps in every copy of the scan this processor has, which
+// must be the same 300 start numbers with the same scores in each (checked
+// with `why`); the first copy's, or nothing when a copy kept another count.
+template <class Search>
+std::vector<internal::StartCandidate> KeptAlikeInEveryCopy(const char* why, Search search) {
+  const WidestCopyAfterwards restore;
+  std::vector<internal::StartCandidate> first;
+  for (const internal::ScanVectors copy : CopiesHere()) {
+    internal::UseScanVectors(copy);
+    const std::vector<internal::StartCandidate> found = search();
+    EXPECT_EQ(found.size(), 300u) << why << ", copy " << static_cast<int>(copy);
+    if (found.size() != 300u) return {};
+    if (first.empty()) {
+      first = found;
+      continue;
+    }
+    for (std::size_t k = 0; k < found.size(); ++k) {
+      EXPECT_EQ(found[k].start_number, first[k].start_number)
+          << why << ", copy " << static_cast<int>(copy) << ", rank " << k;
+      EXPECT_EQ(found[k].column_score, first[k].column_score)
+          << why << ", copy " << static_cast<int>(copy) << ", rank " << k;
+      if (found[k].start_number != first[k].start_number || found[k].column_score != first[k].column_score) break;
+    }
+  }
+  return first;
+}
+
 TEST(StartSearchTest, TheQuickStagesLetTheTruePairThroughInARangeAndInTheSweep) {
   // Ranges of more than 80 000 start numbers sample the quick stages'
   // bars; the standard set's ranges build each pair anew, its whole range
@@ -504,29 +531,15 @@ TEST(StartSearchTest, EveryCopyOfTheScanKeepsTheSamePairs) {
       {300, "R", "one column (no second quick column) of 48 letters read, some held five to eight times"},
       {100, "SONNENBLUMEN", "columns of 8 or 9 letters: hardly any held three times"},
   };
-  const WidestCopyAfterwards restore;
   for (const Case& c : cases) {
     const std::string plain = Piece(Upper(HeldOut("de_heldout.txt")), 20000, c.letters, kStandardSet);
     const int length = static_cast<int>(std::string_view(c.key).size());
     const std::string cipher = Encrypt(plain, PairOf(AlphabetMode::kStandardRandom, 424242), c.key);
-    std::vector<internal::StartCandidate> first;
-    for (const internal::ScanVectors copy : CopiesHere()) {
-      internal::UseScanVectors(copy);
-      const std::vector<internal::StartCandidate> found =
-          internal::SearchStartNumbers(cipher, AlphabetMode::kStandardRandom, Language::kGerman, length,
-                                       StartRange{400000, 400000 + 150000}, 300, 2, {}, nullptr);
-      ASSERT_EQ(found.size(), 300u) << c.why << ", copy " << static_cast<int>(copy);
-      if (first.empty()) {
-        first = found;
-        continue;
-      }
-      for (std::size_t k = 0; k < found.size(); ++k) {
-        ASSERT_EQ(found[k].start_number, first[k].start_number)
-            << c.why << ", copy " << static_cast<int>(copy) << ", rank " << k;
-        ASSERT_EQ(found[k].column_score, first[k].column_score)
-            << c.why << ", copy " << static_cast<int>(copy) << ", rank " << k;
-      }
-    }
+    const std::vector<internal::StartCandidate> first = KeptAlikeInEveryCopy(c.why, [&] {
+      return internal::SearchStartNumbers(cipher, AlphabetMode::kStandardRandom, Language::kGerman, length,
+                                          StartRange{400000, 400000 + 150000}, 300, 2, {}, nullptr);
+    });
+    ASSERT_FALSE(first.empty()) << c.why;
     if (c.letters >= 150) {
       EXPECT_EQ(first[0].start_number, 424242) << c.why;
     }
@@ -554,31 +567,18 @@ TEST(StartSearchTest, EveryCopyOfTheSweepKeepsTheSamePairs) {
       {100, "SONNENBLUMEN", StartRange{}, "columns of 8 or 9 letters"},
       {150, "REGEN", StartRange{low - (1u << 30), low + (1u << 30)}, "half the numbers: the sweep skips the rest"},
   };
-  const WidestCopyAfterwards restore;
   for (const Case& c : cases) {
     const std::string plain = Piece(Upper(HeldOut("de_heldout.txt")), 20000, c.letters, kStandardSet);
     const int length = static_cast<int>(std::string_view(c.key).size());
     const std::string cipher = Encrypt(plain, PairOf(AlphabetMode::kStandardRandom, number), c.key);
-    std::vector<internal::StartCandidate> first;
-    for (const internal::ScanVectors copy : CopiesHere()) {
-      internal::UseScanVectors(copy);
-      const std::vector<internal::StartCandidate> found = internal::SweepStartNumbers(
-          cipher, AlphabetMode::kStandardRandom, Language::kGerman, length, c.range, kFirst, kCount, 300);
-      ASSERT_EQ(found.size(), 300u) << c.why << ", copy " << static_cast<int>(copy);
-      for (const internal::StartCandidate& f : found) {
-        const auto u = static_cast<std::uint32_t>(f.start_number);
-        ASSERT_LE(u - c.range.first, c.range.last - c.range.first) << c.why << ", copy " << static_cast<int>(copy);
-      }
-      if (first.empty()) {
-        first = found;
-        continue;
-      }
-      for (std::size_t k = 0; k < found.size(); ++k) {
-        ASSERT_EQ(found[k].start_number, first[k].start_number)
-            << c.why << ", copy " << static_cast<int>(copy) << ", rank " << k;
-        ASSERT_EQ(found[k].column_score, first[k].column_score)
-            << c.why << ", copy " << static_cast<int>(copy) << ", rank " << k;
-      }
+    const std::vector<internal::StartCandidate> first = KeptAlikeInEveryCopy(c.why, [&] {
+      return internal::SweepStartNumbers(cipher, AlphabetMode::kStandardRandom, Language::kGerman, length, c.range,
+                                         kFirst, kCount, 300);
+    });
+    ASSERT_FALSE(first.empty()) << c.why;
+    for (const internal::StartCandidate& f : first) {
+      const auto u = static_cast<std::uint32_t>(f.start_number);
+      ASSERT_LE(u - c.range.first, c.range.last - c.range.first) << c.why;
     }
     // A neighbour in the generator's order can make nearly the same pair
     // and rate a little better; the climbs after the scan tell them apart.
