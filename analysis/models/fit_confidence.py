@@ -10,12 +10,11 @@ make_models.py and a build of the bench preset:
 
     python3 analysis/models/fit_confidence.py [--work /work/corpora] [--solves 5000] [--cell-solves 0] [--sweep-solves 0]
         [--textbook-solves 0] [--temper pooled|cautious] [--tempered capitals] [--seed 21] [--jobs 2] [--rows-dir DIR]
-    python3 analysis/models/fit_confidence.py --letters-rows ROWS [--made-slope A --made-shift B]   # the textbook form's scaling
 
 The confidence of analysis/confidence.cpp comes from
 
     python3 analysis/models/fit_confidence.py --solves 18000 --cell-solves 9000 --sweep-solves 9000 \
-        --textbook-solves 1200 --temper cautious --tempered capitals --seed 61 --jobs 6
+        --textbook-solves 1200 --temper cautious --tempered capitals,letters --seed 61 --jobs 6
 
 Writes DIR/calib/{de,en}_KIND.txt (each kind of HELD_OUT less the
 benchmark's samples; DIR/calib/{de,en}.txt all of them, for
@@ -58,11 +57,11 @@ DIR/calib/sweep_rows.csv, or --sweep-rows FILE), each counting
 --sweep-weight times (0: only judged). --temper rescales a model's logit
 from each kind judged by a fit on the other kinds (see temper_of; the
 held-out checks then fit the rescaling on the other kinds too).
---textbook-solves N solves N texts in the textbook form
-(analysis_calibration_data --textbook on DIR/calib/LANG.txt) and fits
-kLettersSlope and kLettersShift on the capitals' weights fitted here (or
---textbook-rows FILE), so that the textbook form's rescaling never lags the
-capitals' model. --rows-dir DIR writes the texts and rows there instead.
+--textbook-solves N solves N more texts in the textbook form
+(analysis_calibration_data --textbook on DIR/calib/LANG.txt, all the fitted
+kinds' texts together; or --textbook-rows FILE), which the textbook form's
+model ("letters") is fitted on beside the textbook solves of the other
+designs. --rows-dir DIR writes the texts and rows there instead.
 
 Most solves are of texts around the unicity distance of their key, where
 a key is hard to judge, and a third of the solves of text are drawn as the
@@ -88,8 +87,8 @@ HELD_OUT = ("help", "messages", "missions")
 # everyday register (the missions, about a third of the size of each of the
 # others) weighs as much as each technical kind.
 KIND_SHARE = {"help": 1, "messages": 1, "missions": 1}
-# In DIR/calib/LANG.txt, all kinds in one (the textbook form's rescaling
-# solves it), the missions' text counts three times, to the same end.
+# In DIR/calib/LANG.txt, all kinds in one (the textbook form's own solves
+# draw from it), the missions' text counts three times, to the same end.
 KIND_WEIGHT = {"missions": 3}
 LEAD_CAP = 30.0
 # How firmly the key holds its weakest column (nats), within these bounds:
@@ -112,7 +111,7 @@ NO_LANGUAGE_PROBABILITY = 0.01
 # The kinds of text with a model of their own: the same evidence means
 # more in some than in others (a lead in a text of capitals is worth more
 # than in one whose small letters pass through).
-KINDS = ("capitals", "mixed", "extended")
+KINDS = ("capitals", "mixed", "extended", "letters")
 CAPITALS_CONTEXT = 1.6
 BANDS = [(0, .5), (.5, .8), (.8, .9), (.9, .95), (.95, .99), (.99, 1.01)]
 
@@ -179,6 +178,8 @@ def kind_of_text(row):
     extended alphabet, standard texts of capitals (scored symbols less than
     CAPITALS_CONTEXT per letter: word breaks only) and standard texts in
     mixed case, whose small letters pass through."""
+    if row["case"] == "letters":
+        return "letters"
     if row["mode"] == "extended":
         return "extended"
     return "capitals" if float(row["symbols"]) < CAPITALS_CONTEXT * float(row["letters"]) else "mixed"
@@ -290,23 +291,6 @@ def solve(a, b):
     return [m[i][n] / m[i][i] for i in range(n)]
 
 
-def fit_letters(rows_path, made_slope, made_shift):
-    """Platt scaling of the textbook form: rows of analysis_calibration_data --textbook, whose reported confidence
-    came from the capitals' model rescaled by kLettersSlope = made_slope and kLettersShift = made_shift (undone
-    here, so that the rows may come from a build with any scaling); prints the slope and shift of the logit (a
-    small ridge keeps them near 1 and 0 when the rows say little)."""
-    with open(rows_path) as f:
-        rows = [r for r in csv.DictReader(f) if r["case"] == "letters" and r["source"] == "text"]
-
-    def logit(p):
-        p = min(max(p, 1e-6), 1 - 1e-6)
-        return math.log(p / (1 - p))
-
-    data = [((logit(float(r["confidence"])) - made_shift) / made_slope, int(r["right"])) for r in rows]
-    a, b = platt(data)
-    print(f"{len(data)} rows; C++: kLettersSlope = {a:.4f}; kLettersShift = {b:.4f};")
-
-
 # The cells' solves (analysis_calibration_data --cells) take seeds from
 # seed + CELL_SEEDS on, apart from those of the other solves, and each
 # counts CELL_WEIGHT times in the fit: the users' mix draws few texts of
@@ -406,7 +390,7 @@ def temper_of(rows):
     keys of middling confidence (reported 65 %) are right least often, so that on a kind it never saw the
     confidence errs on the safe side unless that kind is harder still. {model: (slope, shift)}; empty with fewer
     than two kinds."""
-    kinds = sorted({r["kind"] for r in rows})
+    kinds = sorted({r["kind"] for r in rows if r["kind"]})
     if len(kinds) < 2:
         return {}
     logits = {(m, k): [] for m in TEMPERED for k in kinds}
@@ -493,16 +477,9 @@ def main():
                       help="rescale each model's logit so that a kind judged by the other kinds' fit is calibrated")
     args.add_argument("--tempered", default=",".join(KINDS), help="the models --temper rescales")
     args.add_argument("--textbook-solves", type=int, default=0,
-                      help="solves in the textbook form (analysis_calibration_data --textbook) to fit "
-                           "kLettersSlope and kLettersShift on the capitals' weights fitted here")
+                      help="more solves in the textbook form (analysis_calibration_data --textbook) for its model")
     args.add_argument("--textbook-rows", help="the textbook form's solves made before")
-    args.add_argument("--letters-rows", help="fit the textbook form's scaling from these rows and stop")
-    args.add_argument("--made-slope", type=float, default=1.0, help="kLettersSlope of the build that made the rows")
-    args.add_argument("--made-shift", type=float, default=0.0, help="kLettersShift of the build that made the rows")
     args = args.parse_args()
-    if args.letters_rows:
-        fit_letters(args.letters_rows, args.made_slope, args.made_shift)
-        return
     paths = None
     rows_dir = args.rows_dir or os.path.join(args.work, "calib")
     os.makedirs(rows_dir, exist_ok=True)
@@ -547,6 +524,20 @@ def main():
         print("The sweep's solves judged by a fit on the other solves alone:")
         print_bands([(assess(before, r, typical_before)[0], int(r["right"])) for r in sweep_rows])
         rows += sweep_rows
+    if args.textbook_rows or args.textbook_solves:
+        textbook_path = args.textbook_rows
+        if not textbook_path:
+            paths = paths or calibration_texts(args.work, rows_dir)
+            textbook_path = os.path.join(rows_dir, "textbook_rows.csv")
+            make_textbook_rows(rows_dir, textbook_path, args.textbook_solves, args.seed + TEXTBOOK_SEEDS, args.jobs)
+        with open(textbook_path) as f:
+            textbook_rows = [r for r in csv.DictReader(f) if r["case"] == "letters" and r["source"] == "text"]
+        for r in textbook_rows:
+            # Drawn from all the fitted kinds' texts together: in every
+            # fit, never a kind held out.
+            r["design"] = "textbook"
+            r["kind"] = ""
+        rows += textbook_rows
     if not rows:
         sys.exit("no rows")
     DESIGN_WEIGHT["sweep"] = args.sweep_weight
@@ -599,9 +590,9 @@ def main():
     for kind in KINDS:
         print(kind)
         print_bands([(p, y) for p, y, k, _ in judged if k == kind])
-    for design in ("cells", "sweep"):
+    for design in ("cells", "sweep", "textbook"):
         if any(d == design for _, _, _, d in judged):
-            print(f"the {design}' solves" if design == "cells" else "the sweep's solves")
+            print({"cells": "the cells' solves", "sweep": "the sweep's solves", "textbook": "the textbook form's solves"}[design])
             print_bands([(p, y) for p, y, _, d in judged if d == design])
     sure = [y for p, y, _, _ in judged if p >= 0.95]
     print(f"reported with at least 95 %: {len(sure)}, wrong {len(sure) - sum(sure)}")
@@ -633,23 +624,6 @@ def main():
               "share right, and furthest below (points):")
         for left_out, design, over, under in worst:
             print(f"  {left_out:9} {design:8} above {over[0]:+5.1f} ({over[1]})  below {under[0]:+5.1f} ({under[1]})")
-
-    if args.textbook_rows or args.textbook_solves:
-        textbook_path = args.textbook_rows
-        if not textbook_path:
-            paths = paths or calibration_texts(args.work, rows_dir)
-            textbook_path = os.path.join(rows_dir, "textbook_rows.csv")
-            make_textbook_rows(rows_dir, textbook_path, args.textbook_solves, args.seed + TEXTBOOK_SEEDS, args.jobs)
-        with open(textbook_path) as f:
-            textbook = [r for r in csv.DictReader(f) if r["case"] == "letters" and r["source"] == "text"]
-        data = [(sum(a * b for a, b in zip(models["capitals"], features(r, typical))), int(r["right"]))
-                for r in textbook]
-        a, b = platt(data)
-        scaled = [(sigmoid(a * z + b), y) for z, y in data]
-        sure = [y for p, y in scaled if p >= 0.95]
-        print(f"the textbook form, {len(data)} rows: kLettersSlope = {a:.4f}; kLettersShift = {b:.4f}; "
-              f"reported with at least 95 %: {len(sure)}, wrong {len(sure) - sum(sure)}")
-        print_bands(scaled)
 
     print("C++: typical scores", {g: round(v, 4) for g, v in typical.items()})
     for kind in KINDS:
