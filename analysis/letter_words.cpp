@@ -223,9 +223,9 @@ constexpr double kWordsLengthPenalty = 1.0;
 // about as cheaply as the right short one. A key of more characters than
 // that is left out of the keys ranked by words (a word key excepted: its
 // word fixes its characters), unless no other is left. Chosen on help and
-// messages: 2.5 and 3 found the same keys (3 lost a key of 7 in 20
-// letters that was not taken as a word), and spare the refinement those
-// keys' columns.
+// messages: 2.5 and 3 found about the same keys (3 one key of 7 in 20
+// letters fewer: such a key is left out whenever the climb rather than
+// the word list finds it), and spare the refinement those keys' columns.
 constexpr double kLeastLettersPerKeyCharacter = 2.5;
 
 // The plain symbols of `text` under `shifts`: its fixed symbols (letters
