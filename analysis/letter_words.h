@@ -52,8 +52,10 @@ inline constexpr double kStretchNats = 4.0;
 // 3 fewer English ones.
 [[nodiscard]] double LetterWordWeight(Language language) noexcept;
 
-// For a text read in the textbook form (SymbolSet::kLetters): adds to
-// each fit's `penalised` (and records in its `words`) LetterWordWeight
+// For a text read in the textbook form (SymbolSet::kLetters): leaves out
+// every key of fewer than 2.5 letters to a key character (not a word key;
+// unless no other is left), whose columns the split would fill with short
+// words; adds to each fit's `penalised` (and records in its `words`) LetterWordWeight
 // times the split of its plain text (model units) and one more key length
 // penalty per key character (none for a word key, which keeps its word's
 // penalty); then refines the three best under that sum: every shift of

@@ -115,5 +115,64 @@ TEST(LetterWordsTest, TheWordsPickTheRightKeyWhereTheQuadgramsPreferOneColumnOff
   }
 }
 
+TEST(LetterWordsTest, KeysTooLongForTheLettersAreNotRankedByWords) {
+  // With fewer than two and a half letters to a key character nearly every
+  // column has a shift that turns its letters into short common words, and
+  // the split reads a wrong long key about as cheaply as the right one: such
+  // keys are left out of the ranking by words, unless they are word keys or
+  // no other key is left.
+  const AlphabetPair pair = StandardPair();
+  const std::string plain = "PLEASEENTERYOURPASSWORDTOCONFIRMTHECHANGESYOUMADE";  // 49 letters
+  const std::string key = "AMZOJDPOMXMZ";
+  std::string cipher;
+  Transformer(pair, key, Direction::kEncrypt).Append(plain, cipher);
+  const internal::PreparedText prepared = internal::Prepare(cipher, pair, internal::SymbolSet::kLetters);
+  ASSERT_EQ(prepared.slots.size(), 49u);
+  const internal::Scoring scoring =
+      internal::Scoring::ForSearch(Language::kEnglish, internal::SymbolSet::kLetters, prepared.slots.size());
+  internal::KeyClimber climber(prepared, scoring);
+  const auto fit_of = [&](std::size_t length, bool word) {
+    internal::KeyFit fit;
+    for (std::size_t i = 0; i < length; ++i) fit.shifts.push_back(static_cast<int>((i * 7 + 3) % 26));
+    fit.length = static_cast<int>(fit.shifts.size());
+    fit.cost = climber.Cost(fit.shifts);
+    internal::RankedFit ranked = internal::Ranked(fit, internal::LengthPenalty(prepared, scoring));
+    ranked.word = word;
+    // Ranked first, so that only the rule can move it.
+    ranked.penalised = std::numeric_limits<std::int64_t>::min() / 4;
+    return ranked;
+  };
+  const struct {
+    const char* why;
+    std::size_t length;
+    bool word;
+    bool with_right_key;
+    bool kept;
+  } cases[] = {
+      {"20 characters in 49 letters: fewer than 2.5 letters each", 20, false, true, false},
+      {"19 characters: just enough letters", 19, false, true, true},
+      {"a word key of 20: its word fixes its characters", 20, true, true, true},
+      {"no other key left: the long key stays", 20, false, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<internal::RankedFit> fits = {fit_of(c.length, c.word)};
+    if (c.with_right_key) {
+      internal::KeyFit right;
+      for (char k : key) right.shifts.push_back(k - 'A');
+      right.length = static_cast<int>(right.shifts.size());
+      right.cost = climber.Cost(right.shifts);
+      fits.push_back(internal::Ranked(right, internal::LengthPenalty(prepared, scoring)));
+    }
+    const std::vector<int> long_shifts = fits[0].fit.shifts;
+    internal::RerankByWords(prepared, scoring, Language::kEnglish, fits);
+    const bool kept = std::any_of(fits.begin(), fits.end(), [&](const internal::RankedFit& f) {
+      return f.fit.shifts.size() == long_shifts.size();
+    });
+    EXPECT_EQ(kept, c.kept);
+    ASSERT_FALSE(fits.empty());
+  }
+}
+
 }  // namespace
 }  // namespace tessaplex::analysis
