@@ -447,6 +447,15 @@ def make_textbook_rows(text_dir, rows_path, solves, seed, jobs):
             os.remove(f"{rows_path}.{job}")
 
 
+def read_rows(path, design):
+    """The rows of a CSV file of analysis_calibration_data, each marked with the design its solves were drawn by."""
+    with open(path) as f:
+        rows = list(csv.DictReader(f))
+    for r in rows:
+        r["design"] = design
+    return rows
+
+
 def typical_scores(rows):
     """The typical score of a right key, per model: the median, so that the few very short texts do not pull it."""
     typical = {}
@@ -498,32 +507,18 @@ def main():
         paths = paths or calibration_texts(args.work, rows_dir)
         sweep_rows_path = os.path.join(rows_dir, "sweep_rows.csv")
         make_rows(paths, sweep_rows_path, args.sweep_solves, args.seed + SWEEP_SEEDS, args.jobs, ["--sweep"])
-    with open(rows_path) as f:
-        rows = list(csv.DictReader(f))
-    for r in rows:
-        r["design"] = "mix"
-    if cell_rows_path:
-        with open(cell_rows_path) as f:
-            cell_rows = list(csv.DictReader(f))
-        for r in cell_rows:
-            r["design"] = "cells"
-        # The fit before the cells' solves judges them: how far off it was
-        # in the benchmark's situations, on texts of the fitted kinds.
-        typical_before = typical_scores(rows)
-        before = fit_models(rows, typical_before)
-        print("The cells' solves judged by a fit on the other solves alone:")
-        print_bands([(assess(before, r, typical_before)[0], int(r["right"])) for r in cell_rows])
-        rows += cell_rows
-    if sweep_rows_path:
-        with open(sweep_rows_path) as f:
-            sweep_rows = list(csv.DictReader(f))
-        for r in sweep_rows:
-            r["design"] = "sweep"
-        typical_before = typical_scores(rows)
-        before = fit_models(rows, typical_before)
-        print("The sweep's solves judged by a fit on the other solves alone:")
-        print_bands([(assess(before, r, typical_before)[0], int(r["right"])) for r in sweep_rows])
-        rows += sweep_rows
+    rows = read_rows(rows_path, "mix")
+    # The fit before the cells' and the sweep's solves judges them: how far
+    # off it was in the benchmark's situations, on texts of the fitted kinds.
+    for path, design, title in ((cell_rows_path, "cells", "The cells' solves"),
+                                (sweep_rows_path, "sweep", "The sweep's solves")):
+        if path:
+            more = read_rows(path, design)
+            typical_before = typical_scores(rows)
+            before = fit_models(rows, typical_before)
+            print(f"{title} judged by a fit on the other solves alone:")
+            print_bands([(assess(before, r, typical_before)[0], int(r["right"])) for r in more])
+            rows += more
     if args.textbook_rows or args.textbook_solves:
         textbook_path = args.textbook_rows
         if not textbook_path:
