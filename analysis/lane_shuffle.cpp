@@ -546,22 +546,25 @@ inline int StreamInLanesOf(PairStream& stream, std::uint32_t* at, std::uint32_t*
   // Every pair copied whole to lanes.handed, its code alphabet's missing
   // place put in (all of them, as most lack it: no branch). After the
   // blocks, so that the loads seldom wait for the squeeze's stores.
+  // The two halves of 32 bytes stored apart, so that the read of the
+  // plain alphabet finds the whole of a store (a compare of generic
+  // vectors of 64 bytes goes byte by byte in AVX2).
   using Bytes = std::uint8_t __attribute__((vector_size(32)));
   Bytes byte_index;
   for (int i = 0; i < 32; ++i) byte_index[i] = static_cast<std::uint8_t>(i);
   const auto handed_at = static_cast<std::uint32_t>(offsetof(PairStream::Lanes, handed));
   for (int k = 0; k < made; ++k) {
     const std::uint8_t* from = base + at[k];
-    Bytes plain, code;
-    std::memcpy(&plain, from, sizeof plain);
-    std::memcpy(&code, from + m, sizeof code);
+    Bytes low, high;
+    std::memcpy(&low, from, sizeof low);
+    std::memcpy(&high, from + 32, sizeof high);
     const std::uint32_t missing = missing_out[k];
-    const auto last = static_cast<std::uint8_t>(missing != 0 ? m - 1 : 0xFF);
-    const auto place = static_cast<std::uint8_t>(__builtin_ctz(missing | code_bit) - 5);
-    code = byte_index == (Bytes{} + last) ? Bytes{} + place : code;
-    std::uint8_t* to = lanes.handed[k];
-    std::memcpy(to, &plain, sizeof plain);
-    std::memcpy(to + m, &code, sizeof code);
+    const auto last = static_cast<std::uint8_t>(missing != 0 ? pair_places - 1 : 0xFF);
+    const Bytes place = Bytes{} + static_cast<std::uint8_t>(__builtin_ctz(missing | code_bit) - 5);
+    low = byte_index == (Bytes{} + last) ? place : low;
+    high = byte_index + 32 == (Bytes{} + last) ? place : high;
+    std::memcpy(lanes.handed[k], &low, sizeof low);
+    std::memcpy(lanes.handed[k] + 32, &high, sizeof high);
     at[k] = handed_at + static_cast<std::uint32_t>(k) * 64;
   }
   return made;
