@@ -366,11 +366,13 @@ inline int StreamInLanesOf(PairStream& stream, std::uint32_t* at, std::uint32_t*
   for (int i = 0; i < kWidth; ++i) lane_index[i] = static_cast<std::uint32_t>(i);
   const Vec lane_bit = (Vec{} + 1u) << lane_index;
   const typename V::Draw draw(m);
-  // Where each lane's buffer starts among the places of all lanes.
+  // Where each lane's buffer starts, in bytes from the start of the lanes.
+  const auto* const base = reinterpret_cast<const std::uint8_t*>(&lanes);
+  const auto places_at = static_cast<std::uint32_t>(offsetof(PairStream::Lanes, places));
   Vec lane_start[kSets];
 #pragma GCC unroll 4
   for (int set = 0; set < kSets; ++set) {
-    lane_start[set] = (lane_index + static_cast<std::uint32_t>(kWidth * set)) * PairStream::kBufferBytes;
+    lane_start[set] = (lane_index + static_cast<std::uint32_t>(kWidth * set)) * PairStream::kBufferBytes + places_at;
   }
   // Four sets of lanes, one step of each in turn: a step waits for the
   // one before through `seen`, so one set alone left the vector units idle
@@ -382,6 +384,9 @@ inline int StreamInLanesOf(PairStream& stream, std::uint32_t* at, std::uint32_t*
     LoadLanes(seen[set], lanes.seen + std::ptrdiff_t{kWidth} * set);
   }
   int made = 0;
+  // Of each pair given, the bit of its code alphabet's place not drawn (0
+  // when none).
+  std::uint32_t missing_out[PairStream::kRoom];
   alignas(64) std::uint8_t rows[kSets][kBlockSteps * kWidth];
   for (int call_block = 0;; ++call_block) {
     if (given == count) {
@@ -431,10 +436,14 @@ inline int StreamInLanesOf(PairStream& stream, std::uint32_t* at, std::uint32_t*
       }
       if ((!refill_within && quarter < 3) || given == count) continue;
 // Lanes that are done take the next start numbers, in lane order;
-// once none are left, those that are done stay done.
+// once none are left, those that are done stay done. A lane whose code
+// alphabet lacks one place is done too: that place is its last (about
+// 26 draws saved, an eighth of a pair's), put in when the pair is given.
 #pragma GCC unroll 4
       for (int set = 0; set < kSets; ++set) {
-        unsigned take = V::Equal(seen[set], done);
+        // The places the pair lacks (in the plain alphabet with bit 31).
+        const Vec lacking = seen[set] ^ done;
+        unsigned take = V::Equal(lacking & (lacking - 1u), Vec{});
         auto taken = static_cast<std::uint64_t>(__builtin_popcount(take));
         const std::uint64_t left = count - given;
         if (taken > left) {
@@ -451,6 +460,9 @@ inline int StreamInLanesOf(PairStream& stream, std::uint32_t* at, std::uint32_t*
         LoadLanes(began, lanes.began + std::ptrdiff_t{kWidth} * set);
         StoreLanes(lanes.pending + std::ptrdiff_t{kWidth} * set, taking ? numbers : pending);
         StoreLanes(lanes.began + std::ptrdiff_t{kWidth} * set, taking ? Vec{} + next_block : began);
+        Vec missing;
+        LoadLanes(missing, lanes.missing + std::ptrdiff_t{kWidth} * set);
+        StoreLanes(lanes.missing + std::ptrdiff_t{kWidth} * set, taking ? lacking : missing);
         given += taken;
       }
     }
@@ -462,18 +474,22 @@ inline int StreamInLanesOf(PairStream& stream, std::uint32_t* at, std::uint32_t*
 // took after it is then at the front.
 #pragma GCC unroll 4
     for (int set = 0; set < kSets; ++set) {
-      Vec front, end, number, pending;
+      Vec front, end, number, pending, missing;
       LoadLanes(front, lanes.front + std::ptrdiff_t{kWidth} * set);
       LoadLanes(end, lanes.end + std::ptrdiff_t{kWidth} * set);
       LoadLanes(number, lanes.number + std::ptrdiff_t{kWidth} * set);
       LoadLanes(pending, lanes.pending + std::ptrdiff_t{kWidth} * set);
-      const unsigned whole_bits = V::AtLeast(end - front, Vec{} + static_cast<std::uint32_t>(pair_places));
+      LoadLanes(missing, lanes.missing + std::ptrdiff_t{kWidth} * set);
+      // A pair without its last place has one place fewer in the lane.
+      const Vec pair_size = (Vec{} + static_cast<std::uint32_t>(pair_places)) - (missing != 0 ? Vec{} + 1u : Vec{});
+      const unsigned whole_bits = V::AtLeast(end - front, pair_size);
       const Cmp whole = (lane_bit & whole_bits) != 0;
       V::CompressStore(at + made, whole_bits, front + lane_start[set]);
       V::CompressStore(numbers_out + made, whole_bits, number);
-      StoreLanes(lanes.front + std::ptrdiff_t{kWidth} * set,
-                 whole ? front + static_cast<std::uint32_t>(pair_places) : front);
+      V::CompressStore(missing_out + made, whole_bits, missing);
+      StoreLanes(lanes.front + std::ptrdiff_t{kWidth} * set, whole ? front + pair_size : front);
       StoreLanes(lanes.number + std::ptrdiff_t{kWidth} * set, whole ? pending : number);
+      StoreLanes(lanes.missing + std::ptrdiff_t{kWidth} * set, whole ? Vec{} : missing);
       made += __builtin_popcount(whole_bits);
     }
     // A lane whose pair ran for most_blocks whole blocks builds it one by
@@ -498,7 +514,8 @@ inline int StreamInLanesOf(PairStream& stream, std::uint32_t* at, std::uint32_t*
         std::uint8_t* places = lanes.places[lane] + lanes.front[lane];
         BuildAlone(lanes.number[lane], m, places);
         ++stream.built_alone;
-        at[made] = static_cast<std::uint32_t>(places - lanes.places[0]);
+        at[made] = static_cast<std::uint32_t>(places - base);
+        missing_out[made] = 0;
         numbers_out[made++] = lanes.number[lane];
         lanes.front[lane] += pair_places;
         lanes.end[lane] = lanes.front[lane];
@@ -526,6 +543,30 @@ inline int StreamInLanesOf(PairStream& stream, std::uint32_t* at, std::uint32_t*
     StoreLanes(lanes.seen + std::ptrdiff_t{kWidth} * set, seen[set]);
   }
   stream.given = given;
+  // Every pair copied whole to lanes.handed, its code alphabet's missing
+  // place put in (all of them, as most lack it: no branch). After the
+  // blocks, so that the loads seldom wait for the squeeze's stores.
+  // The two halves of 32 bytes stored apart, so that the read of the
+  // plain alphabet finds the whole of a store (a compare of generic
+  // vectors of 64 bytes goes byte by byte in AVX2).
+  using Bytes = std::uint8_t __attribute__((vector_size(32)));
+  Bytes byte_index;
+  for (int i = 0; i < 32; ++i) byte_index[i] = static_cast<std::uint8_t>(i);
+  const auto handed_at = static_cast<std::uint32_t>(offsetof(PairStream::Lanes, handed));
+  for (int k = 0; k < made; ++k) {
+    const std::uint8_t* from = base + at[k];
+    Bytes low, high;
+    std::memcpy(&low, from, sizeof low);
+    std::memcpy(&high, from + 32, sizeof high);
+    const std::uint32_t missing = missing_out[k];
+    const auto last = static_cast<std::uint8_t>(missing != 0 ? pair_places - 1 : 0xFF);
+    const Bytes place = Bytes{} + static_cast<std::uint8_t>(__builtin_ctz(missing | code_bit) - 5);
+    low = byte_index == (Bytes{} + last) ? place : low;
+    high = byte_index + 32 == (Bytes{} + last) ? place : high;
+    std::memcpy(lanes.handed[k], &low, sizeof low);
+    std::memcpy(lanes.handed[k] + 32, &high, sizeof high);
+    at[k] = handed_at + static_cast<std::uint32_t>(k) * 64;
+  }
   return made;
 }
 
@@ -578,6 +619,7 @@ PairStream::PairStream(std::uint32_t first_number, std::uint64_t numbers, std::u
     // A lane without a start number is done from the start.
     lanes.seen[lane] = used ? 0 : (((std::uint32_t{1} << m) - 1) << 5) | (std::uint32_t{1} << 31);
     lanes.began[lane] = 0;
+    lanes.missing[lane] = 0;
     lanes.front[lane] = 0;
     lanes.end[lane] = 0;
   }
@@ -594,7 +636,7 @@ int PairStream::Next(std::uint32_t* at, std::uint32_t* numbers) noexcept {
     const std::uint32_t number = first + static_cast<std::uint32_t>(given);
     std::uint8_t* places = lanes.places[made];
     ShufflePairPlaces(number, m, places, places + m);
-    at[made] = static_cast<std::uint32_t>(made * kBufferBytes);
+    at[made] = static_cast<std::uint32_t>(offsetof(Lanes, places) + made * kBufferBytes);
     numbers[made] = number;
   }
   return made;

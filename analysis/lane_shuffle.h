@@ -57,8 +57,11 @@ class PairStream {
   // next call.
   int Next(std::uint32_t* at, std::uint32_t* numbers) noexcept;
   // A pair as places[0..2m-1] (plain, then code alphabet); the bytes from
-  // 2m to 63 are no part of it and may be read.
-  [[nodiscard]] const std::uint8_t* Places(std::uint32_t at) const noexcept { return lanes.places[0] + at; }
+  // 2m to 63 are no part of it and may be read. `at` counts bytes from the
+  // start of the lanes.
+  [[nodiscard]] const std::uint8_t* Places(std::uint32_t at) const noexcept {
+    return reinterpret_cast<const std::uint8_t*>(&lanes) + at;
+  }
 
   // The lanes between calls of Next (the vector code's own).
   // Per lane an unfinished pair (fewer than 64 places), the places of
@@ -71,10 +74,17 @@ class PairStream {
     alignas(64) std::uint32_t number[kPairLanes];   // the pair whose places start at front
     alignas(64) std::uint32_t pending[kPairLanes];  // the pair the lane took after it
     alignas(64) std::uint32_t began[kPairLanes];    // the first whole block of the lane's pair
+    // The bit of the one place that the code alphabet of the pair at front
+    // did not draw, when the lane took the next start number without
+    // waiting for it (it is the place left over); 0 when it drew them all.
+    alignas(64) std::uint32_t missing[kPairLanes];
     int front[kPairLanes];
     int end[kPairLanes];
     std::uint32_t block = 0;
     alignas(64) std::uint8_t places[kPairLanes][kBufferBytes];
+    // The pairs that Next gave, whole (a lane's places lack the last
+    // place of a code alphabet that it did not wait for).
+    alignas(64) std::uint8_t handed[kMostPairs][64];
   };
 
   std::uint32_t first;

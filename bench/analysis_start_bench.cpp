@@ -36,7 +36,7 @@
 // 2^S (best of 5), of the standard set at 150 letters (for a profiler).
 // --pairs-once times only the building of a range's pairs of the standard
 // set (PairStream over 2^S start numbers, best of 3), in each kind of
-// lanes this processor has.
+// lanes this processor has, and counts the lanes' steps a pair.
 //
 // --whole LETTERS (alone) runs one text of LETTERS letters under an
 // 8-letter key over all 2^32 start numbers on --threads threads (default
@@ -312,6 +312,7 @@ int main(int argc, char** argv) {
       if (lanes > WidestPairLanes()) continue;
       double best = 1e30;
       std::uint64_t sum = 0;
+      double steps = 0;  // lane steps a pair, all lanes counted every block
       for (int run = 0; run < 3; ++run) {
         const double t0 = ProcessSeconds();
         auto stream = std::make_unique<PairStream>(12345u, std::uint64_t{1} << bits, 26u, kLaneBlocks, lanes);
@@ -321,9 +322,12 @@ int main(int argc, char** argv) {
           for (int k = 0; k < made; ++k) sum += stream->Places(at[k])[k % 52];
         }
         best = std::min(best, (ProcessSeconds() - t0) / std::ldexp(1.0, bits));
+        steps = static_cast<double>(stream->lanes.block) * 64 * LanesOf(lanes) / std::ldexp(1.0, bits);
       }
-      std::printf("pairs in lanes %s: %.1f ns a pair (%llu)\n", lanes_names[static_cast<int>(lanes)], best * 1e9,
+      std::printf("pairs in lanes %s: %.1f ns a pair (%llu)", lanes_names[static_cast<int>(lanes)], best * 1e9,
                   static_cast<unsigned long long>(sum));
+      if (lanes != PairLanes::kNone) std::printf(", %.1f lane steps a pair", steps);
+      std::printf("\n");
     }
     return 0;
   }

@@ -520,7 +520,8 @@ TEST(StartSearchTest, EveryCopyOfTheScanKeepsTheSamePairs) {
   // whole numbers, so every copy must let the same pairs through a range's
   // sampled bars and keep the same best with the same scores. The AVX-512
   // copy also reads the letters a column holds three or four times from
-  // rows of three and four times the values.
+  // rows of three and four times the values, and so does the AVX2 copy
+  // where that saves it 8 reads or more (long columns).
   struct Case {
     int letters;
     const char* key;
@@ -530,6 +531,7 @@ TEST(StartSearchTest, EveryCopyOfTheScanKeepsTheSamePairs) {
       {150, "REGEN", "columns of 30 letters: a few held three or four times"},
       {300, "R", "one column (no second quick column) of 48 letters read, some held five to eight times"},
       {100, "SONNENBLUMEN", "columns of 8 or 9 letters: hardly any held three times"},
+      {300, "KLAVIER", "two columns of 43 letters: many held three or four times, read so in the AVX2 copy too"},
   };
   for (const Case& c : cases) {
     const std::string plain = Piece(Upper(HeldOut("de_heldout.txt")), 20000, c.letters, kStandardSet);
