@@ -20,6 +20,9 @@ struct RankedFit {
   // The textbook form's words: what the split of its plain text into words
   // adds to `penalised` (analysis/letter_words.h), 0 elsewhere.
   std::int64_t words = 0;
+  // Not the best key of its length that the search found, but one of the
+  // others kept for a later reading to weigh (SearchBreadth::spares).
+  bool spare = false;
 };
 
 // `fit` with its shifts reduced to their shortest period, ranked by its
@@ -41,13 +44,35 @@ struct RankedFit {
 // key character is otherwise.
 [[nodiscard]] std::int64_t LengthPenalty(const PreparedText& text, const Scoring& scoring);
 
+// How widely SearchKeys looks. A reading that ranks its keys afterwards
+// (the textbook form's words, RerankByWords) can only choose among the
+// keys the climbs reached.
+struct SearchBreadth {
+  // The first climbs' restarts, times this (they stay at most 40).
+  double first_restarts = 1;
+  // How many other keys each finalist length gives besides its best: the
+  // cheapest others that its climbs ended at (marked `spare`).
+  int spares = 0;
+};
+
+// The textbook form's short texts, ranked by their words afterwards:
+// with three or four letters to a key character the first climbs of a
+// dozen restarts often miss the true length's key, which then reads worse
+// than a longer key's and leaves the true length out of the finalists;
+// and a finalist's climbs end at keys a few columns apart, of which the
+// quadgrams' best is often not the one that reads as words. Chosen on
+// help and messages (docs/analysis.md, "The right key among the textbook
+// form's candidates").
+inline constexpr SearchBreadth kTextbookBreadth{2.0, 8};
+
 // Keys of lengths 1..max_length (at most the count of enciphered
 // characters), best first, one per distinct key. Reports progress through
 // control.progress; once control.stop is set, ends after the climb under
 // way with what it has (empty when no length was tried). Deterministic
-// when not stopped.
+// when not stopped. The spares of `breadth` are ranked among the others;
+// a key that is also the best of its length is none.
 [[nodiscard]] std::vector<RankedFit> SearchKeys(const PreparedText& text, const Scoring& scoring, int max_length,
-                                                const SearchControl& control);
+                                                const SearchControl& control, const SearchBreadth& breadth = {});
 
 // The same search for one length only, with `restarts` restarts (-1: as
 // many as the search of all lengths gives its finalists) and `moves` as
