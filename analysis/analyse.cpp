@@ -102,10 +102,6 @@ bool ReadAsWords(SymbolSet set, const PreparedText& prepared) {
   return set == SymbolSet::kLetters && prepared.slots.size() <= kMostShortTextLetters;
 }
 
-SearchBreadth BreadthFor(SymbolSet set, const PreparedText& prepared) {
-  return ReadAsWords(set, prepared) ? kTextbookBreadth : SearchBreadth{};
-}
-
 // Adds the best word keys to the climb's keys: a word the climb found too
 // keeps the word's smaller penalty. Best first, one entry per key.
 void MergeWordKeys(const PreparedText& prepared, const Scoring& scoring, const AlphabetPair& pair,
@@ -151,8 +147,10 @@ KeysFound SearchWithPair(std::string_view text, const AlphabetPair& pair, const 
   if (scoring.CapitalsFor(prepared) != nullptr) WeighCapitalsAsWords(prepared, options.language);
   const LanguageModel& model = scoring.model();
   std::vector<RankedFit> fits =
-      options.key_length ? std::vector<RankedFit>{SearchLength(prepared, scoring, *options.key_length, -1)}
-                         : SearchKeys(prepared, scoring, options.max_length, control, BreadthFor(set, prepared));
+      options.key_length
+          ? std::vector<RankedFit>{SearchLength(prepared, scoring, *options.key_length, -1)}
+          : SearchKeys(prepared, scoring, options.max_length, control,
+                       ReadAsWords(set, prepared) ? TextbookBreadth(prepared.slots.size()) : SearchBreadth{});
   if (!options.key_length && !StopRequested(control)) MergeWordKeys(prepared, scoring, pair, options, fits);
   // Longer texts give the climb columns long enough to rank the right key
   // first; the split would only cost time there.

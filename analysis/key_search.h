@@ -48,22 +48,32 @@ struct RankedFit {
 // (the textbook form's words, RerankByWords) can only choose among the
 // keys the climbs reached.
 struct SearchBreadth {
-  // The first climbs' restarts, times this (they stay at most 40).
+  // The first climbs' restarts at the lengths up to longest_finalist:
+  // the usual ones times first_restarts, at most most_first_restarts (the
+  // usual cap of 40 when lower).
   double first_restarts = 1;
+  int most_first_restarts = 40;
+  // The longest key length that may be a finalist (0: any); longer ones
+  // keep the first climbs' usual restarts and are ranked as before.
+  int longest_finalist = 0;
   // How many other keys each finalist length gives besides its best: the
   // cheapest others that its climbs ended at (marked `spare`).
   int spares = 0;
 };
 
-// The textbook form's short texts, ranked by their words afterwards:
-// with three or four letters to a key character the first climbs of a
-// dozen restarts often miss the true length's key, which then reads worse
-// than a longer key's and leaves the true length out of the finalists;
-// and a finalist's climbs end at keys a few columns apart, of which the
-// quadgrams' best is often not the one that reads as words. Chosen on
-// help and messages (docs/analysis.md, "The right key among the textbook
-// form's candidates").
-inline constexpr SearchBreadth kTextbookBreadth{2.0, 8};
+// The breadth for a short text of `letters` letters in the textbook form,
+// ranked by its words afterwards. With three or four letters to a key
+// character the first climbs' dozen restarts often miss the true length's
+// key, a longer key reads better, and the true length is no finalist;
+// keys too long for the words to read (fewer than 2.5 letters to a key
+// character, as RerankByWords' kLeastLettersPerKeyCharacter) took
+// finalist places; and a finalist's climbs end at keys a few columns
+// apart, of which the quadgrams' best is often not the one that reads as
+// words. So: four times the first restarts (at most 80) at the lengths the
+// words read, only those as finalists, 8 spares each. Chosen on help and
+// messages (docs/analysis.md, "The right key among the textbook form's
+// candidates").
+[[nodiscard]] SearchBreadth TextbookBreadth(std::size_t letters);
 
 // Keys of lengths 1..max_length (at most the count of enciphered
 // characters), best first, one per distinct key. Reports progress through

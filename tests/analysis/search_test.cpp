@@ -441,9 +441,9 @@ TEST(KeyClimberTest, TheRunnersUpAreTheOtherKeysItsClimbsEndedAt) {
 
 TEST(KeySearchTest, SparesAreAddedBesideTheBestKeysOfTheFinalistLengths) {
   // The spares of a wider search are other keys of the finalist lengths,
-  // cheapest first per length, no cheaper than the best of theirs, and the
-  // best keys are those of the search without spares, in the same order
-  // (the same first climbs: only the spares differ).
+  // at most as many per length as asked, no cheaper than the best of
+  // theirs, and the best keys are those of the search without spares, in
+  // the same order (the same climbs: only the spares differ).
   const AlphabetPair pair = StandardPair();
   std::string letters;
   for (char c : Upper(HeldOut("en_heldout.txt"))) {
@@ -454,7 +454,7 @@ TEST(KeySearchTest, SparesAreAddedBesideTheBestKeysOfTheFinalistLengths) {
   const internal::Scoring scoring =
       internal::Scoring::ForSearch(Language::kEnglish, internal::SymbolSet::kLetters, prepared.slots.size());
   const std::vector<internal::RankedFit> narrow = internal::SearchKeys(prepared, scoring, 20, {});
-  const std::vector<internal::RankedFit> wide = internal::SearchKeys(prepared, scoring, 20, {}, {1.0, 5});
+  const std::vector<internal::RankedFit> wide = internal::SearchKeys(prepared, scoring, 20, {}, {.spares = 5});
   std::vector<std::vector<int>> best;
   for (const internal::RankedFit& f : narrow) {
     EXPECT_FALSE(f.spare);
@@ -480,14 +480,28 @@ TEST(KeySearchTest, SparesAreAddedBesideTheBestKeysOfTheFinalistLengths) {
   EXPECT_FALSE(spares_of_length.empty());
   EXPECT_LE(spares_of_length.size(), 4u) << "spares only of the finalists";
   for (const auto& [length, count] : spares_of_length) EXPECT_LE(count, 5) << length;
+
+  // Lengths above the longest finalist give no spares (they are no
+  // finalists), though they are still ranked.
+  const std::vector<internal::RankedFit> capped =
+      internal::SearchKeys(prepared, scoring, 20, {}, {.longest_finalist = 6, .spares = 5});
+  bool longer_ranked = false;
+  for (const internal::RankedFit& f : capped) {
+    if (f.spare) {
+      EXPECT_LE(f.fit.length, 6);
+    }
+    longer_ranked = longer_ranked || f.fit.length > 6;
+  }
+  EXPECT_TRUE(longer_ranked);
+  EXPECT_TRUE(std::any_of(capped.begin(), capped.end(), [](const internal::RankedFit& f) { return f.spare; }));
 }
 
 TEST(KeySearchTest, TheTextbookFormsTrueLengthIsReachedWithMoreFirstRestarts) {
   // 50 English letters in the textbook form under keys of 12: about four
   // letters to a column. With the first climbs' usual dozen restarts the
   // climbs of length 12 end far from the key and a longer key wins: the
-  // words have no right key to choose. With the textbook breadth (twice
-  // the first restarts, spares) the key is found.
+  // words have no right key to choose. With the textbook breadth (more
+  // first restarts at the lengths the words read, spares) the key is found.
   const AlphabetPair pair = StandardPair();
   std::string letters;
   for (char c : Upper(HeldOut("en_heldout.txt"))) {
@@ -516,7 +530,7 @@ TEST(KeySearchTest, TheTextbookFormsTrueLengthIsReachedWithMoreFirstRestarts) {
     };
     // The fault: the usual breadth misses the key.
     ASSERT_NE(front({}), right);
-    EXPECT_EQ(front(internal::kTextbookBreadth), right);
+    EXPECT_EQ(front(internal::TextbookBreadth(prepared.slots.size())), right);
     AnalysisOptions options;
     options.language = Language::kEnglish;
     const AnalysisResult result = Analyse(cipher, options);
