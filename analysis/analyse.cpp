@@ -96,6 +96,12 @@ class KeyScore {
   std::size_t scored_;
 };
 
+// The textbook form's short texts are ranked by their words at the end
+// (RerankByWords): the search looks wider for them.
+bool ReadAsWords(SymbolSet set, const PreparedText& prepared) {
+  return set == SymbolSet::kLetters && prepared.slots.size() <= kMostShortTextLetters;
+}
+
 // Adds the best word keys to the climb's keys: a word the climb found too
 // keeps the word's smaller penalty. Best first, one entry per key.
 void MergeWordKeys(const PreparedText& prepared, const Scoring& scoring, const AlphabetPair& pair,
@@ -140,15 +146,19 @@ KeysFound SearchWithPair(std::string_view text, const AlphabetPair& pair, const 
   const Scoring scoring = Scoring::ForSearch(options.language, set, prepared.code_index.size());
   if (scoring.CapitalsFor(prepared) != nullptr) WeighCapitalsAsWords(prepared, options.language);
   const LanguageModel& model = scoring.model();
-  std::vector<RankedFit> fits = options.key_length
-                                    ? std::vector<RankedFit>{SearchLength(prepared, scoring, *options.key_length, -1)}
-                                    : SearchKeys(prepared, scoring, options.max_length, control);
+  std::vector<RankedFit> fits =
+      options.key_length
+          ? std::vector<RankedFit>{SearchLength(prepared, scoring, *options.key_length, -1)}
+          : SearchKeys(prepared, scoring, options.max_length, control,
+                       ReadAsWords(set, prepared) ? TextbookBreadth(prepared.slots.size()) : SearchBreadth{});
   if (!options.key_length && !StopRequested(control)) MergeWordKeys(prepared, scoring, pair, options, fits);
   // Longer texts give the climb columns long enough to rank the right key
   // first; the split would only cost time there.
-  if (set == SymbolSet::kLetters && prepared.slots.size() <= kMostShortTextLetters && !StopRequested(control)) {
-    RerankByWords(prepared, scoring, options.language, fits);
-  }
+  if (ReadAsWords(set, prepared) && !StopRequested(control)) RerankByWords(prepared, scoring, options.language, fits);
+  // The spares were there for the words to choose among; unless one was
+  // chosen, the list (and the lead the confidence weighs) is as without them.
+  if (!fits.empty())
+    fits.erase(std::remove_if(fits.begin() + 1, fits.end(), [](const RankedFit& f) { return f.spare; }), fits.end());
   KeysFound found;
   found.pair = pair;
   found.stopped = StopRequested(control);

@@ -97,6 +97,15 @@ std::vector<int> ShortestPeriod(const std::vector<int>& shifts) {
   return shifts;
 }
 
+SearchBreadth TextbookBreadth(std::size_t letters) {
+  SearchBreadth breadth;
+  breadth.first_restarts = 4;
+  breadth.most_first_restarts = 80;
+  breadth.longest_finalist = std::max(1, static_cast<int>(static_cast<double>(letters) / 2.5));
+  breadth.spares = 8;
+  return breadth;
+}
+
 RankedFit Ranked(KeyFit fit, std::int64_t per_character) {
   RankedFit ranked;
   ranked.fit = std::move(fit);
@@ -119,13 +128,19 @@ RankedFit SearchLength(const PreparedText& text, const Scoring& scoring, int len
 }
 
 std::vector<RankedFit> SearchKeys(const PreparedText& text, const Scoring& scoring, int max_length,
-                                  const SearchControl& control) {
+                                  const SearchControl& control, const SearchBreadth& breadth) {
   Progress progress(control);
   const LanguageModel& model = scoring.model();
   const int longest = std::min<int>(max_length, static_cast<int>(text.slots.size()));
   KeyClimber climber(text, scoring);
   const double climb_cost = ClimbCost(climber, text);
-  const int first_restarts = std::clamp(static_cast<int>(kWindowBudget / 2 / longest / climb_cost), 0, 40);
+  const int usual_restarts = std::clamp(static_cast<int>(kWindowBudget / 2 / longest / climb_cost), 0, 40);
+  const int first_restarts =
+      std::clamp(static_cast<int>(breadth.first_restarts * kWindowBudget / 2 / longest / climb_cost), 0,
+                 std::max(40, breadth.most_first_restarts));
+  const auto may_be_finalist = [&](int length) {
+    return breadth.longest_finalist <= 0 || length <= breadth.longest_finalist;
+  };
   const std::int64_t penalty = LengthPenalty(text, scoring);
 
   // A text unlike the language at every length (no key length in range,
@@ -139,23 +154,39 @@ std::vector<RankedFit> SearchKeys(const PreparedText& text, const Scoring& scori
     progress.Report(0.5 * (length - 1) / longest);
     if (any_worth && !WorthClimbing(text, model, length)) continue;
     RankedFit ranked;
-    ranked.fit = climber.Climb(length, first_restarts, 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(length),
-                               control.stop, Moves::kQuickChains);
+    ranked.fit =
+        climber.Climb(length, may_be_finalist(length) ? first_restarts : usual_restarts,
+                      0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(length), control.stop, Moves::kQuickChains);
     fits.push_back(std::move(ranked));
   }
   for (RankedFit& r : fits) r = Ranked(std::move(r.fit), penalty);
   std::stable_sort(fits.begin(), fits.end(), RanksBefore);
 
   // More restarts for the most promising lengths.
-  const int finalists = std::min<int>(4, static_cast<int>(fits.size()));
-  const int more_restarts = FinalistRestarts(climb_cost, finalists);
-  for (int k = 0; k < finalists && !StopRequested(control); ++k) {
-    progress.Report(0.5 + 0.5 * k / finalists);
-    const int length = fits[k].fit.length;
-    KeyFit again = climber.Climb(length, more_restarts, 0xD1B54A32D192ED03ull * static_cast<std::uint64_t>(length),
-                                 control.stop, Moves::kChains);
-    if (again.cost < fits[k].fit.cost) fits[k] = Ranked(std::move(again), penalty);
+  std::vector<std::size_t> chosen;
+  for (std::size_t k = 0; k < fits.size() && chosen.size() < 4; ++k) {
+    if (may_be_finalist(fits[k].fit.length)) chosen.push_back(k);
   }
+  const int finalists = static_cast<int>(chosen.size());
+  const int more_restarts = FinalistRestarts(climb_cost, finalists);
+  const int spares = std::max(0, breadth.spares);
+  std::vector<RankedFit> spare_fits;
+  std::vector<KeyFit> runners_up;
+  for (int f = 0; f < finalists && !StopRequested(control); ++f) {
+    progress.Report(0.5 + 0.5 * f / finalists);
+    const std::size_t k = chosen[static_cast<std::size_t>(f)];
+    const int length = fits[k].fit.length;
+    KeyFit again =
+        climber.Climb(length, more_restarts, 0xD1B54A32D192ED03ull * static_cast<std::uint64_t>(length), control.stop,
+                      Moves::kChains, {}, spares > 0 ? &runners_up : nullptr, static_cast<std::size_t>(spares));
+    if (again.cost < fits[k].fit.cost) fits[k] = Ranked(std::move(again), penalty);
+    for (KeyFit& other : runners_up) {
+      spare_fits.push_back(Ranked(std::move(other), penalty));
+      spare_fits.back().spare = true;
+    }
+    runners_up.clear();
+  }
+  for (RankedFit& r : spare_fits) fits.push_back(std::move(r));
   std::stable_sort(fits.begin(), fits.end(), RanksBefore);
 
   // A multiple of the true length fits as well as the true one and can
@@ -179,12 +210,17 @@ std::vector<RankedFit> SearchKeys(const PreparedText& text, const Scoring& scori
     }
   }
   if (!StopRequested(control)) progress.Report(1.0);
-  // One entry per distinct key.
+  // One entry per distinct key; a spare met again as the best of its
+  // length is none.
   std::vector<RankedFit> distinct;
   for (RankedFit& r : fits) {
-    const bool seen =
-        std::any_of(distinct.begin(), distinct.end(), [&](const RankedFit& d) { return d.fit.shifts == r.fit.shifts; });
-    if (!seen) distinct.push_back(std::move(r));
+    auto seen = std::find_if(distinct.begin(), distinct.end(),
+                             [&](const RankedFit& d) { return d.fit.shifts == r.fit.shifts; });
+    if (seen == distinct.end()) {
+      distinct.push_back(std::move(r));
+    } else if (!r.spare) {
+      seen->spare = false;
+    }
   }
   return distinct;
 }

@@ -20,6 +20,9 @@ struct RankedFit {
   // The textbook form's words: what the split of its plain text into words
   // adds to `penalised` (analysis/letter_words.h), 0 elsewhere.
   std::int64_t words = 0;
+  // Not the best key of its length that the search found, but one of the
+  // others kept for a later reading to weigh (SearchBreadth::spares).
+  bool spare = false;
 };
 
 // `fit` with its shifts reduced to their shortest period, ranked by its
@@ -41,13 +44,45 @@ struct RankedFit {
 // key character is otherwise.
 [[nodiscard]] std::int64_t LengthPenalty(const PreparedText& text, const Scoring& scoring);
 
+// How widely SearchKeys looks. A reading that ranks its keys afterwards
+// (the textbook form's words, RerankByWords) can only choose among the
+// keys the climbs reached.
+struct SearchBreadth {
+  // The first climbs' restarts at the lengths up to longest_finalist:
+  // the usual ones times first_restarts, at most most_first_restarts (the
+  // usual cap of 40 when lower).
+  double first_restarts = 1;
+  int most_first_restarts = 40;
+  // The longest key length that may be a finalist (0: any); longer ones
+  // keep the first climbs' usual restarts and are ranked as before.
+  int longest_finalist = 0;
+  // How many other keys each finalist length gives besides its best: the
+  // cheapest others that its climbs ended at (marked `spare`).
+  int spares = 0;
+};
+
+// The breadth for a short text of `letters` letters in the textbook form,
+// ranked by its words afterwards. With three or four letters to a key
+// character the first climbs' dozen restarts often miss the true length's
+// key, a longer key reads better, and the true length is no finalist;
+// keys too long for the words to read (fewer than 2.5 letters to a key
+// character, as RerankByWords' kLeastLettersPerKeyCharacter) took
+// finalist places; and a finalist's climbs end at keys a few columns
+// apart, of which the quadgrams' best is often not the one that reads as
+// words. So: four times the first restarts (at most 80) at the lengths the
+// words read, only those as finalists, 8 spares each. Chosen on help and
+// messages (docs/analysis.md, "The right key among the textbook form's
+// candidates").
+[[nodiscard]] SearchBreadth TextbookBreadth(std::size_t letters);
+
 // Keys of lengths 1..max_length (at most the count of enciphered
 // characters), best first, one per distinct key. Reports progress through
 // control.progress; once control.stop is set, ends after the climb under
 // way with what it has (empty when no length was tried). Deterministic
-// when not stopped.
+// when not stopped. The spares of `breadth` are ranked among the others;
+// a key that is also the best of its length is none.
 [[nodiscard]] std::vector<RankedFit> SearchKeys(const PreparedText& text, const Scoring& scoring, int max_length,
-                                                const SearchControl& control);
+                                                const SearchControl& control, const SearchBreadth& breadth = {});
 
 // The same search for one length only, with `restarts` restarts (-1: as
 // many as the search of all lengths gives its finalists) and `moves` as

@@ -8,12 +8,15 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <vector>
 
 #include "analysis/analysis.h"
 #include "analysis/capital_words.h"
 #include "analysis/key_climber.h"
+#include "analysis/key_search.h"
 #include "analysis/language_model.h"
+#include "analysis/letter_words.h"
 #include "analysis/pair_sweep.h"
 #include "analysis/prepared_text.h"
 #include "analysis/scoring.h"
@@ -388,6 +391,151 @@ TEST(KeyClimberTest, AClimbAlsoStartsFromTheKeysItIsGiven) {
     const internal::KeyFit fit = climber.Climb(12, 0, 1, nullptr, internal::Moves::kColumns, c.starts);
     EXPECT_EQ(fit.shifts, c.found);
     EXPECT_EQ(fit.cost, climber.Cost(c.found));
+  }
+}
+
+TEST(KeyClimberTest, TheRunnersUpAreTheOtherKeysItsClimbsEndedAt) {
+  // 36 letters under a key of 12: the restarts end at many keys. Asking
+  // for the runners-up changes nothing in the climb; each is a key a climb
+  // ended at (no single column would rather take another shift), none is
+  // the key returned (also after the chain moves), and they come cheapest
+  // first, each at most once.
+  const AlphabetPair pair = StandardPair();
+  const std::string plain = Piece(Upper(HeldOut("en_heldout.txt")), 7000, 36, pair.plain);
+  const internal::PreparedText prepared =
+      internal::Prepare(Encrypt(plain, pair, "QUIETHARBOUR"), pair, internal::SymbolSet::kLetters);
+  const internal::Scoring scoring =
+      internal::Scoring::ForSearch(Language::kEnglish, internal::SymbolSet::kLetters, prepared.slots.size());
+  internal::KeyClimber climber(prepared, scoring);
+  const internal::KeyFit alone = climber.Climb(12, 30, 5, nullptr, internal::Moves::kChains);
+  std::vector<internal::KeyFit> runners_up;
+  const internal::KeyFit fit = climber.Climb(12, 30, 5, nullptr, internal::Moves::kChains, {}, &runners_up, 6);
+  EXPECT_EQ(fit.shifts, alone.shifts);
+  EXPECT_EQ(fit.cost, alone.cost);
+  ASSERT_GE(runners_up.size(), 2u) << "the restarts no longer end at several keys";
+  EXPECT_LE(runners_up.size(), 6u);
+  for (std::size_t k = 0; k < runners_up.size(); ++k) {
+    SCOPED_TRACE(k);
+    const internal::KeyFit& r = runners_up[k];
+    EXPECT_NE(r.shifts, fit.shifts);
+    EXPECT_EQ(r.length, 12);
+    EXPECT_EQ(r.cost, climber.Cost(r.shifts));
+    EXPECT_GE(r.cost, fit.cost);
+    if (k > 0) {
+      EXPECT_GE(r.cost, runners_up[k - 1].cost);
+    }
+    for (std::size_t i = 0; i < k; ++i) EXPECT_NE(r.shifts, runners_up[i].shifts);
+    std::vector<int> other = r.shifts;
+    for (std::size_t j = 0; j < other.size(); ++j) {
+      for (int s = 0; s < prepared.alphabet_size; ++s) {
+        other[j] = s;
+        EXPECT_GE(climber.Cost(other), r.cost) << "column " << j << " shift " << s;
+      }
+      other[j] = r.shifts[j];
+    }
+  }
+  // Without room for any, none.
+  EXPECT_EQ(climber.Climb(12, 30, 5, nullptr, internal::Moves::kChains, {}, &runners_up, 0).shifts, fit.shifts);
+  EXPECT_TRUE(runners_up.empty());
+}
+
+TEST(KeySearchTest, SparesAreAddedBesideTheBestKeysOfTheFinalistLengths) {
+  // The spares of a wider search are other keys of the finalist lengths,
+  // at most as many per length as asked, no cheaper than the best of
+  // theirs, and the best keys are those of the search without spares, in
+  // the same order (the same climbs: only the spares differ).
+  const AlphabetPair pair = StandardPair();
+  std::string letters;
+  for (char c : Upper(HeldOut("en_heldout.txt"))) {
+    if (c >= 'A' && c <= 'Z') letters.push_back(c);
+  }
+  const internal::PreparedText prepared =
+      internal::Prepare(Encrypt(letters.substr(3000, 50), pair, "CANDLEWICKER"), pair, internal::SymbolSet::kLetters);
+  const internal::Scoring scoring =
+      internal::Scoring::ForSearch(Language::kEnglish, internal::SymbolSet::kLetters, prepared.slots.size());
+  const std::vector<internal::RankedFit> narrow = internal::SearchKeys(prepared, scoring, 20, {});
+  const std::vector<internal::RankedFit> wide = internal::SearchKeys(prepared, scoring, 20, {}, {.spares = 5});
+  std::vector<std::vector<int>> best;
+  for (const internal::RankedFit& f : narrow) {
+    EXPECT_FALSE(f.spare);
+    best.push_back(f.fit.shifts);
+  }
+  std::vector<std::vector<int>> wide_best;
+  std::map<int, int> spares_of_length;
+  for (std::size_t k = 0; k < wide.size(); ++k) {
+    const internal::RankedFit& f = wide[k];
+    if (!f.spare) {
+      wide_best.push_back(f.fit.shifts);
+      continue;
+    }
+    ++spares_of_length[f.fit.length];
+    const auto best_of_length = std::find_if(wide.begin(), wide.end(), [&](const internal::RankedFit& b) {
+      return !b.spare && b.fit.length == f.fit.length;
+    });
+    ASSERT_NE(best_of_length, wide.end()) << "a spare of a length without its best key";
+    EXPECT_GE(f.fit.cost, best_of_length->fit.cost);
+    for (std::size_t i = 0; i < k; ++i) EXPECT_NE(f.fit.shifts, wide[i].fit.shifts);
+  }
+  EXPECT_EQ(wide_best, best);
+  EXPECT_FALSE(spares_of_length.empty());
+  EXPECT_LE(spares_of_length.size(), 4u) << "spares only of the finalists";
+  for (const auto& [length, count] : spares_of_length) EXPECT_LE(count, 5) << length;
+
+  // Lengths above the longest finalist give no spares (they are no
+  // finalists), though they are still ranked.
+  const std::vector<internal::RankedFit> capped =
+      internal::SearchKeys(prepared, scoring, 20, {}, {.longest_finalist = 6, .spares = 5});
+  bool longer_ranked = false;
+  for (const internal::RankedFit& f : capped) {
+    if (f.spare) {
+      EXPECT_LE(f.fit.length, 6);
+    }
+    longer_ranked = longer_ranked || f.fit.length > 6;
+  }
+  EXPECT_TRUE(longer_ranked);
+  EXPECT_TRUE(std::any_of(capped.begin(), capped.end(), [](const internal::RankedFit& f) { return f.spare; }));
+}
+
+TEST(KeySearchTest, TheTextbookFormsTrueLengthIsReachedWithMoreFirstRestarts) {
+  // 50 English letters in the textbook form under keys of 12: about four
+  // letters to a column. With the first climbs' usual dozen restarts the
+  // climbs of length 12 end far from the key and a longer key wins: the
+  // words have no right key to choose. With the textbook breadth (more
+  // first restarts at the lengths the words read, spares) the key is found.
+  const AlphabetPair pair = StandardPair();
+  std::string letters;
+  for (char c : Upper(HeldOut("en_heldout.txt"))) {
+    if (c >= 'A' && c <= 'Z') letters.push_back(c);
+  }
+  const struct {
+    const char* why;
+    std::size_t from;
+    const char* key;
+  } cases[] = {
+      {"...OLDPAGEBYRICHARDMSTALLMAN...", 4985, "VANZHNITVJON"},
+      {"...COMMANDRUNFROMTHEBOOTSCRIPT...", 29910, "YIJVXTOWYNQB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    const std::string cipher = Encrypt(letters.substr(c.from, 50), pair, c.key);
+    const internal::PreparedText prepared = internal::Prepare(cipher, pair, internal::SymbolSet::kLetters);
+    const internal::Scoring scoring =
+        internal::Scoring::ForSearch(Language::kEnglish, internal::SymbolSet::kLetters, prepared.slots.size());
+    std::vector<int> right;
+    for (const char* k = c.key; *k != 0; ++k) right.push_back(*k - 'A');
+    const auto front = [&](const internal::SearchBreadth& breadth) {
+      std::vector<internal::RankedFit> fits = internal::SearchKeys(prepared, scoring, kLongestKeyTried, {}, breadth);
+      internal::RerankByWords(prepared, scoring, Language::kEnglish, fits);
+      return fits.empty() ? std::vector<int>{} : fits.front().fit.shifts;
+    };
+    // The fault: the usual breadth misses the key.
+    ASSERT_NE(front({}), right);
+    EXPECT_EQ(front(internal::TextbookBreadth(prepared.slots.size())), right);
+    AnalysisOptions options;
+    options.language = Language::kEnglish;
+    const AnalysisResult result = Analyse(cipher, options);
+    ASSERT_FALSE(result.keys.empty());
+    EXPECT_EQ(result.keys.front().key, c.key);
   }
 }
 
