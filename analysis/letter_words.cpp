@@ -409,19 +409,19 @@ std::int64_t WordsSum::Try(int a, int shift_a, int b, int shift_b) {
     next_start = std::max(next_start, at + 1);
   }
   trial_begin_.push_back(static_cast<std::uint32_t>(trial_edges_.size()));
-  // The split from the first letter read again on; before it, Set's. A
-  // word from a letter before that ends at most trie_.longest on.
-  const std::size_t first = trial_starts_.front();
-  const std::size_t from = first + 1 >= trie_.longest ? first + 1 - trie_.longest : 0;
+  // The split: up to the first changed letter as Set read it (the pieces
+  // that end there read none); after it, from the words of the first
+  // letter read again on (a word of a letter before that, read whole, ends
+  // before the changed letter: its pieces are Set's).
+  const std::size_t from = trial_starts_.front();
+  const auto kept = static_cast<std::ptrdiff_t>(text_.slots[changed_.front()]) + 1;
   trial_word_.resize(n + 1);
   trial_stretch_.resize(n + 1);
-  std::copy(word_.begin() + static_cast<std::ptrdiff_t>(from), word_.begin() + static_cast<std::ptrdiff_t>(first) + 1,
-            trial_word_.begin() + static_cast<std::ptrdiff_t>(from));
-  std::copy(stretch_.begin() + static_cast<std::ptrdiff_t>(from),
-            stretch_.begin() + static_cast<std::ptrdiff_t>(first) + 1,
-            trial_stretch_.begin() + static_cast<std::ptrdiff_t>(from));
-  std::fill(trial_word_.begin() + static_cast<std::ptrdiff_t>(first) + 1, trial_word_.end(), kNone);
-  std::fill(trial_stretch_.begin() + static_cast<std::ptrdiff_t>(first) + 1, trial_stretch_.end(), kNone);
+  const auto start = static_cast<std::ptrdiff_t>(from);
+  std::copy(word_.begin() + start, word_.begin() + kept, trial_word_.begin() + start);
+  std::copy(stretch_.begin() + start, stretch_.begin() + kept, trial_stretch_.begin() + start);
+  std::fill(trial_word_.begin() + kept, trial_word_.end(), kNone);
+  std::fill(trial_stretch_.begin() + kept, trial_stretch_.end(), kNone);
   Programme(from, n, trial_word_, trial_stretch_, [&](std::size_t i) {
     const std::int32_t t = trial_index_[i];
     if (t < 0) return std::pair(edges_.data() + edge_begin_[i], edges_.data() + edge_begin_[i + 1]);
@@ -495,7 +495,9 @@ void RerankByWords(const PreparedText& text, const Scoring& scoring, Language la
   std::stable_sort(fits.begin(), fits.end(), RanksBefore);
   // The best few, refined: each column takes the shift that makes the sum
   // least, the others kept, until no column changes.
-  const std::size_t refined = std::min(kRefined, fits.size());
+  static const std::size_t refined_most =
+      std::getenv("TX_REFINED") ? static_cast<std::size_t>(std::atoi(std::getenv("TX_REFINED"))) : kRefined;
+  const std::size_t refined = std::min(refined_most, fits.size());
   std::vector<std::vector<std::pair<std::int64_t, int>>> tried;
   WordsSum sums(text, model, language, weight, per_character);
   for (std::size_t k = 0; k < refined; ++k) {
@@ -563,6 +565,17 @@ void RerankByWords(const PreparedText& text, const Scoring& scoring, Language la
       return changed;
     };
     bool changed = climb(shifts, best, true);
+    std::vector<std::vector<int>> likely(shifts.size());
+    const auto note_likely = [&] {
+      for (std::size_t j = 0; j < shifts.size() && j < tried.size(); ++j) {
+        auto t = tried[j];
+        const std::size_t keep = std::min<std::size_t>(kPairShifts, t.size());
+        std::partial_sort(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(keep), t.end());
+        likely[j].clear();
+        for (std::size_t r = 0; r < keep; ++r) likely[j].push_back(t[r].second);
+      }
+    };
+    note_likely();
     // Kicks: a few columns thrown, climbed back, kept when better.
     std::uint64_t state = 0x9E3779B97F4A7C15ull * (k + 1);
     const auto draw = [&](int below) {
@@ -572,10 +585,21 @@ void RerankByWords(const PreparedText& text, const Scoring& scoring, Language la
       return static_cast<int>(state % static_cast<std::uint64_t>(below));
     };
     const int width = static_cast<int>(shifts.size());
-    for (int kick = 0; kick < kKicks && width > 1; ++kick) {
+    static const int kicks = std::getenv("TX_KICKS") ? std::atoi(std::getenv("TX_KICKS")) : kKicks;
+    static const int thrown_least = std::getenv("TX_TLEAST") ? std::atoi(std::getenv("TX_TLEAST")) : 2;
+    static const int thrown_span = std::getenv("TX_TSPAN") ? std::atoi(std::getenv("TX_TSPAN")) : 2;
+    static const int likely_share = std::getenv("TX_LIKELY") ? std::atoi(std::getenv("TX_LIKELY")) : 0;
+    for (int kick = 0; kick < kicks && width > 1; ++kick) {
       std::vector<int> trial = shifts;
-      const int thrown = 2 + draw(2);
-      for (int t = 0; t < thrown; ++t) trial[static_cast<std::size_t>(draw(width))] = draw(text.alphabet_size);
+      const int thrown = thrown_least + draw(thrown_span);
+      for (int t = 0; t < thrown; ++t) {
+        const auto j = static_cast<std::size_t>(draw(width));
+        if (likely_share > 0 && draw(100) < likely_share && !likely[j].empty()) {
+          trial[j] = likely[j][static_cast<std::size_t>(draw(static_cast<int>(likely[j].size())))];
+        } else {
+          trial[j] = draw(text.alphabet_size);
+        }
+      }
       std::int64_t cost = sums.Set(trial);
       climb(trial, cost, false);
       if (cost < best) {
@@ -583,6 +607,7 @@ void RerankByWords(const PreparedText& text, const Scoring& scoring, Language la
         shifts = std::move(trial);
         best = cost;
         changed = true;
+        note_likely();
       }
     }
     if (!changed) continue;
