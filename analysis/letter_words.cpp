@@ -37,6 +37,8 @@ struct WordTrie {
   // The node of each first letter (0: none), looked up at every letter of
   // a text.
   std::array<std::uint32_t, 26> first{};
+  // The node of each first two letters (0: none), [first * 26 + second].
+  std::array<std::uint32_t, 26 * 26> second{};
 };
 
 namespace {
@@ -106,6 +108,9 @@ WordTrie Parse(const unsigned char* data, std::size_t size) {
   const Node& root = trie.nodes[0];
   for (std::uint32_t c = root.first_child; c < root.first_child + root.children; ++c) {
     trie.first[trie.nodes[c].letter] = c;
+    const Node& one = trie.nodes[c];
+    for (std::uint32_t d = one.first_child; d < one.first_child + one.children; ++d)
+      trie.second[one.letter * 26u + trie.nodes[d].letter] = d;
   }
   return trie;
 }
@@ -278,7 +283,7 @@ std::size_t WordsSum::Walk(std::size_t i, std::vector<Edge>& out) const {
     if (j > i) {
       last = j;
       if (plain_[j] >= kLetters) break;
-      node = Child(trie_, node, plain_[j]);
+      node = j == i + 1 ? trie_.second[plain_[i] * 26u + plain_[j]] : Child(trie_, node, plain_[j]);
       if (node == 0) break;
     }
     const float nats = trie_.nodes[node].nats;
