@@ -214,10 +214,15 @@ constexpr std::size_t kRefined = 3;
 constexpr int kRefinePasses = 6;
 // The shifts of each column that the pairs of columns try.
 constexpr std::size_t kPairShifts = 4;
-// How often the best keys are kicked: a few columns thrown and climbed
-// back (24 found a few more keys of 20 in 70 German letters at 1.7 times
-// the time).
-constexpr int kKicks = 8;
+// How often the best keys are kicked: two or three columns thrown, each
+// to one of its kPairShifts likeliest shifts or (as often) to any, and
+// climbed back. Chosen on help and messages (seeds 3 and 4): 16 such
+// kicks found 7 keys more of 1 200 than 8 kicks to any shift, 24 kicks to
+// any shift 6 more at 1.4 times the CPU; on seed 3 every kick to the
+// likeliest shifts with up to four columns thrown, kicking on from a key
+// up to 3 or 6 nats worse than the best, or the best 6 keys refined found
+// no more.
+constexpr int kKicks = 16;
 // The key length penalty grows by this share where the words are read:
 // with a key character to every two letters nearly any plain text splits
 // into short words. Chosen on help and messages: 0, 0.25, 0.5 and 1 found
@@ -500,9 +505,7 @@ void RerankByWords(const PreparedText& text, const Scoring& scoring, Language la
   std::stable_sort(fits.begin(), fits.end(), RanksBefore);
   // The best few, refined: each column takes the shift that makes the sum
   // least, the others kept, until no column changes.
-  static const std::size_t refined_most =
-      std::getenv("TX_REFINED") ? static_cast<std::size_t>(std::atoi(std::getenv("TX_REFINED"))) : kRefined;
-  const std::size_t refined = std::min(refined_most, fits.size());
+  const std::size_t refined = std::min(kRefined, fits.size());
   std::vector<std::vector<std::pair<std::int64_t, int>>> tried;
   WordsSum sums(text, model, language, weight, per_character);
   for (std::size_t k = 0; k < refined; ++k) {
@@ -570,6 +573,8 @@ void RerankByWords(const PreparedText& text, const Scoring& scoring, Language la
       return changed;
     };
     bool changed = climb(shifts, best, true);
+    // Each column's likeliest other shifts under the best key so far (by
+    // its last pass of single columns), where half the kicks throw it.
     std::vector<std::vector<int>> likely(shifts.size());
     const auto note_likely = [&] {
       for (std::size_t j = 0; j < shifts.size() && j < tried.size(); ++j) {
@@ -590,16 +595,12 @@ void RerankByWords(const PreparedText& text, const Scoring& scoring, Language la
       return static_cast<int>(state % static_cast<std::uint64_t>(below));
     };
     const int width = static_cast<int>(shifts.size());
-    static const int kicks = std::getenv("TX_KICKS") ? std::atoi(std::getenv("TX_KICKS")) : kKicks;
-    static const int thrown_least = std::getenv("TX_TLEAST") ? std::atoi(std::getenv("TX_TLEAST")) : 2;
-    static const int thrown_span = std::getenv("TX_TSPAN") ? std::atoi(std::getenv("TX_TSPAN")) : 2;
-    static const int likely_share = std::getenv("TX_LIKELY") ? std::atoi(std::getenv("TX_LIKELY")) : 0;
-    for (int kick = 0; kick < kicks && width > 1; ++kick) {
+    for (int kick = 0; kick < kKicks && width > 1; ++kick) {
       std::vector<int> trial = shifts;
-      const int thrown = thrown_least + draw(thrown_span);
+      const int thrown = 2 + draw(2);
       for (int t = 0; t < thrown; ++t) {
         const auto j = static_cast<std::size_t>(draw(width));
-        if (likely_share > 0 && draw(100) < likely_share && !likely[j].empty()) {
+        if (draw(100) < 50 && !likely[j].empty()) {
           trial[j] = likely[j][static_cast<std::size_t>(draw(static_cast<int>(likely[j].size())))];
         } else {
           trial[j] = draw(text.alphabet_size);

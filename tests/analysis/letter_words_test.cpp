@@ -190,8 +190,8 @@ TEST(LetterWordsTest, ATrialOfChangedColumnsCostsWhatTheWholeTextDoes) {
     std::size_t key_length;
   } cases[] = {
       {"a key of one character: every letter changes", Language::kGerman, "DIEKINDERGEHENINDIESCHULE", 1},
-      {"two characters: the changed letters share windows", Language::kGerman,
-       "AUFDERSTRASSEGRUESSENSIEDIENACHBARN", 2},
+      {"two characters: the changed letters share windows", Language::kGerman, "AUFDERSTRASSEGRUESSENSIEDIENACHBARN",
+       2},
       {"three, one less than the model's order", Language::kEnglish, "THEHOUSEISNEARTHERIVERANDTHEHILL", 3},
       {"twelve in fifty letters", Language::kEnglish, "PLEASEENTERYOURPASSWORDTOCONFIRMTHECHANGESYOUMADE", 12},
       {"twenty in seventy German letters", Language::kGerman,
