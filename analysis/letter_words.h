@@ -60,11 +60,12 @@ inline constexpr double kStretchNats = 4.0;
 // penalty per key character (none for a word key, which keeps its word's
 // penalty); then refines the three best under that sum: every shift of
 // every column, then pairs of columns with their likeliest shifts, then
-// a few columns thrown (repeatably) and climbed back, adding each key so
-// found; leaves `fits` best first by the sum, one entry per key. `text`
-// and `scoring` as the climb had them. Costs about keys refined x key
-// length^2 x letters x the longest listed word: for short texts (the
-// search calls it up to kMostShortTextLetters letters).
+// a few columns thrown (repeatably, half of them to one of their
+// likeliest shifts) and climbed back, adding each key so found; leaves
+// `fits` best first by the sum, one entry per key. `text` and `scoring`
+// as the climb had them. Each trial costed by WordsSum; costs about keys
+// refined x key length^2 x letters: for short texts (the search calls it
+// up to kMostShortTextLetters letters).
 void RerankByWords(const PreparedText& text, const Scoring& scoring, Language language, std::vector<RankedFit>& fits);
 
 struct WordTrie;
