@@ -300,9 +300,10 @@ std::size_t WordsSum::Walk(std::size_t i, std::vector<Edge>& out) const {
 namespace {
 
 // The split's programme over words already read (Cheapest's, from letter
-// `from` on): `word` and `stretch` hold their final values up to `from`
-// and infinity after it. The same sums and minima as Cheapest, so the
-// same cost to the bit.
+// `from` on): `word` and `stretch` hold their final values from `from` up
+// to some letter and infinity after it, and no word of a letter before
+// `from` ends after that letter. The same sums and minima as Cheapest, so
+// the same cost to the bit.
 template <typename EdgesOf>
 void Programme(std::size_t from, std::size_t n, std::vector<double>& word, std::vector<double>& stretch,
                const EdgesOf& edges_of) {
