@@ -38,7 +38,7 @@ struct WordTrie {
   // a text.
   std::array<std::uint32_t, 26> first{};
   // The node of each first two letters (0: none), [first * 26 + second].
-  std::array<std::uint32_t, 26 * 26> second{};
+  std::array<std::uint32_t, std::size_t{26} * 26> second{};
 };
 
 namespace {
