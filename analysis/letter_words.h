@@ -60,11 +60,74 @@ inline constexpr double kStretchNats = 4.0;
 // penalty per key character (none for a word key, which keeps its word's
 // penalty); then refines the three best under that sum: every shift of
 // every column, then pairs of columns with their likeliest shifts, then
-// a few columns thrown (repeatably) and climbed back, adding each key so
-// found; leaves `fits` best first by the sum, one entry per key. `text`
-// and `scoring` as the climb had them. Costs about keys refined x key
-// length^2 x letters x the longest listed word: for short texts (the
-// search calls it up to kMostShortTextLetters letters).
+// a few columns thrown (repeatably, half of them to one of their
+// likeliest shifts) and climbed back, adding each key so found; leaves
+// `fits` best first by the sum, one entry per key. `text` and `scoring`
+// as the climb had them. Each trial costed by WordsSum; costs about keys
+// refined x key length^2 x letters: for short texts (the search calls it
+// up to kMostShortTextLetters letters).
 void RerankByWords(const PreparedText& text, const Scoring& scoring, Language language, std::vector<RankedFit>& fits);
+
+struct WordTrie;
+
+// The sum that RerankByWords refines a key under: the n-gram cost of its
+// plain text (the letters model, every window), `per_character` per key
+// character and `weight` times its split (SplitCost), rounded. Set takes a
+// key and reads it whole; Try then costs the same key with one or two
+// columns changed from what they change alone: the windows over the
+// changed letters, the listed words whose reading from some letter on
+// reaches one (the others' are kept from Set), and the split from the
+// first such word's letter on (the split before it kept). Try returns
+// exactly what Set would for the changed key (Full is that reading from
+// scratch, for tests).
+class WordsSum {
+ public:
+  WordsSum(const PreparedText& text, const LanguageModel& model, Language language, double weight,
+           std::int64_t per_character);
+
+  std::int64_t Set(const std::vector<int>& shifts);
+  // The key set with column `a` at shift `shift_a` and, when `b` >= 0 (not
+  // `a`), column `b` at `shift_b`.
+  std::int64_t Try(int a, int shift_a, int b = -1, int shift_b = 0);
+  [[nodiscard]] std::int64_t Full(const std::vector<int>& shifts) const;
+
+ private:
+  struct Edge {
+    std::uint32_t end;  // the letter after the word
+    float nats;
+  };
+  // The words listed from `start` on in `plain_`, appended to `out`;
+  // returns the last letter read.
+  std::size_t Walk(std::size_t start, std::vector<Edge>& out) const;
+  // The symbol of slot `slot` under `shift`.
+  [[nodiscard]] std::uint8_t PlainOf(std::size_t slot, int shift) const noexcept;
+
+  const PreparedText& text_;
+  const LanguageModel& model_;
+  const WordTrie& trie_;
+  Language language_;
+  double weight_;
+  std::int64_t per_character_;
+
+  std::vector<int> shifts_;
+  std::vector<std::uint8_t> plain_;
+  std::vector<std::uint32_t> windows_;  // each window's cost, by its first symbol
+  std::int64_t ngram_ = 0;
+  std::vector<std::vector<std::uint32_t>> columns_;  // each column's slots, ascending
+  // The words listed from each letter: edges_[edge_begin_[i] .. edge_begin_[i + 1]),
+  // and the last letter each reading looked at.
+  std::vector<std::uint32_t> edge_begin_;
+  std::vector<Edge> edges_;
+  std::vector<std::uint32_t> read_to_;
+  std::vector<double> word_, stretch_;  // the split's programme (see Cheapest)
+  double split_ = 0;
+  // Scratch for Try.
+  std::vector<std::uint32_t> changed_;
+  std::vector<std::uint8_t> saved_;
+  std::vector<std::int32_t> trial_index_;  // per letter: its trial words' entry in trial_begin_, or -1
+  std::vector<std::uint32_t> trial_starts_, trial_begin_;
+  std::vector<Edge> trial_edges_;
+  std::vector<double> trial_word_, trial_stretch_;
+};
 
 }  // namespace tessaplex::analysis::internal

@@ -174,5 +174,74 @@ TEST(LetterWordsTest, KeysTooLongForTheLettersAreNotRankedByWords) {
   }
 }
 
+TEST(LetterWordsTest, ATrialOfChangedColumnsCostsWhatTheWholeTextDoes) {
+  // The refinement costs a key with one or two columns changed from the
+  // windows and words those columns touch: it must cost exactly what the
+  // whole plain text does, read afresh. Keys of every length against the
+  // order of the model (columns whose letters share windows) and the
+  // longest listed words (a word over several changed letters), texts
+  // that split into words (so that the readings reach far) and a text of
+  // one letter.
+  const AlphabetPair pair = StandardPair();
+  const struct {
+    const char* why;
+    Language language;
+    const char* plain;
+    std::size_t key_length;
+  } cases[] = {
+      {"a key of one character: every letter changes", Language::kGerman, "DIEKINDERGEHENINDIESCHULE", 1},
+      {"two characters: the changed letters share windows", Language::kGerman, "AUFDERSTRASSEGRUESSENSIEDIENACHBARN",
+       2},
+      {"three, one less than the model's order", Language::kEnglish, "THEHOUSEISNEARTHERIVERANDTHEHILL", 3},
+      {"twelve in fifty letters", Language::kEnglish, "PLEASEENTERYOURPASSWORDTOCONFIRMTHECHANGESYOUMADE", 12},
+      {"twenty in seventy German letters", Language::kGerman,
+       "KLICKENSIEAUFDRUCKERUMDASPANELZUOEFFNENEINDOPPELKLICKPASSIERTNURWENNSI", 20},
+      {"long compounds over several changed letters", Language::kGerman,
+       "DIEBETRIEBSSYSTEMEINSTELLUNGENUNDDIEZERTIFIKATSVERWALTUNGWURDENGEAENDERT", 5},
+      {"a key as long as the text", Language::kEnglish, "SETNOINTERFERENCE", 17},
+      {"one letter", Language::kGerman, "A", 1},
+  };
+  std::uint64_t state = 0x2545F4914F6CDD1Dull;
+  const auto draw = [&](int below) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return static_cast<int>(state % static_cast<std::uint64_t>(below));
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::string key;
+    for (std::size_t i = 0; i < c.key_length; ++i) key.push_back(static_cast<char>('A' + draw(26)));
+    std::string cipher;
+    Transformer(pair, key, Direction::kEncrypt).Append(c.plain, cipher);
+    const internal::PreparedText prepared = internal::Prepare(cipher, pair, internal::SymbolSet::kLetters);
+    const internal::Scoring scoring =
+        internal::Scoring::ForSearch(c.language, internal::SymbolSet::kLetters, prepared.slots.size());
+    const internal::LanguageModel& model = scoring.model();
+    internal::WordsSum sums(prepared, model, c.language, internal::LetterWordWeight(c.language) * model.scale, 37);
+    // From the right key (whose text reads as words) and from keys a few
+    // columns off, each trial against the whole text.
+    std::vector<int> shifts;
+    for (char k : key) shifts.push_back(k - 'A');
+    const int width = static_cast<int>(shifts.size());
+    for (int round = 0; round < 4; ++round) {
+      ASSERT_EQ(sums.Set(shifts), sums.Full(shifts));
+      for (int t = 0; t < 60; ++t) {
+        std::vector<int> trial = shifts;
+        const int a = draw(width), shift_a = draw(26);
+        trial[static_cast<std::size_t>(a)] = shift_a;
+        if (t % 2 == 0 || width == 1) {
+          ASSERT_EQ(sums.Try(a, shift_a), sums.Full(trial)) << "column " << a;
+        } else {
+          const int b = (a + 1 + draw(width - 1)) % width, shift_b = draw(26);
+          trial[static_cast<std::size_t>(b)] = shift_b;
+          ASSERT_EQ(sums.Try(a, shift_a, b, shift_b), sums.Full(trial)) << "columns " << a << ", " << b;
+        }
+      }
+      shifts[static_cast<std::size_t>(draw(width))] = draw(26);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tessaplex::analysis
