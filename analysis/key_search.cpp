@@ -101,7 +101,7 @@ SearchBreadth TextbookBreadth(std::size_t letters) {
   SearchBreadth breadth;
   breadth.first_restarts = 4;
   breadth.most_first_restarts = 80;
-  breadth.longest_finalist = std::max(1, static_cast<int>(static_cast<double>(letters) / 2.5));
+  breadth.longest_finalist = std::max(1, static_cast<int>(static_cast<double>(letters) / kLeastLettersPerKeyCharacter));
   breadth.spares = 8;
   return breadth;
 }

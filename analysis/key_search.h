@@ -44,6 +44,17 @@ struct RankedFit {
 // key character is otherwise.
 [[nodiscard]] std::int64_t LengthPenalty(const PreparedText& text, const Scoring& scoring);
 
+// The fewest letters to a key character that the words may read: with
+// fewer, a key picks for nearly every column the shift that turns its two
+// letters into short common words, and the split reads a wrong long key
+// about as cheaply as the right short one. A key of more characters than
+// that is left out of the keys ranked by words (RerankByWords) (a word key excepted: its
+// word fixes its characters), unless no other is left. Chosen on help and
+// messages: 2.5 and 3 found about the same keys (3 one key of 7 in 20
+// letters fewer: such a key is left out whenever the climb rather than
+// the word list finds it), and spare the refinement those keys' columns.
+inline constexpr double kLeastLettersPerKeyCharacter = 2.5;
+
 // How widely SearchKeys looks. A reading that ranks its keys afterwards
 // (the textbook form's words, RerankByWords) can only choose among the
 // keys the climbs reached.
@@ -65,8 +76,7 @@ struct SearchBreadth {
 // ranked by its words afterwards. With three or four letters to a key
 // character the first climbs' dozen restarts often miss the true length's
 // key, a longer key reads better, and the true length is no finalist;
-// keys too long for the words to read (fewer than 2.5 letters to a key
-// character, as RerankByWords' kLeastLettersPerKeyCharacter) took
+// keys too long for the words to read (kLeastLettersPerKeyCharacter) took
 // finalist places; and a finalist's climbs end at keys a few columns
 // apart, of which the quadgrams' best is often not the one that reads as
 // words. So: four times the first restarts (at most 80) at the lengths the

@@ -228,16 +228,6 @@ constexpr int kKicks = 16;
 // into short words. Chosen on help and messages: 0, 0.25, 0.5 and 1 found
 // about as many keys, 1 a few more of 12 in 50 German letters, quicker.
 constexpr double kWordsLengthPenalty = 1.0;
-// The fewest letters to a key character that the words may read: with
-// fewer, a key picks for nearly every column the shift that turns its two
-// letters into short common words, and the split reads a wrong long key
-// about as cheaply as the right short one. A key of more characters than
-// that is left out of the keys ranked by words (a word key excepted: its
-// word fixes its characters), unless no other is left. Chosen on help and
-// messages: 2.5 and 3 found about the same keys (3 one key of 7 in 20
-// letters fewer: such a key is left out whenever the climb rather than
-// the word list finds it), and spare the refinement those keys' columns.
-constexpr double kLeastLettersPerKeyCharacter = 2.5;
 
 // The plain symbols of `text` under `shifts`: its fixed symbols (letters
 // of umlauts written out) with each enciphered character's plain letter.
