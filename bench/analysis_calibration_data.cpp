@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "analysis/language_model.h"
 #include "bench/eval_support.h"
 #include "engine/alphabet.h"
 #include "engine/random.h"
@@ -86,8 +87,16 @@ std::size_t ScoredSymbols(const std::string& text, AlphabetMode mode, bool textb
 
 // Solves `cipher` and prints its row; nothing when the analysis finds no
 // key or refuses the text. A row of a source other than "text" is never right.
+// Its case is the one the analysis reads: letters alone, run together or in
+// groups of one length (random letters, or a piece whose words happen to
+// be of one length), are the textbook form whatever was drawn, and are
+// judged by its model.
 void Report(const std::string& cipher, const AnalysisOptions& options, const std::string& key, const char* text_case,
             const char* source, bool textbook) {
+  if (internal::SymbolSetOf(options.mode, cipher) == internal::SymbolSet::kLetters) {
+    text_case = "letters";
+    textbook = true;
+  }
   AnalysisResult result;
   try {
     result = Analyse(cipher, options);
