@@ -12,7 +12,9 @@
 //
 // One text solve in three is drawn as the benchmark's sweep draws them; of
 // the other solves of capitals one in three is in the textbook form
-// (case "letters": letters only, run together or in groups of five);
+// (case "letters": letters only, run together or in groups of five;
+// any text the analysis reads in that form is labelled so, random
+// letters among them);
 // --textbook makes every solve of text one of capitals in that form;
 // --cells draws every solve as the benchmark draws the solves of its cells
 // (bench/eval_support.h, kCells: each cell as often, its language,
