@@ -636,7 +636,7 @@ int PairStream::Next(std::uint32_t* at, std::uint32_t* numbers) noexcept {
     const std::uint32_t number = first + static_cast<std::uint32_t>(given);
     std::uint8_t* places = lanes.places[made];
     ShufflePairPlaces(number, m, places, places + m);
-    at[made] = static_cast<std::uint32_t>(offsetof(Lanes, places) + made * kBufferBytes);
+    at[made] = static_cast<std::uint32_t>(offsetof(Lanes, places) + static_cast<std::size_t>(made) * kBufferBytes);
     numbers[made] = number;
   }
   return made;
